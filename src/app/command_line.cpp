@@ -1,0 +1,74 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+std::string CommandLine::Usage() {
+    return "Usage: colony [options]\n"
+           "  --help              show this text\n"
+           "  --data-dir DIR      folder for saves and settings (default: the user's app data folder)\n"
+           "  --lang ru|en        language of the texts (default: the system language)\n"
+           "  --headless          run without a window, on a virtual clock\n"
+           "  --script FILE       run automation commands from FILE (- for standard input)\n"
+           "  --screenshot FILE   save a PNG of the first screen and quit\n"
+           "  --seed N            seed of the random source\n"
+           "  --battle-sandbox    open a practice battle (see --wave, --wall)\n"
+           "  --wave N            the wave of the practice battle\n"
+           "  --wall N            the wall level of the practice battle\n";
+}
+
+bool CommandLine::Parse(int argc, char** argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(dataDir)) return false;
+        } else if (arg == "--lang") {
+            if (!value(lang)) return false;
+            if (lang != "ru" && lang != "en") {
+                error = "--lang takes ru or en, not \"" + lang + "\"";
+                return false;
+            }
+        } else if (arg == "--script") {
+            if (!value(script)) return false;
+        } else if (arg == "--screenshot") {
+            if (!value(screenshot)) return false;
+        } else if (arg == "--seed") {
+            std::string text;
+            if (!value(text)) return false;
+            uint64_t n = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || p != text.data() + text.size()) {
+                error = "--seed takes a whole number, not \"" + text + "\"";
+                return false;
+            }
+            seed = n;
+        } else if (arg == "--battle-sandbox") {
+            extra.push_back("battle-sandbox=1");
+        } else if (arg == "--wave" || arg == "--wall") {
+            std::string text;
+            if (!value(text)) return false;
+            int n = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || p != text.data() + text.size() || n < 0) {
+                error = arg + " takes a whole number of 0 or more, not \"" + text + "\"";
+                return false;
+            }
+            extra.push_back(arg.substr(2) + "=" + text);
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return false;
+        }
+    }
+    return true;
+}

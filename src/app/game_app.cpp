@@ -1,0 +1,138 @@
+#include "app/game_app.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/screens.h"
+#include "platform/automation.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/storage.h"
+
+using namespace engine;
+
+namespace {
+
+std::string DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("colony", "Colony");
+    std::string dir = pref ? pref : ".";
+    SDL_free(pref);
+    return dir;
+}
+
+RunOptions ToRunOptions(const CommandLine& cl) {
+    RunOptions o;
+    for (const std::string& kv : cl.extra) {
+        auto eq = kv.find('=');
+        o[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
+    }
+    return o;
+}
+
+int RunScript(Engine& engine, std::istream& in) {
+    ScriptRunner runner(engine, std::cout);
+    RegisterAutomation(runner);
+    int failures = runner.Run(in);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunGame(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!cl.Parse(argc, argv, error)) {
+        std::cerr << "colony: " << error << "\n" << "Try 'colony --help' for the options.\n";
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (cl.headless) {
+        // No window and no sound device: everything is drawn in memory.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (!InitSdl(!cl.headless, error)) {
+        std::cerr << "colony: " << error << "\n";
+        return 1;
+    }
+
+    Engine::Config config;
+    config.dataPath = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    config.assetsPath = FindAssetsPath(argv[0]);
+    if (cl.seed) config.seed = *cl.seed;
+    if (!Storage::MakeDirectories(config.dataPath)) {
+        std::cerr << "colony: cannot use the data folder " << config.dataPath << "\n";
+        QuitSdl();
+        return 1;
+    }
+
+    int status = 0;
+    {
+        Engine engine(config);
+        engine.GetDevice().languageOverride = cl.lang;
+        std::unique_ptr<Backend> backend;
+        if (cl.headless) {
+            engine.GetDevice().openUrlsForReal = false;
+            backend = std::make_unique<HeadlessBackend>(540, 960, config.assetsPath);
+        } else {
+            engine.SetWallClock(std::make_unique<SystemWallClock>());
+            auto window = std::make_unique<SdlBackend>(540, 960, config.assetsPath);
+            if (!window->Ok()) {
+                std::cerr << "colony: " << window->Error() << "\n"
+                          << "Without a display, try: colony --headless --screenshot title.png\n";
+                QuitSdl();
+                return 1;
+            }
+            backend = std::move(window);
+        }
+        engine.SetBackend(backend.get());
+
+        RunOptions options = ToRunOptions(cl);
+        RegisterScreens(engine, options);
+        engine.LoadScene(FirstScreen(options));
+        engine.RunFrame(0);
+
+        if (!cl.script.empty()) {
+            if (cl.script == "-") {
+                status = RunScript(engine, std::cin);
+            } else {
+                std::ifstream in(cl.script);
+                if (!in) {
+                    std::cerr << "colony: cannot read the script " << cl.script << "\n";
+                    status = 2;
+                } else {
+                    status = RunScript(engine, in);
+                }
+            }
+            if (status == 0 && !cl.screenshot.empty() && !backend->SaveScreenshot(cl.screenshot, error)) status = 1;
+        } else if (!cl.screenshot.empty()) {
+            // Let the first screen settle (texts load on a later frame), then take the picture.
+            if (cl.headless) engine.Advance(1.5);
+            else
+                for (int i = 0; i < 90 && !engine.QuitRequested(); ++i) engine.RunFrame(backend->WaitForNextFrame());
+            if (!backend->SaveScreenshot(cl.screenshot, error)) {
+                std::cerr << "colony: cannot save the screenshot: " << error << "\n";
+                status = 1;
+            } else {
+                std::cout << "screenshot saved to " << cl.screenshot << "\n";
+            }
+        } else if (cl.headless) {
+            status = RunScript(engine, std::cin);
+        } else {
+            while (!engine.QuitRequested()) engine.RunFrame(backend->WaitForNextFrame());
+        }
+        engine.Quit();
+        engine.SetBackend(nullptr);
+    }
+    QuitSdl();
+    return status;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace engine {
+class Engine;
+class ScriptRunner;
+}
+
+// Options of the run that screens may read (such as "battle-sandbox", "wave", "wall").
+using RunOptions = std::map<std::string, std::string>;
+
+// Every screen of the game, registered by name. Each screen's assembly lives in its own file.
+void RegisterScreens(engine::Engine& engine, const RunOptions& options);
+// Automation commands that parts of the game add to the runner.
+void RegisterAutomation(engine::ScriptRunner& runner);
+// The screen the program opens first.
+std::string FirstScreen(const RunOptions& options);
+
+// One builder per screen file.
+void RegisterStartScene(engine::Engine& engine);
+void RegisterMainScene(engine::Engine& engine);

@@ -1,0 +1,68 @@
+// The start-up screen: the title picture, the tap that opens the colony and the
+// loading advice.
+#include "app/screens.h"
+#include "core/load_scene_controller.h"
+#include "core/load_screen.h"
+#include "platform/engine.h"
+#include "ui/localization_manager.h"
+#include "ui/sound_factory.h"
+#include "ui/ui_kit.h"
+
+using namespace engine;
+using namespace UiKit;
+
+namespace {
+
+// Texts of the screen that follow the localization once it is ready.
+class StartSceneTexts : public Behaviour {
+public:
+    std::vector<std::pair<Text*, std::string>> labels;
+    void Update() override {
+        if (!LocalizationManager::instance || !LocalizationManager::instance->isReady) return;
+        for (auto& [t, key] : labels) t->text = Loc(key);
+        enabled = false;
+    }
+};
+
+void Build(Scene& s) {
+    s.Add<LocalizationManager>();
+    s.Add<SoundFactory>();
+    Panel& root = s.Root();
+    auto* texts = s.Add<StartSceneTexts>();
+
+    auto* controller = s.Add<LoadSceneController>();
+    Panel* title = MakePanel(root, "title", 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::background, 0);
+    controller->titleScreen = title;
+    controller->titlePicture = MakeImage(*title, "picture", "title.svg", 0, 0, 1080, 1430);
+    controller->titlePicture->preserveAspect = false;
+
+    Text* name = MakeText(*title, "gameTitle", "", 60, 1260, 960, 150, 110, Palette::gold);
+    name->bold = true;
+    texts->labels.push_back({name, "game_title"});
+    Text* subtitle = MakeText(*title, "subtitle", "", 90, 1410, 900, 80, 42, Palette::textDim);
+    texts->labels.push_back({subtitle, "game_subtitle"});
+    Text* hint = MakeText(*title, "tapHint", "", 90, 1600, 900, 90, 48, Palette::text);
+    texts->labels.push_back({hint, "tap_to_start"});
+    MakeText(*title, "version", "v" + E().GetDevice().AppVersion(), 20, 1850, 300, 50, 28, Palette::textDim,
+             Text::Align::Left);
+
+    // The whole title catches the tap.
+    Button* tap = title->Add<Button>("tap");
+    Place(*tap, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
+    tap->color = {0, 0, 0, 0};
+    tap->onClick.AddListener([controller] { controller->OnTap(); });
+
+    Panel* loading = MakePanel(root, "loading", 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::background, 0);
+    loading->visible = false;
+    loading->raycastTarget = true;
+    controller->loadingPanel = loading;
+    Text* loadingText = MakeText(*loading, "loadingText", "", 90, 820, 900, 100, 64, Palette::text);
+    loadingText->bold = true;
+    texts->labels.push_back({loadingText, "loading"});
+    auto* advice = s.Add<LoadScreen>();
+    advice->adviceText = MakeText(*loading, "advice", "", 90, 1500, 900, 260, 40, Palette::textDim);
+}
+
+}  // namespace
+
+void RegisterStartScene(Engine& engine) { engine.RegisterScene("StartScene", Build); }

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "platform/widgets.h"
+
+namespace engine {
+
+class Engine;
+class AudioOut;
+
+// What draws, plays and listens: a window (SDL) or nothing but memory (headless).
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Turns the platform's events into touches, keys, background and quit.
+    virtual void PollEvents(Engine& engine) = 0;
+    // Draws the screen's widgets, then the overlay that outlives screens.
+    virtual void Present(Widget& sceneRoot, Widget& overlay) = 0;
+    virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+    virtual AudioOut& Audio() = 0;
+    // Window size in pixels.
+    virtual Vec2 ScreenSize() const = 0;
+    // Waits out the rest of the frame (frame limiter); returns the real seconds since the last call.
+    virtual double WaitForNextFrame() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,325 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+
+DateTime DefaultVirtualStart() {
+    // A fixed moment, so headless runs are the same on every machine.
+    return DateTime::FromUnixMs(1767268800000LL, DateTime::Kind::Local, 0);  // 2026-01-01 12:00
+}
+}  // namespace
+
+Engine::Engine(Config config)
+    : config_(config),
+      routines_(time_),
+      random_(config.seed),
+      storage_(config.dataPath, config.assetsPath),
+      wallClock_(std::make_unique<VirtualWallClock>(DefaultVirtualStart())),
+      overlay_(std::make_unique<Panel>("Overlay")) {
+    assert(!g_current && "only one engine at a time");
+    g_current = this;
+    overlay_->size = {Scene::kCanvasWidth, Scene::kCanvasHeight};
+    overlay_->anchor = overlay_->pivot = {0, 0};
+    overlay_->color = {0, 0, 0, 0};
+    overlay_->radius = 0;
+}
+
+Engine::~Engine() {
+    routines_.StopEverything();
+    for (Behaviour* b : LiveObjects()) b->OnDestroy();
+    scene_.reset();
+    persistent_.clear();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine");
+    return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+std::vector<Behaviour*> Engine::LiveObjects() {
+    std::vector<Behaviour*> out;
+    ForEachObject([&](Behaviour* b) {
+        if (!b->IsDestroyed()) out.push_back(b);
+    });
+    return out;
+}
+
+void Engine::OnAdded(Behaviour* obj) {
+    toStart_.push_back(obj);
+    obj->Awake();
+}
+
+// ---- frame ----
+
+void Engine::RunFrame(double realDt) {
+    if (realDt < 0) realDt = 0;
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = realDt;
+    time_.unscaledTime += realDt;
+    double scaled = std::min(realDt, TimeState::kMaximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = scaled;
+    time_.time += scaled;
+    Audio().Update(time_.unscaledTime);
+    if (auto* clock = dynamic_cast<VirtualWallClock*>(wallClock_.get())) clock->Advance(realDt);
+
+    // 1. input
+    if (backend_) backend_->PollEvents(*this);
+    DispatchTouches();
+
+    // 2. Start for objects that joined since the last frame
+    while (!toStart_.empty()) {
+        std::vector<Behaviour*> batch;
+        batch.swap(toStart_);
+        for (Behaviour* b : batch) {
+            if (b->IsDestroyed() || b->started_) continue;
+            b->started_ = true;
+            b->Start();
+        }
+    }
+
+    // 3. fixed steps for the scaled time that passed
+    time_.fixedAccumulator += scaled;
+    int steps = 0;
+    const int maxSteps = static_cast<int>(std::ceil(TimeState::kMaximumDeltaTime / TimeState::kFixedDeltaTime));
+    while (time_.fixedAccumulator >= TimeState::kFixedDeltaTime - 1e-9 && steps < maxSteps) {
+        time_.fixedAccumulator -= TimeState::kFixedDeltaTime;
+        time_.fixedTime += TimeState::kFixedDeltaTime;
+        time_.inFixedStep = true;
+        double saved = time_.deltaTime;
+        time_.deltaTime = TimeState::kFixedDeltaTime;
+        for (Behaviour* b : LiveObjects())
+            if (b->enabled && b->started_) b->FixedUpdate();
+        routines_.ResumeFixedStep();
+        time_.deltaTime = saved;
+        time_.inFixedStep = false;
+        ++steps;
+    }
+    if (steps == maxSteps) time_.fixedAccumulator = std::min(time_.fixedAccumulator, TimeState::kFixedDeltaTime);
+
+    // 4. Update
+    for (Behaviour* b : LiveObjects())
+        if (b->enabled && b->started_ && !b->IsDestroyed()) b->Update();
+
+    // 5. routines
+    routines_.ResumeFrame();
+    input_.backPressed = false;
+
+    // 6. changes requested during the frame
+    ApplyDestroys();
+    ApplySceneChange();
+
+    // 7. drawing
+    if (backend_ && scene_) backend_->Present(scene_->Root(), *overlay_);
+}
+
+void Engine::Advance(double seconds, double step) {
+    double left = seconds;
+    while (left > 1e-9 && !quit_) {
+        double dt = std::min(step, left);
+        RunFrame(dt);
+        left -= dt;
+    }
+}
+
+// ---- screens ----
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) {
+    pendingLoads_.push_back({name, std::make_shared<AsyncOperation>(AsyncOperation{name}), 0});
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>(AsyncOperation{name});
+    pendingLoads_.push_back({name, op, time_.frameCount + 1});
+    return op;
+}
+
+void Engine::ApplySceneChange() {
+    for (size_t i = 0; i < pendingLoads_.size(); ++i) {
+        if (pendingLoads_[i].applyAtFrame > time_.frameCount) {
+            pendingLoads_[i].op->progress = 0.5f;
+            continue;
+        }
+        PendingLoad load = pendingLoads_[i];
+        pendingLoads_.erase(pendingLoads_.begin() + static_cast<long>(i));
+        // A later synchronous request wins over this one, as the last request does.
+        SwitchScene(load.name);
+        load.op->progress = 1;
+        load.op->isDone = true;
+        pendingLoads_.clear();
+        return;
+    }
+}
+
+void Engine::SwitchScene(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::Error("Engine: no screen named \"" + name + "\"");
+        return;
+    }
+    if (scene_) {
+        for (auto& obj : scene_->objects_) {
+            if (obj->IsDestroyed()) continue;
+            obj->destroyed_ = true;
+            routines_.StopAll(obj.get());
+            obj->OnDestroy();
+        }
+        toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(),
+                                      [this](Behaviour* b) { return b->GetScene() == scene_.get(); }),
+                       toStart_.end());
+        toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(),
+                                        [this](Behaviour* b) { return b->GetScene() == scene_.get(); }),
+                         toDestroy_.end());
+    }
+    instanceCache_.clear();
+    pressedPath_.clear();
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(name);
+    Log::Info("Engine: screen \"" + name + "\" loaded");
+    it->second(*scene_);
+}
+
+// ---- objects ----
+
+void Engine::DontDestroyOnLoad(Behaviour* obj) {
+    if (!obj || obj->persistent_ || !obj->scene_) return;
+    std::unique_ptr<Behaviour> owned = obj->scene_->Release(obj);
+    if (!owned) return;
+    obj->scene_ = nullptr;
+    obj->persistent_ = true;
+    persistent_.push_back(std::move(owned));
+}
+
+void Engine::Destroy(Behaviour* obj) {
+    if (!obj || obj->destroyed_) return;
+    obj->destroyed_ = true;
+    routines_.StopAll(obj);
+    for (auto it = instanceCache_.begin(); it != instanceCache_.end();)
+        it = it->second == obj ? instanceCache_.erase(it) : std::next(it);
+    toDestroy_.push_back(obj);
+}
+
+void Engine::ApplyDestroys() {
+    while (!toDestroy_.empty()) {
+        std::vector<Behaviour*> batch;
+        batch.swap(toDestroy_);
+        for (Behaviour* obj : batch) {
+            obj->OnDestroy();
+            toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), obj), toStart_.end());
+            if (obj->persistent_) {
+                persistent_.erase(std::remove_if(persistent_.begin(), persistent_.end(),
+                                                 [obj](const std::unique_ptr<Behaviour>& o) { return o.get() == obj; }),
+                                  persistent_.end());
+            } else if (obj->scene_) {
+                obj->scene_->Erase(obj);
+            }
+        }
+    }
+}
+
+std::vector<Behaviour*> Engine::FindObjectsWithTag(const std::string& tag) {
+    std::vector<Behaviour*> out;
+    ForEachObject([&](Behaviour* b) {
+        if (!b->IsDestroyed() && b->tag == tag) out.push_back(b);
+    });
+    return out;
+}
+
+Behaviour* Engine::FindObjectByTypeName(const std::string& typeName) {
+    Behaviour* found = nullptr;
+    ForEachObject([&](Behaviour* b) {
+        if (!found && !b->IsDestroyed() && b->TypeName() == typeName) found = b;
+    });
+    return found;
+}
+
+// ---- input and widgets ----
+
+void Engine::PushTouch(Touch touch) { pendingTouches_.push_back(touch); }
+
+Widget* Engine::HitTestAt(Vec2 p) {
+    if (Widget* w = HitTest(*overlay_, p)) return w;
+    if (scene_) return HitTest(scene_->Root(), p);
+    return nullptr;
+}
+
+bool Engine::IsPointerOverUI() {
+    Widget* w = HitTestAt(input_.pointer);
+    return w && w != (scene_ ? &scene_->Root() : nullptr);
+}
+
+Widget* Engine::FindWidget(const std::string& path) {
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    Widget* root = nullptr;
+    if (head == "Overlay") root = overlay_.get();
+    else if (scene_ && head == scene_->Name()) root = &scene_->Root();
+    if (!root) return nullptr;
+    return rest.empty() ? root : root->Find(rest);
+}
+
+void Engine::DispatchTouches() {
+    input_.touches = std::move(pendingTouches_);
+    pendingTouches_.clear();
+    for (const Touch& t : input_.touches) {
+        input_.pointer = t.position;
+        if (t.phase == TouchPhase::Began) {
+            input_.pointerDown = true;
+            Widget* hit = HitTestAt(t.position);
+            pressedPath_ = hit ? hit->Path() : "";
+        }
+        Widget* pressed = pressedPath_.empty() ? nullptr : FindWidget(pressedPath_);
+        if (auto* slider = dynamic_cast<Slider*>(pressed); slider && slider->interactable &&
+                                                            t.phase != TouchPhase::Canceled) {
+            Rect r = slider->WorldRect();
+            float share = r.w > 0 ? (t.position.x - r.x) / r.w : 0;
+            slider->SetValue(slider->minValue + std::clamp(share, 0.f, 1.f) * (slider->maxValue - slider->minValue));
+        }
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            input_.pointerDown = false;
+            Widget* hit = HitTestAt(t.position);
+            if (t.phase == TouchPhase::Ended && pressed && hit == pressed && pressed->VisibleInTree())
+                if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
+            pressedPath_.clear();
+        }
+    }
+}
+
+Vec2 Engine::ScreenSize() const { return backend_ ? backend_->ScreenSize() : Vec2{540, 960}; }
+
+Vec2 Engine::ScreenToCanvas(Vec2 px) const {
+    Vec2 screen = ScreenSize();
+    float scale = std::min(screen.x / Scene::kCanvasWidth, screen.y / Scene::kCanvasHeight);
+    float ox = (screen.x - Scene::kCanvasWidth * scale) / 2;
+    float oy = (screen.y - Scene::kCanvasHeight * scale) / 2;
+    return {(px.x - ox) / scale, (px.y - oy) / scale};
+}
+
+// ---- application ----
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Log::Info(paused ? "Engine: app went to the background" : "Engine: app came back");
+    for (Behaviour* b : LiveObjects()) b->OnApplicationPause(paused);
+}
+
+void Engine::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    for (Behaviour* b : LiveObjects()) b->OnApplicationQuit();
+}
+
+}  // namespace engine

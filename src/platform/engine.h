@@ -1,0 +1,201 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/backend.h"
+#include "platform/behaviour.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/routine_scheduler.h"
+#include "platform/scene.h"
+#include "platform/storage.h"
+#include "platform/time_state.h"
+#include "platform/wall_clock.h"
+
+namespace engine {
+
+// The small engine the game is written against: screens and their objects,
+// time, routines, input, widgets, storage, device and outside services.
+// Exactly one exists at a time; tests make their own, so every test starts clean.
+class Engine {
+public:
+    struct Config {
+        std::string dataPath = ".";
+        std::string assetsPath = COLONY_SOURCE_ASSETS;
+        uint64_t seed = 0x5eed;
+    };
+    explicit Engine(Config config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    // ---- frame ----
+    // One frame: input, fixed steps, Start/Update, routines, deferred changes, drawing.
+    void RunFrame(double realDeltaSeconds);
+    // Runs frames of `step` real seconds until `seconds` have passed (headless use).
+    void Advance(double seconds, double step = 1.0 / 60.0);
+
+    // ---- screens ----
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+    // Both are applied between frames; the asynchronous one completes on a later frame.
+    void LoadScene(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    Scene* ActiveScene() { return scene_.get(); }
+    std::string ActiveSceneName() const { return scene_ ? scene_->Name() : ""; }
+
+    // ---- objects ----
+    // Keeps an object of the current screen across screen changes.
+    void DontDestroyOnLoad(Behaviour* obj);
+    template <typename T, typename... Args>
+    T* AddPersistent(Args&&... args) {
+        auto obj = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = obj.get();
+        raw->persistent_ = true;
+        persistent_.push_back(std::move(obj));
+        OnAdded(raw);
+        return raw;
+    }
+    void Destroy(Behaviour* obj);
+
+    template <typename T>
+    T* FindObjectOfType() {
+        T* found = nullptr;
+        ForEachObject([&](Behaviour* b) {
+            if (!found && !b->IsDestroyed()) found = dynamic_cast<T*>(b);
+        });
+        return found;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        ForEachObject([&](Behaviour* b) {
+            if (!b->IsDestroyed())
+                if (T* t = dynamic_cast<T*>(b)) out.push_back(t);
+        });
+        return out;
+    }
+    std::vector<Behaviour*> FindObjectsWithTag(const std::string& tag);
+    Behaviour* FindObjectByTypeName(const std::string& typeName);
+    // The shared instance of a manager class on the current screen (or kept), cached;
+    // null when there is none, and callers skip it.
+    template <typename T>
+    T* Instance() {
+        auto it = instanceCache_.find(typeid(T));
+        if (it != instanceCache_.end()) return static_cast<T*>(it->second);
+        T* found = FindObjectOfType<T>();
+        if (found) instanceCache_[typeid(T)] = found;
+        return found;
+    }
+
+    // ---- time ----
+    const TimeState& Time() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    float TimeScale() const { return time_.timeScale; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // ---- input and widgets ----
+    InputState& Input() { return input_; }
+    // Injects a touch at a canvas point (the backends and the automation runner use it).
+    void PushTouch(Touch touch);
+    bool IsPointerOverUI();
+    Widget* HitTestAt(Vec2 canvasPoint);
+    Panel& Overlay() { return *overlay_; }
+    // Finds a widget by "Screen/a/b" (the active screen) or "Overlay/a/b".
+    Widget* FindWidget(const std::string& path);
+    // Window pixels <-> canvas units (the canvas is fitted to the window and centred).
+    Vec2 ScreenToCanvas(Vec2 pixels) const;
+    Vec2 ScreenSize() const;
+
+    // ---- device, storage, clocks, services ----
+    Random& Rand() { return random_; }
+    Storage& Files() { return storage_; }
+    Device& GetDevice() { return device_; }
+    WallClock& Clock() { return *wallClock_; }
+    void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
+    void SetBackend(Backend* backend) { backend_ = backend; }
+    Backend* GetBackend() { return backend_; }
+    AudioOut& Audio() { return backend_ ? backend_->Audio() : silentAudio_; }
+
+    template <typename T>
+    void SetService(std::shared_ptr<T> service) {
+        services_[typeid(T)] = std::static_pointer_cast<void>(service);
+    }
+    template <typename T>
+    T* Service() {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // ---- application ----
+    void SetPaused(bool paused);  // background (true) and foreground (false)
+    bool IsPaused() const { return paused_; }
+    void Quit();
+    bool QuitRequested() const { return quit_; }
+
+    // internal: called when an object joins a screen or the kept list
+    void OnAdded(Behaviour* obj);
+
+private:
+    template <typename F>
+    void ForEachObject(F&& f) {
+        if (scene_)
+            for (size_t i = 0; i < scene_->objects_.size(); ++i) f(scene_->objects_[i].get());
+        for (size_t i = 0; i < persistent_.size(); ++i) f(persistent_[i].get());
+    }
+    std::vector<Behaviour*> LiveObjects();
+    void DispatchTouches();
+    void ApplyDestroys();
+    void ApplySceneChange();
+    void SwitchScene(const std::string& name);
+
+    Config config_;
+    TimeState time_;
+    RoutineScheduler routines_;
+    Random random_;
+    InputState input_;
+    Storage storage_;
+    Device device_;
+    std::unique_ptr<WallClock> wallClock_;
+    Backend* backend_ = nullptr;
+    SilentAudio silentAudio_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+
+    std::map<std::string, SceneBuilder> builders_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<Behaviour>> persistent_;
+    std::unique_ptr<Panel> overlay_;
+    std::map<std::type_index, Behaviour*> instanceCache_;
+    std::vector<Behaviour*> toStart_;
+    std::vector<Behaviour*> toDestroy_;
+
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        int64_t applyAtFrame = 0;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+
+    std::vector<Touch> pendingTouches_;
+    Widget* pressed_ = nullptr;
+    std::string pressedPath_;
+    bool paused_ = false;
+    bool quit_ = false;
+};
+
+// Shortcuts for game code.
+inline Engine& E() { return Engine::Current(); }
+template <typename T>
+T* Instance() {
+    return Engine::Exists() ? Engine::Current().Instance<T>() : nullptr;
+}
+
+}  // namespace engine

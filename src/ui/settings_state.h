@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+// The player's settings and a few flags of the tutorial and the review prompt,
+// kept in "settings.txt" beside the save.
+struct SettingsState {
+    float sfxVolume = 1;
+    float musicVolume = 1;
+    bool reviewed = false;
+    bool reviewLater = false;
+    bool reviewFirst = false;
+    bool attackNotif = true;
+    bool traderNotif = true;
+    bool practiceMode = false;
+    bool attackScenePractice = false;
+    bool battlePractice = false;
+    int practiceInd = 0;
+
+    bool operator==(const SettingsState&) const = default;
+};
+
+namespace SettingsFile {
+inline const char* kFileName = "settings.txt";
+std::string Write(const SettingsState& state);
+// Reads the XML; elements may come in any order, unknown ones are skipped and
+// missing ones keep the defaults. False with `error` when the text is no settings file.
+bool Read(const std::string& text, SettingsState& out, std::string& error);
+}  // namespace SettingsFile

@@ -1,0 +1,131 @@
+#include "ui/sound_synth.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace SoundSynth {
+namespace {
+
+constexpr double kRate = engine::AudioClip::kRate;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Buffer {
+    std::vector<double> s;
+    explicit Buffer(double seconds) : s(static_cast<size_t>(seconds * kRate), 0.0) {}
+    // A tone gliding from f0 to f1 with a quick attack and an exponential decay.
+    void Tone(double at, double len, double f0, double f1, double amp, double decay = 6, int shape = 0) {
+        double phase = 0;
+        size_t start = static_cast<size_t>(at * kRate);
+        size_t n = static_cast<size_t>(len * kRate);
+        for (size_t i = 0; i < n && start + i < s.size(); ++i) {
+            double t = static_cast<double>(i) / kRate;
+            double f = f0 + (f1 - f0) * (t / len);
+            phase += 2 * kPi * f / kRate;
+            double v = shape == 0 ? std::sin(phase)
+                       : shape == 1 ? (std::sin(phase) > 0 ? 1.0 : -1.0) * 0.6
+                                    : 2.0 * (phase / (2 * kPi) - std::floor(phase / (2 * kPi) + 0.5));
+            double env = std::min(1.0, t * 400) * std::exp(-decay * t / len);
+            s[start + i] += v * amp * env;
+        }
+    }
+    // Filtered noise: a hit, a step, a swish.
+    void Noise(double at, double len, double amp, double smooth, double decay = 8, uint32_t seed = 1) {
+        uint32_t x = seed * 2654435761u + 1;
+        double last = 0;
+        size_t start = static_cast<size_t>(at * kRate);
+        size_t n = static_cast<size_t>(len * kRate);
+        for (size_t i = 0; i < n && start + i < s.size(); ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            double white = static_cast<double>(x) / 4294967295.0 * 2 - 1;
+            last = last + (white - last) * (1 - smooth);
+            double t = static_cast<double>(i) / kRate;
+            double env = std::min(1.0, t * 800) * std::exp(-decay * t / len);
+            s[start + i] += last * amp * env;
+        }
+    }
+    engine::AudioClip Done(const std::string& name) const {
+        engine::AudioClip clip;
+        clip.name = name;
+        double peak = 1e-9;
+        for (double v : s) peak = std::max(peak, std::abs(v));
+        double gain = peak > 0.9 ? 0.9 / peak : 1.0;
+        clip.samples.reserve(s.size());
+        for (double v : s) clip.samples.push_back(static_cast<int16_t>(std::lround(v * gain * 32767)));
+        return clip;
+    }
+};
+
+using Recipe = std::function<Buffer()>;
+
+const std::map<std::string, Recipe>& Recipes() {
+    static const std::map<std::string, Recipe> recipes = {
+        {"click", [] { Buffer b(0.08); b.Tone(0, 0.06, 1400, 900, 0.6, 9); return b; }},
+        {"softClick", [] { Buffer b(0.06); b.Tone(0, 0.05, 700, 600, 0.4, 10); return b; }},
+        {"lvlUp", [] { Buffer b(0.7); double notes[] = {523, 659, 784, 1047};
+            for (int i = 0; i < 4; ++i) { b.Tone(i * 0.12, 0.3, notes[i], notes[i], 0.45, 4); } return b; }},
+        {"steps", [] { Buffer b(0.5); for (int i = 0; i < 3; ++i) { b.Noise(i * 0.16, 0.08, 0.7, 0.9, 10, i + 3); } return b; }},
+        {"destruct", [] { Buffer b(0.9); b.Noise(0, 0.85, 0.9, 0.75, 5, 7); b.Tone(0, 0.6, 120, 40, 0.5, 4); return b; }},
+        {"win", [] { Buffer b(1.1); double notes[] = {392, 523, 659, 784, 1047};
+            for (int i = 0; i < 5; ++i) { b.Tone(i * 0.13, 0.45, notes[i], notes[i], 0.4, 3, 1); } return b; }},
+        {"lose", [] { Buffer b(1.2); double notes[] = {440, 392, 349, 262};
+            for (int i = 0; i < 4; ++i) { b.Tone(i * 0.22, 0.5, notes[i], notes[i] * 0.97, 0.45, 3, 2); } return b; }},
+        {"questComplete", [] { Buffer b(0.8); b.Tone(0, 0.25, 784, 784, 0.4, 3); b.Tone(0.15, 0.5, 1175, 1175, 0.4, 3);
+            b.Tone(0.15, 0.5, 1568, 1568, 0.2, 3); return b; }},
+        {"build", [] { Buffer b(0.7); for (int i = 0; i < 3; ++i) { b.Noise(i * 0.2, 0.09, 0.8, 0.5, 9, 11 + i);
+            b.Tone(i * 0.2, 0.1, 300, 180, 0.5, 8); } return b; }},
+        {"craft", [] { Buffer b(0.6); b.Tone(0, 0.12, 2200, 1800, 0.4, 8, 1); b.Tone(0.18, 0.12, 2400, 2000, 0.4, 8, 1);
+            b.Noise(0.3, 0.25, 0.3, 0.2, 6, 19); return b; }},
+        {"coin", [] { Buffer b(0.45); b.Tone(0, 0.08, 1318, 1318, 0.5, 3, 1); b.Tone(0.07, 0.35, 1760, 1760, 0.5, 5, 1); return b; }},
+        {"battle", [] { Buffer b(4.0); b.Tone(0, 4.0, 55, 55, 0.3, 0.5, 2); b.Tone(0, 4.0, 82.5, 80, 0.2, 0.5);
+            for (int i = 0; i < 8; ++i) { b.Noise(i * 0.5, 0.12, 0.35, 0.85, 7, 23 + i); } return b; }},
+        {"theme", [] { Buffer b(8.0); double melody[] = {262, 330, 392, 330, 294, 349, 440, 349, 262, 330, 392, 523, 494, 392, 330, 294};
+            for (int i = 0; i < 16; ++i) { b.Tone(i * 0.5, 0.48, melody[i], melody[i], 0.22, 2.5);
+                b.Tone(i * 0.5, 0.48, melody[i] / 2, melody[i] / 2, 0.12, 1.5); } return b; }},
+        // weapons
+        {"weapon.PISTOL_9MM", [] { Buffer b(0.3); b.Noise(0, 0.25, 1.0, 0.3, 10, 31); b.Tone(0, 0.1, 180, 60, 0.6, 6); return b; }},
+        {"weapon.CROSSBOW", [] { Buffer b(0.35); b.Tone(0, 0.08, 900, 300, 0.5, 6, 2); b.Noise(0.05, 0.25, 0.4, 0.95, 6, 32); return b; }},
+        {"weapon.BOW", [] { Buffer b(0.4); b.Tone(0, 0.2, 220, 180, 0.5, 5, 2); b.Noise(0.05, 0.3, 0.3, 0.97, 5, 33); return b; }},
+        {"weapon.MOSIN", [] { Buffer b(0.6); b.Noise(0, 0.5, 1.0, 0.45, 6, 34); b.Tone(0, 0.3, 110, 40, 0.7, 4); return b; }},
+        {"weapon.MUSKET", [] { Buffer b(0.8); b.Noise(0, 0.7, 1.0, 0.7, 4, 35); b.Tone(0, 0.5, 80, 30, 0.7, 3); return b; }},
+        {"weapon.KNIFE", [] { Buffer b(0.25); b.Noise(0, 0.2, 0.6, 0.05, 7, 36); b.Tone(0, 0.15, 3000, 4000, 0.15, 6); return b; }},
+        {"weapon.E_KNIFE", [] { Buffer b(0.35); b.Tone(0, 0.3, 120, 120, 0.4, 3, 1); b.Noise(0, 0.3, 0.4, 0.1, 4, 37); return b; }},
+        {"weapon.STAFF", [] { Buffer b(0.3); b.Noise(0, 0.12, 0.8, 0.8, 10, 38); b.Tone(0, 0.15, 260, 200, 0.4, 7); return b; }},
+        {"weapon.REVOLVER", [] { Buffer b(0.45); b.Noise(0, 0.35, 1.0, 0.4, 8, 39); b.Tone(0, 0.15, 240, 70, 0.6, 5);
+            b.Tone(0.3, 0.05, 2500, 2500, 0.2, 8, 1); return b; }},
+        {"weapon.SPEAR", [] { Buffer b(0.35); b.Noise(0, 0.3, 0.5, 0.9, 3, 40); b.Noise(0.22, 0.08, 0.8, 0.6, 8, 41); return b; }},
+        {"weapon.PISTOL", [] { Buffer b(0.3); b.Noise(0, 0.22, 0.9, 0.5, 9, 42); b.Tone(0, 0.12, 150, 50, 0.6, 6); return b; }},
+        {"weapon.FIST", [] { Buffer b(0.2); b.Noise(0, 0.1, 0.9, 0.88, 12, 43); b.Tone(0, 0.08, 110, 70, 0.7, 8); return b; }},
+        // works
+        {"work.WOOD", [] { Buffer b(0.3); b.Noise(0, 0.12, 0.9, 0.8, 10, 51); b.Tone(0, 0.1, 420, 260, 0.5, 8); return b; }},
+        {"work.STONE", [] { Buffer b(0.3); b.Noise(0, 0.18, 1.0, 0.55, 9, 52); b.Tone(0, 0.06, 1800, 1500, 0.3, 10); return b; }},
+        {"work.IRON", [] { Buffer b(0.5); b.Tone(0, 0.45, 1250, 1240, 0.5, 5); b.Tone(0, 0.45, 2710, 2700, 0.25, 6);
+            b.Noise(0, 0.04, 0.6, 0.3, 10, 53); return b; }},
+        {"work.PLANKS", [] { Buffer b(0.4); for (int i = 0; i < 5; ++i) { b.Noise(i * 0.07, 0.06, 0.6, 0.35, 9, 54 + i); } return b; }},
+    };
+    return recipes;
+}
+
+}  // namespace
+
+engine::AudioClip Make(const std::string& name) {
+    auto it = Recipes().find(name);
+    if (it == Recipes().end()) return engine::AudioClip{name, {}};
+    return it->second().Done(name);
+}
+
+const char* const* Names() {
+    static std::vector<const char*> names = [] {
+        std::vector<const char*> v;
+        for (auto& [k, r] : Recipes()) v.push_back(k.c_str());
+        v.push_back(nullptr);
+        return v;
+    }();
+    return names.data();
+}
+
+}  // namespace SoundSynth

@@ -1,0 +1,86 @@
+#include "ui/ui_kit.h"
+
+#include "platform/scene.h"
+
+using namespace engine;
+
+namespace UiKit {
+
+void Place(Widget& w, float x, float y, float width, float height) {
+    w.anchor = {0, 0};
+    w.pivot = {0, 0};
+    w.pos = {x, y};
+    w.size = {width, height};
+}
+
+Panel* MakePanel(Widget& parent, const std::string& name, float x, float y, float w, float h, Color color,
+                 float radius) {
+    Panel* p = parent.Add<Panel>(name);
+    Place(*p, x, y, w, h);
+    p->color = color;
+    p->radius = radius;
+    return p;
+}
+
+Text* MakeText(Widget& parent, const std::string& name, const std::string& text, float x, float y, float w, float h,
+               float fontSize, Color color, Text::Align align) {
+    Text* t = parent.Add<Text>(name, text);
+    Place(*t, x, y, w, h);
+    t->fontSize = fontSize;
+    t->color = color;
+    t->align = align;
+    return t;
+}
+
+Image* MakeImage(Widget& parent, const std::string& name, const std::string& sprite, float x, float y, float w,
+                 float h) {
+    Image* i = parent.Add<Image>(name, sprite);
+    Place(*i, x, y, w, h);
+    return i;
+}
+
+Button* MakeButton(Widget& parent, const std::string& name, const std::string& caption, float x, float y, float w,
+                   float h, Color color, const std::string& iconSprite) {
+    Button* b = parent.Add<Button>(name);
+    Place(*b, x, y, w, h);
+    b->color = color;
+    float textX = 16;
+    if (!iconSprite.empty()) {
+        float side = h - 20;
+        b->picture = MakeImage(*b, "icon", iconSprite, caption.empty() ? (w - side) / 2 : 14, 10, side, side);
+        textX = caption.empty() ? 0 : side + 20;
+    }
+    if (!caption.empty() || iconSprite.empty()) {
+        b->label = MakeText(*b, "label", caption, textX, 6, w - textX - 16, h - 12, std::min(44.f, h * 0.42f));
+        b->label->bold = true;
+    }
+    return b;
+}
+
+Image* MakeBar(Widget& parent, const std::string& name, float x, float y, float w, float h, Color fillColor) {
+    Image* track = MakeImage(parent, name, "", x, y, w, h);
+    track->color = Color::Rgb(16, 18, 24);
+    track->radius = h / 2;
+    Image* fill = MakeImage(*track, "fill", "", 0, 0, w, h);
+    fill->color = fillColor;
+    fill->fill = Image::Fill::Horizontal;
+    fill->radius = h / 2;
+    return fill;
+}
+
+Panel* MakeDialog(Widget& parent, const std::string& name, float w, float h) {
+    Panel* back = MakePanel(parent, name, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::backdrop, 0);
+    back->raycastTarget = true;
+    Panel* window = back->Add<Panel>("window");
+    window->anchor = window->pivot = {0.5f, 0.5f};
+    window->size = {w, h};
+    window->color = Palette::panel;
+    window->border = Palette::panelLight;
+    window->radius = 36;
+    window->raycastTarget = true;
+    return back;
+}
+
+Panel* DialogWindow(Panel* dialog) { return dialog ? dialog->FindAs<Panel>("window") : nullptr; }
+
+}  // namespace UiKit
