@@ -20,6 +20,7 @@ public:
 };
 
 void Build(Scene& s) {
+    AddSaveLoadObjects(s);
     s.Add<LocalizationManager>();
     s.Add<SoundFactory>();
     s.Add<AudioController>();

@@ -3,11 +3,15 @@
 #include "platform/automation.h"
 #include "platform/engine.h"
 
-void RegisterScreens(engine::Engine& engine, const RunOptions& /*options*/) {
+void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
     RegisterStartScene(engine);
     RegisterMainScene(engine);
+    RegisterBattleScenes(engine, options);
 }
 
-void RegisterAutomation(engine::ScriptRunner& /*runner*/) {}
+void RegisterAutomation(engine::ScriptRunner& runner) { RegisterPersistenceAutomation(runner); }
 
-std::string FirstScreen(const RunOptions& /*options*/) { return "StartScene"; }
+std::string FirstScreen(const RunOptions& options) {
+    if (options.count("battle-sandbox")) return "TestBattleScene";
+    return "StartScene";
+}

@@ -4,8 +4,9 @@
 
 namespace engine {
 class Engine;
+class Scene;
 class ScriptRunner;
-}
+}  // namespace engine
 
 // Options of the run that screens may read (such as "battle-sandbox", "wave", "wall").
 using RunOptions = std::map<std::string, std::string>;
@@ -18,5 +19,10 @@ void RegisterAutomation(engine::ScriptRunner& runner);
 std::string FirstScreen(const RunOptions& options);
 
 // One builder per screen file.
-void RegisterStartScene(engine::Engine& engine);
-void RegisterMainScene(engine::Engine& engine);
+void RegisterStartScene(engine::Engine& engine);                             // start_scene.cpp
+void RegisterMainScene(engine::Engine& engine);                              // main_scene.cpp
+void RegisterBattleScenes(engine::Engine& engine, const RunOptions& options);  // battle_scene.cpp
+
+// The save pipeline's objects on the colony screen, and its automation commands (persistence_objects.cpp).
+void AddSaveLoadObjects(engine::Scene& scene);
+void RegisterPersistenceAutomation(engine::ScriptRunner& runner);
