@@ -1,0 +1,41 @@
+# Runs one automation script through the program and checks its output:
+# every non-empty line of NAME.expect must appear in the output, in order.
+# A script may start the program more than once: "--- restart" on a line of its own
+# ends one run and starts the next with the same data folder.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+file(READ ${SCRIPT} script_text)
+string(REPLACE "--- restart" ";" runs "${script_text}")
+set(output "")
+set(index 0)
+foreach(run IN LISTS runs)
+  file(WRITE ${WORK}/run${index}.script "${run}")
+  execute_process(COMMAND ${COLONY} --headless --seed 1 --lang en --data-dir ${WORK}/data
+                          --script ${WORK}/run${index}.script
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc WORKING_DIRECTORY ${WORK})
+  string(APPEND output "${out}")
+  file(WRITE ${WORK}/run${index}.out "${out}")
+  file(WRITE ${WORK}/run${index}.err "${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run ${index} of ${name} exited with ${rc}\n--- output\n${out}\n--- log\n${err}")
+  endif()
+  math(EXPR index "${index} + 1")
+endforeach()
+
+file(STRINGS ${dir}/${name}.expect expected)
+set(rest "${output}")
+foreach(line IN LISTS expected)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  string(FIND "${rest}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name}: expected text not found (in order): ${line}\n--- output\n${output}")
+  endif()
+  string(LENGTH "${line}" len)
+  math(EXPR at "${at} + ${len}")
+  string(SUBSTRING "${rest}" ${at} -1 rest)
+endforeach()
+message(STATUS "${name}: every expected line found")
