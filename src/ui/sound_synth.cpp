@@ -53,7 +53,7 @@ struct Buffer {
         clip.name = name;
         double peak = 1e-9;
         for (double v : s) peak = std::max(peak, std::abs(v));
-        double gain = peak > 0.9 ? 0.9 / peak : 1.0;
+        double gain = 0.9 / peak;  // every clip at the same peak; the player sets the loudness
         clip.samples.reserve(s.size());
         for (double v : s) clip.samples.push_back(static_cast<int16_t>(std::lround(v * gain * 32767)));
         return clip;

@@ -8,6 +8,12 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+// The packaged assets the tests read (the build's copy, or the source tree's).
+inline std::string TestAssetsPath() {
+    const char* env = std::getenv("COLONY_ASSETS");
+    return env && *env ? env : COLONY_SOURCE_ASSETS;
+}
+
 // A fresh engine per test on the virtual clock, with its own data folder.
 class EngineTest : public ::testing::Test {
 protected:
@@ -23,15 +29,13 @@ protected:
         config.assetsPath = AssetsPath();
         engine = std::make_unique<engine::Engine>(config);
         engine->GetDevice().openUrlsForReal = false;
+        engine::Log::SetQuiet(true);
     }
     void TearDown() override {
         engine.reset();
         std::filesystem::remove_all(dataDir);
     }
-    static std::string AssetsPath() {
-        const char* env = std::getenv("COLONY_ASSETS");
-        return env && *env ? env : COLONY_SOURCE_ASSETS;
-    }
+    static std::string AssetsPath() { return TestAssetsPath(); }
     // Runs frames of 1/60 s until `seconds` of real time have passed.
     void Advance(double seconds) { engine->Advance(seconds); }
     void Frame() { engine->RunFrame(1.0 / 60.0); }

@@ -1,0 +1,169 @@
+#include <fstream>
+
+#include "platform/engine_fixture.h"
+#include "ui/settings_manager.h"
+#include "ui/sound_factory.h"
+#include "ui/sound_synth.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(SettingsFile, RoundTripsEveryField) {
+    SettingsState s;
+    s.sfxVolume = 0.25f;
+    s.musicVolume = 0.7f;
+    s.reviewed = s.reviewLater = s.reviewFirst = true;
+    s.attackNotif = s.traderNotif = false;
+    s.practiceMode = s.attackScenePractice = s.battlePractice = true;
+    s.practiceInd = 7;
+    SettingsState back;
+    std::string error;
+    ASSERT_TRUE(SettingsFile::Read(SettingsFile::Write(s), back, error)) << error;
+    EXPECT_EQ(back, s);
+}
+
+TEST(SettingsFile, WritesTheSerializersForm) {
+    std::string text = SettingsFile::Write(SettingsState{});
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<SettingsState xmlns:xsd=", 0), 0u) << text;
+    EXPECT_NE(text.find("\n  <sfxVolume>1</sfxVolume>\n  <musicVolume>1</musicVolume>\n  <reviewed>false</reviewed>"),
+              std::string::npos);
+    EXPECT_NE(text.find("<practiceInd>0</practiceInd>\n</SettingsState>"), std::string::npos);
+}
+
+TEST(SettingsFile, ReadsAnyOrderSkipsUnknownAndRefusesNonsense) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"order and unknown", "\xEF\xBB\xBF<SettingsState><practiceInd>3</practiceInd><junk/><sfxVolume>0.5</sfxVolume></SettingsState>", true},
+        {"empty", "", false},
+        {"not XML", "volume=1", false},
+        {"other root", "<GameState/>", false},
+        {"volume out of range", "<SettingsState><sfxVolume>7</sfxVolume></SettingsState>", false},
+        {"bool nonsense", "<SettingsState><reviewed>maybe</reviewed></SettingsState>", false},
+        {"huge number", "<SettingsState><practiceInd>99999999999999</practiceInd></SettingsState>", false},
+        {"invalid UTF-8", "<SettingsState><x>\xC3\x28</x></SettingsState>", false},
+        {"deep nesting", std::string(100000, '<') , false},
+    };
+    for (const auto& c : cases) {
+        SettingsState s;
+        std::string error;
+        EXPECT_EQ(SettingsFile::Read(c.text, s, error), c.ok) << c.what << ": " << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
+    }
+    SettingsState s;
+    std::string error;
+    ASSERT_TRUE(SettingsFile::Read(cases[0].text, s, error));
+    EXPECT_EQ(s.practiceInd, 3);
+    EXPECT_EQ(s.sfxVolume, 0.5f);
+    EXPECT_EQ(s.musicVolume, 1.f);
+}
+
+class SettingsManagerTest : public EngineTest {
+protected:
+    SettingsManager* Open() {
+        engine->RegisterScene("S", [this](Scene& s) {
+            s.Add<SoundFactory>();
+            s.Add<AudioController>();
+            manager = s.Add<SettingsManager>();
+            manager->BuildPanel(s.Root());
+        });
+        engine->LoadScene("S");
+        Advance(0.1);
+        return manager;
+    }
+    SettingsManager* manager = nullptr;
+};
+
+TEST_F(SettingsManagerTest, FirstRunUsesDefaultsAndTheFileRoundTrips) {
+    Open();
+    EXPECT_EQ(manager->settingsState, SettingsState{});
+    manager->settingsState.sfxVolume = 0.3f;
+    manager->settingsState.practiceInd = 4;
+    ASSERT_TRUE(manager->SaveSettings());
+    manager->settingsState = SettingsState{};
+    ASSERT_TRUE(manager->LoadSettings());
+    EXPECT_EQ(manager->settingsState.sfxVolume, 0.3f);
+    EXPECT_EQ(manager->settingsState.practiceInd, 4);
+}
+
+TEST_F(SettingsManagerTest, CorruptFileFallsBackToDefaultsIsKeptAsideAndLogged) {
+    std::string path = (dataDir / "settings.txt").string();
+    std::ofstream(path) << "<SettingsState><sfxVolume>loud</sfxVolume>";
+    std::vector<std::string> errors;
+    Log::SetSink([&](bool isError, const std::string& line) {
+        if (isError) errors.push_back(line);
+    });
+    Open();
+    Log::SetSink({});
+    EXPECT_EQ(manager->settingsState, SettingsState{});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("settings.txt"), std::string::npos);
+}
+
+TEST_F(SettingsManagerTest, PanelActions) {
+    Open();
+    EXPECT_FALSE(manager->settingsCanvas->visible);
+    manager->OnSettingsBtClick();
+    EXPECT_TRUE(manager->settingsCanvas->visible);
+    manager->OnAttackNotifStateClick();
+    manager->OnTraderNotifStateClick();
+    EXPECT_FALSE(manager->settingsState.attackNotif);
+    EXPECT_FALSE(manager->settingsState.traderNotif);
+    manager->musicSlider->SetValue(1.0f);
+    manager->musicSlider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(manager->settingsState.musicVolume, 0.5f);
+    ASSERT_NE(manager->mainTheme, nullptr);
+    EXPECT_FLOAT_EQ(manager->mainTheme->Volume(), 0.5f * 0.57f);
+    manager->musicSlider->SetValue(1.0f);
+    EXPECT_FLOAT_EQ(manager->mainTheme->Volume(), 0.57f);
+    manager->sfxSlider->SetValue(0.2f);
+    EXPECT_FLOAT_EQ(manager->settingsState.sfxVolume, 0.2f);
+    manager->OnBgClick();
+    EXPECT_FALSE(manager->settingsCanvas->visible);
+}
+
+TEST_F(SettingsManagerTest, SoundsPlayOnceAtHalfTheEffectsVolumeAndGo) {
+    Open();
+    manager->settingsState.sfxVolume = 0.8f;
+    auto* factory = SoundFactory::Instance();
+    ASSERT_NE(factory, nullptr);
+    factory->InvokeCoinSound();
+    factory->CastAttackSound(SoundFactory::WeaponSoundType::MOSIN);
+    Frame();
+    auto& audio = static_cast<SilentAudio&>(engine->Audio());
+    ASSERT_GE(audio.Voices().size(), 2u);
+    bool coin = false;
+    for (auto& v : audio.Voices())
+        if (v.clip == "coin") {
+            coin = true;
+            EXPECT_FLOAT_EQ(v.volume, 0.4f);
+        }
+    EXPECT_TRUE(coin);
+    EXPECT_EQ(engine->FindObjectsOfType<SoundControll>().size(), 2u);
+    Advance(2);
+    EXPECT_EQ(engine->FindObjectsOfType<SoundControll>().size(), 0u);
+    EXPECT_EQ(factory->GetWorkSound(SoundFactory::WorkSoundType::NONE), nullptr);
+}
+
+TEST(SoundSynth, EverySoundIsAudibleAndDistinct) {
+    std::map<std::vector<int16_t>, std::string> seen;
+    int count = 0;
+    for (const char* const* n = SoundSynth::Names(); *n; ++n, ++count) {
+        AudioClip clip = SoundSynth::Make(*n);
+        ASSERT_GT(clip.samples.size(), 1000u) << *n;
+        int peak = 0;
+        for (int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 8000) << *n << " is too quiet";
+        EXPECT_TRUE(seen.emplace(clip.samples, *n).second) << *n << " sounds like " << seen[clip.samples];
+    }
+    EXPECT_GE(count, 11 + 12 + 4 + 2);  // effects, weapons, works, ambience and theme
+}
+
+}  // namespace
