@@ -22,7 +22,7 @@ TEST(Localization, RussianForRuUkBeLvLtAndEnglishOtherwise) {
 TEST(Localization, ParsingKeepsWhatCanBeReadAndSaysWhatCannot) {
     struct Case {
         const char* what;
-        const char* json;
+        std::string json;
         bool clean;
         size_t entries;
     } cases[] = {
@@ -31,7 +31,7 @@ TEST(Localization, ParsingKeepsWhatCanBeReadAndSaysWhatCannot) {
         {"a broken entry is skipped", R"({"items":[{"key":"a"},{"key":"b","value":"B"}]})", false, 1},
         {"not JSON", "{items: [", false, 0},
         {"no items", R"({"other":[]})", false, 0},
-        {"too deep", std::string(100000, '[').c_str(), false, 0},
+        {"too deep", std::string(100000, '['), false, 0},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> table;
