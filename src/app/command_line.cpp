@@ -11,6 +11,7 @@ std::string CommandLine::Usage() {
            "  --script FILE       run automation commands from FILE (- for standard input)\n"
            "  --screenshot FILE   save a PNG of the first screen and quit\n"
            "  --seed N            seed of the random source\n"
+           "  --clock-offset S    headless: start the virtual wall clock S seconds later (time away between runs)\n"
            "  --battle-sandbox    open a practice battle (see --wave, --wall)\n"
            "  --wave N            the wave of the practice battle\n"
            "  --wall N            the wall level of the practice battle\n";
@@ -53,6 +54,16 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             seed = n;
+        } else if (arg == "--clock-offset") {
+            std::string text;
+            if (!value(text)) return false;
+            double s = -1;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+            if (ec != std::errc() || p != text.data() + text.size() || !(s >= 0)) {
+                error = "--clock-offset takes seconds of 0 or more, not \"" + text + "\"";
+                return false;
+            }
+            clockOffset = s;
         } else if (arg == "--battle-sandbox") {
             extra.push_back("battle-sandbox=1");
         } else if (arg == "--wave" || arg == "--wall") {

@@ -82,6 +82,7 @@ int RunGame(int argc, char** argv) {
         std::unique_ptr<Backend> backend;
         if (cl.headless) {
             engine.GetDevice().openUrlsForReal = false;
+            if (auto* clock = dynamic_cast<VirtualWallClock*>(&engine.Clock())) clock->Advance(cl.clockOffset);
             backend = std::make_unique<HeadlessBackend>(540, 960, config.assetsPath);
         } else {
             engine.SetWallClock(std::make_unique<SystemWallClock>());

@@ -1,18 +1,25 @@
 # Runs one automation script through the program and checks its output:
 # every non-empty line of NAME.expect must appear in the output, in order.
 # A script may start the program more than once: "--- restart" on a line of its own
-# ends one run and starts the next with the same data folder.
+# ends one run and starts the next with the same data folder; "--- restart +SECONDS"
+# also moves the next run's wall clock that far past the previous run's start (time away).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 file(READ ${SCRIPT} script_text)
-string(REPLACE "--- restart" ";" runs "${script_text}")
+string(REPLACE ";" "\\;" script_text "${script_text}")
+string(REGEX REPLACE "--- restart( \\+[0-9]+)?" ";RESTART\\1\n" runs "${script_text}")
 set(output "")
 set(index 0)
+set(offset 0)
 foreach(run IN LISTS runs)
+  if(run MATCHES "^RESTART \\+([0-9]+)")
+    math(EXPR offset "${offset} + ${CMAKE_MATCH_1}")
+  endif()
+  string(REGEX REPLACE "^RESTART[^\n]*\n" "" run "${run}")
   file(WRITE ${WORK}/run${index}.script "${run}")
-  execute_process(COMMAND ${COLONY} --headless --seed 1 --lang en --data-dir ${WORK}/data
+  execute_process(COMMAND ${COLONY} --headless --seed 1 --lang en --data-dir ${WORK}/data --clock-offset ${offset}
                           --script ${WORK}/run${index}.script
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc WORKING_DIRECTORY ${WORK})
   string(APPEND output "${out}")
