@@ -1,0 +1,42 @@
+#include "items/item.h"
+
+#include <cstdio>
+
+// Copies share nothing with their source but keep its values; the coin price is
+// set by the catalogue for each copy on its own.
+Item::Item(const Item& other)
+    : name(other.name),
+      cost(other.cost),
+      sprite(other.sprite),
+      itemCode(other.itemCode),
+      tier(other.tier),
+      craftTime(other.craftTime),
+      bonusCraftTime(other.bonusCraftTime),
+      power(other.power),
+      coinPrice(0) {}
+
+std::string Weapon::Damage::ToString() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(GetSum()));
+    return buf;
+}
+
+Weapon::Weapon(const Weapon& other)
+    : Item(other),
+      waponType(other.waponType),
+      hitSprite(other.hitSprite),
+      damage(other.damage),
+      melee(other.melee),
+      attackSpeed(other.attackSpeed),
+      soundType(other.soundType) {}
+
+Armor::Armor(const Armor& other)
+    : Item(other), armorPower(other.armorPower), defence(other.defence), armorType(other.armorType) {}
+
+// A copied tool starts without the bonus: it is recomputed from the bonus factor.
+Tool::Tool(const Tool& other) : Item(other), toolType(other.toolType) {
+    toolIncome.count = other.toolIncome.count;
+    toolIncome.resType = other.toolIncome.resType;
+    toolIncome.type = other.toolIncome.type;
+    toolIncome.bonus = 0;
+}
