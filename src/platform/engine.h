@@ -46,6 +46,11 @@ public:
     // ---- screens ----
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+    std::vector<std::string> SceneNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, builder] : builders_) names.push_back(name);
+        return names;
+    }
     // Both are applied between frames; the asynchronous one completes on a later frame.
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
