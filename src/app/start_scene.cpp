@@ -1,8 +1,9 @@
-// The start-up screen: the title picture, the tap that opens the colony and the
-// loading advice.
+// The start-up screen: the title picture, the loading of the save, the tap that opens
+// the colony, the "New game" choice and the loading advice.
 #include "app/screens.h"
 #include "core/load_scene_controller.h"
 #include "core/load_screen.h"
+#include "persistence/startup_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
@@ -31,6 +32,8 @@ void Build(Scene& s) {
     auto* texts = s.Add<StartSceneTexts>();
 
     auto* controller = s.Add<LoadSceneController>();
+    auto* startup = s.Add<StartupManager>();
+    startup->controller = controller;
     Panel* title = MakePanel(root, "title", 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::background, 0);
     controller->titleScreen = title;
     controller->titlePicture = MakeImage(*title, "picture", "title.svg", 0, 0, 1080, 1430);
@@ -50,7 +53,30 @@ void Build(Scene& s) {
     Button* tap = title->Add<Button>("tap");
     Place(*tap, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
     tap->color = {0, 0, 0, 0};
-    tap->onClick.AddListener([controller] { controller->OnTap(); });
+    // The colony opens once the save is in the carrier; a tap while loading waits for it.
+    tap->onClick.AddListener([startup] { startup->OnTap(); });
+
+    Button* newGame = MakeButton(*title, "newGameBt", "", 700, 1760, 340, 110, Palette::panelLight);
+    newGame->visible = false;
+    newGame->onClick.AddListener([startup] {
+        if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
+        startup->OnNewGameClick();
+    });
+    startup->newGameBt = newGame;
+    if (auto* label = newGame->FindAs<Text>("label")) texts->labels.push_back({label, "new_game"});
+
+    Panel* dialog = MakeDialog(root, "newGameDialog", 900, 620);
+    dialog->visible = false;
+    startup->newGameDialog = dialog;
+    Panel* window = DialogWindow(dialog);
+    Text* question = MakeText(*window, "question", "", 50, 50, 800, 330, 44, Palette::text);
+    texts->labels.push_back({question, "new_game_confirm"});
+    Button* yes = MakeButton(*window, "yesBt", "", 60, 440, 360, 120, Palette::bad);
+    Button* no = MakeButton(*window, "noBt", "", 480, 440, 360, 120, Palette::panelLight);
+    if (auto* label = yes->FindAs<Text>("label")) texts->labels.push_back({label, "new_game_yes"});
+    if (auto* label = no->FindAs<Text>("label")) texts->labels.push_back({label, "new_game_no"});
+    yes->onClick.AddListener([startup] { startup->OnNewGameAnswer(true); });
+    no->onClick.AddListener([startup] { startup->OnNewGameAnswer(false); });
 
     Panel* loading = MakePanel(root, "loading", 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::background, 0);
     loading->visible = false;

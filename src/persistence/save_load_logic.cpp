@@ -1,17 +1,195 @@
 #include "persistence/save_load_logic.h"
 
+#include "persistence/directors.h"
+#include "persistence/game_state_creator.h"
+#include "persistence/load_data_component.h"
+#include "persistence/main_scene_exitor.h"
+#include "persistence/save_notice.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "ui/settings_manager.h"
+
+using namespace engine;
 
 SaveLoadLogic* SaveLoadLogic::Instance() { return engine::Instance<SaveLoadLogic>(); }
 
-void SaveLoadLogic::Save() {}
+bool GameStateReady() {
+    SaveLoadLogic* logic = SaveLoadLogic::Instance();
+    return !logic || logic->hasLoaded;
+}
+
+std::string SaveLoadLogic::KeepAside(const std::string& fileName, const std::string& suffix) {
+    std::string path = E().Files().DataFile(fileName);
+    if (!Storage::Exists(path)) return "";
+    std::string aside = path + suffix;
+    Storage::Remove(aside);
+    if (!Storage::Rename(path, aside)) {
+        Log::Error("Save load logic: cannot move " + fileName + " aside");
+        return "";
+    }
+    return fileName + suffix;
+}
+
+void SaveLoadLogic::Update() {
+    // The first frame, after every object of the screen has started.
+    if (started_) return;
+    started_ = true;
+    TryToLoad();
+}
+
+void SaveLoadLogic::TryToLoad() {
+    hasLoaded = false;
+    LoadDataComponent* carrier = nullptr;
+    for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>())
+        if (c->HasState()) carrier = c;
+    if (!carrier && Storage::Exists(E().Files().DataFile(SaveDirector::kSaveFile))) {
+        // Opened without a carrier (straight from a script, or after a failed exit): the
+        // save on disk is the colony; a new game here would overwrite it.
+        LoadDirector director;
+        director.LoadGame(false, SaveDirector::kSaveFile);
+        for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>())
+            if (c->HasState() && !c->IsDestroyed()) carrier = c;
+        if (!carrier) {
+            std::string aside = KeepAside(SaveDirector::kSaveFile);
+            SaveNotice::Show("save_unreadable_new_game", aside);
+        }
+    }
+    if (carrier) {
+        carriedFrom_ = carrier->SourceFile();
+        loadedFrom = carriedFrom_.empty() ? "carrier" : carriedFrom_;
+        LoadGame(carrier->GetGameState());
+        return;
+    }
+    NewGame();
+}
+
+void SaveLoadLogic::NewGame() {
+    loadedFrom = "new game";
+    Log::Info("Save load logic: a new game begins");
+    BeginNewGame();
+    hasLoaded = true;
+}
+
+void SaveLoadLogic::LoadGame(std::shared_ptr<GameState> state) {
+    if (!LoadSettings()) SaveNotice::Show("settings_unreadable");
+    LoadDataDeliver deliver;
+    deliver.OnDatadelivered.AddListener([this](LoadDataDeliver*, bool success) { HandleOnLoadComplete(success); });
+    deliver.DeliveLoadedData(std::move(state));
+}
+
+void SaveLoadLogic::HandleOnLoadComplete(bool success) {
+    if (success) {
+        hasLoaded = true;
+        return;
+    }
+    // The state could not be handed to the managers. Keep the file it came from aside and
+    // open the screen again with the next best: the reserve, the save on disk, or a new game.
+    std::string next;
+    if (carriedFrom_ == SaveDirector::kSaveFile) {
+        std::string aside = KeepAside(SaveDirector::kSaveFile);
+        if (Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile))) {
+            LoadDirector director;
+            director.LoadGame(false, SaveDirector::kReserveFile);
+            SaveNotice::Show("save_unreadable_reserve", aside);
+        } else {
+            SaveNotice::Show("save_unreadable_new_game", aside);
+        }
+    } else if (carriedFrom_ == SaveDirector::kReserveFile) {
+        std::string aside = KeepAside(SaveDirector::kReserveFile);
+        SaveNotice::Show("save_unreadable_new_game", aside);
+    } else {
+        // A state captured on leaving the screen: the save on disk is read when the screen opens again.
+        SaveNotice::Show("save_unreadable_reserve", "");
+    }
+    Log::Error("Save load logic: the state was not delivered; the colony screen opens again");
+    E().LoadScene(E().ActiveSceneName());
+}
+
+bool SaveLoadLogic::LoadSettings() {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) return true;
+    settings->loadedByPipeline = true;
+    return settings->LoadSettings();
+}
 
 void SaveLoadLogic::SaveSettings() {
     if (auto* settings = SettingsManager::Instance()) settings->SaveSettings();
 }
 
-bool GameStateReady() {
-    SaveLoadLogic* logic = SaveLoadLogic::Instance();
-    return !logic || logic->hasLoaded;
+bool SaveLoadLogic::Save() {
+    if (!hasLoaded) {
+        Log::Error("Save load logic: not saved, the colony has not been loaded yet");
+        return false;
+    }
+    SaveSettings();
+    inSave = true;
+    int before = savesDone;
+    CreateGameState();
+    return savesDone > before && lastSaveOk;
+}
+
+void SaveLoadLogic::CreateGameState() {
+    GameStateCreator creator;
+    creator.OnCreationComplete.AddListener(
+        [this](GameStateCreator*, std::shared_ptr<GameState> state) { StartSaveProcess(*state); });
+    creator.OnCreationError.AddListener([this](GameStateCreator*, const std::string& message) {
+        inSave = false;
+        lastSaveOk = false;
+        lastSaveMessage = message;
+        SaveNotice::Show("save_failed", message);
+    });
+    creator.CreateGameState();
+}
+
+void SaveLoadLogic::StartSaveProcess(const GameState& state) {
+    SaveDirector director;
+    director.OnSaveComplete.AddListener([this, &director](SaveDirector*, bool success) {
+        inSave = false;
+        ++savesDone;
+        lastSaveOk = success;
+        lastSaveMessage = success ? "OK" : director.LastMessage();
+        if (!success) SaveNotice::Show("save_failed", director.LastMessage());
+    });
+    director.SaveGame(false, state);
+}
+
+void SaveLoadLogic::OnApplicationPause(bool paused) {
+    // A phone may end the process at any moment once the app is in the background.
+    if (paused && hasLoaded) Save();
+}
+
+void SaveLoadLogic::OnApplicationQuit() {
+    if (hasLoaded) Save();
+}
+
+void SaveLoadLogic::DeleteGameData(const std::string& path) { KeepAside(path, ".backup"); }
+
+void SaveLoadLogic::StartNewGame() {
+    DeleteGameData(SaveDirector::kSaveFile);
+    DeleteGameData(SaveDirector::kReserveFile);
+    for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>()) c->Destroy();
+    hasLoaded = false;  // nothing of the old colony is saved from here on
+    Log::Info("Save load logic: a new colony was asked for; the old saves are kept as .backup");
+    E().LoadScene("MainScene");
+}
+
+void SaveLoadLogic::LeaveMainScene(const std::string& target, bool saveSettings) {
+    if (saveSettings) SaveSettings();
+    Save();
+    MainSceneExitor exitor;
+    bool prepared = false;
+    exitor.OnPrepareCompleted.AddListener([&](MainSceneExitor*, bool ok) { prepared = ok; });
+    exitor.PrepareToExitMainScene();
+    OnLeaving.Invoke(prepared);
+    StartRoutine(LeaveRoutine(target));
+}
+
+engine::Routine SaveLoadLogic::LeaveRoutine(std::string target) {
+    while (inSave) co_await engine::WaitForFixedUpdate();
+    E().LoadScene(target);
+}
+
+nlohmann::ordered_json SaveLoadLogic::Dump() const {
+    return {{"hasLoaded", hasLoaded},   {"inSave", inSave},         {"savesDone", savesDone},
+            {"lastSaveOk", lastSaveOk}, {"lastSaveMessage", lastSaveMessage}, {"loadedFrom", loadedFrom}};
 }

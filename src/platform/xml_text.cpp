@@ -1,5 +1,6 @@
 #include "platform/xml_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +26,9 @@ std::string FormatFloat(float v) {
     for (char c : mantissa)
         if (c != '.') digits += c;
     std::string out;
-    if (exponent < -5 || exponent >= 15) {
+    // As the serializer's general form of a float: scientific below 1E-04 and from the
+    // seventh power of ten up (or beyond the digits there are), so 0.00001 is "1E-05".
+    if (exponent < -4 || exponent >= std::max<int>(static_cast<int>(digits.size()), 7)) {
         out = digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
         char ex[16];

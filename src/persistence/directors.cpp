@@ -1,0 +1,46 @@
+#include "persistence/directors.h"
+
+#include "persistence/load_data_component.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+void SaveDirector::SaveGame(bool /*isCloudActive*/, const GameState& state) {
+    if (engine::E().Rand().Range(0.0f, 1.0f) > 0.6f) {
+        LocalSaver reserve;  // nobody listens to the reserve's answer
+        reserve.Save(kReserveFile, state);
+    }
+    _saver = std::make_unique<LocalSaver>();
+    bool success = false;
+    _saver->OnSaveCompleted.AddListener([&](ISaver*, const SaveDataEventArgs& args) {
+        success = args.IsSuccess();
+        lastMessage_ = args.GetMessage();
+    });
+    _saver->Save(kSaveFile, state);
+    _saver->OnSaveCompleted.RemoveAllListeners();
+    if (success) {
+        engine::Log::Info("Save director: save has completed with success");
+    } else {
+        engine::Log::Error("Save director: " + lastMessage_);
+    }
+    OnSaveComplete.Invoke(this, success);
+}
+
+void LoadDirector::LoadGame(bool /*isCloudActive*/, const std::string& path) {
+    _saveObjectLoader = std::make_unique<LocalLoader>();
+    std::shared_ptr<GameState> state;
+    bool valid = false;
+    _saveObjectLoader->OnSaveLoaded.AddListener([&](ILoader*, const LoadDataEventArgs& args) {
+        valid = args.IsValid();
+        state = args.GetLoadedData();
+        lastMessage_ = args.GetMessage();
+    });
+    _saveObjectLoader->StartLoad(path);
+    _saveObjectLoader->OnSaveLoaded.RemoveAllListeners();
+    if (valid) {
+        engine::Log::Info("Load director: Save has successfuly loaded");
+        LoadDataComponent::Create(state, path);
+    } else {
+        engine::Log::Error("Load director: " + lastMessage_);
+    }
+    OnLoadComplete.Invoke(this, valid);
+}

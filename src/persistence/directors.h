@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "persistence/saver.h"
+
+// Picks the saver for a save: the local files in every case (the cloud saver serves
+// the same interface but is not chosen). About two saves in five also refresh the reserve.
+class SaveDirector {
+public:
+    static inline const char* kSaveFile = "save.txt";
+    static inline const char* kReserveFile = "reserveSave.txt";
+
+    void SaveGame(bool isCloudActive, const GameState& state);
+    engine::Listeners<SaveDirector*, bool> OnSaveComplete;
+    // The reason of the last failed save, for the player's message.
+    const std::string& LastMessage() const { return lastMessage_; }
+
+private:
+    std::unique_ptr<ISaver> _saver;
+    std::string lastMessage_;
+};
+
+// Picks the loader: the local files in every case. A loaded state goes into a new carrier.
+class LoadDirector {
+public:
+    void LoadGame(bool isCloudActive, const std::string& path);
+    engine::Listeners<LoadDirector*, bool> OnLoadComplete;
+    const std::string& LastMessage() const { return lastMessage_; }
+
+private:
+    std::unique_ptr<ILoader> _saveObjectLoader;
+    std::string lastMessage_;
+};

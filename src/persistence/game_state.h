@@ -1,0 +1,132 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_time.h"
+#include "events/threat.h"
+#include "platform/date_time.h"
+#include "quests/quest.h"
+#include "quests/reward.h"
+#include "quests/task.h"
+
+// Classes, chosen skills and skill levels of the three characters.
+struct SkillState {
+    std::vector<int> skillLvls = std::vector<int>(30);
+    std::vector<int> charClasses = std::vector<int>(3);
+    std::vector<std::optional<std::vector<int>>> charSkillsId = std::vector<std::optional<std::vector<int>>>(3);
+};
+
+// One running boost.
+struct BoostState {
+    int boostId = 0;
+    float time = 0;  // seconds left
+};
+
+// The travelling trader.
+struct MarketState {
+    float traiderCd = 0;
+    std::optional<std::vector<int>> itemList;
+    float goneTime = 0;
+    bool traderIsHere = false;
+    std::vector<int> itemsPriceList = std::vector<int>(3);
+    std::vector<bool> hasBought = std::vector<bool>(4);
+};
+
+// Play-time statistics.
+struct Statistic {
+    int gameTime = 0;
+    int overallTime = 0;
+};
+
+// The whole game as it is saved, carried between screens and delivered back.
+// Members are in the order of the file; "absent" members are optional or null.
+struct GameState {
+    static constexpr int kWarehouseSlots = 100;
+
+    std::vector<int> charactersWeapon = std::vector<int>(3);
+    std::vector<int> charactersArmor = std::vector<int>(3);
+    std::vector<int> charactersTools = std::vector<int>(6);
+    std::vector<int> charLvls = std::vector<int>(3);
+    std::vector<int> warehouseInvent = std::vector<int>(kWarehouseSlots);
+    std::vector<int> resoures = std::vector<int>(11);
+    std::vector<int> buildsLevels = std::vector<int>(6);
+    std::vector<bool> buildsState = std::vector<bool>(6);
+    std::vector<float> bildsTime = std::vector<float>(6);
+    std::vector<bool> worksState = std::vector<bool>(20);
+    std::vector<float> worksTime = std::vector<float>(20);
+    std::string timeOfSave;
+    std::string timeOfStart;
+    std::vector<EventState> events;
+    int health = 0;
+    std::optional<std::vector<int>> craftItemCode;
+    int craftItemTime = 0;
+    int colonyLvl = 0;
+    int colonyExp = 0;
+    std::vector<int> char1Skills = std::vector<int>(2);
+    std::vector<int> char2Skills = std::vector<int>(2);
+    std::vector<int> char3Skills = std::vector<int>(2);
+    std::vector<int> charClasses = std::vector<int>(3);
+    float healthTimer = 0;
+    std::vector<float> resTimer = std::vector<float>(10);
+    std::shared_ptr<Quest> quest;
+    int lastCompletedLvl = 0;
+    GameTime attackTime;
+    bool eventGeneratorIsEnable = false;
+    bool timeSkip = false;
+    GameTime gameTime;
+    int coinCount = 0;
+    int speedBoost = 0;
+    engine::DateTime speedBoostStart;
+    std::vector<bool> evAtBtEnable = std::vector<bool>(2);
+    std::vector<GameTime> attacksTimer = std::vector<GameTime>(25);
+    int takenDamage = 0;
+    int attackInd = -1;
+    GameTime leaveEventTime;
+    std::optional<std::vector<std::shared_ptr<Attack>>> dailyEvents;
+    std::optional<std::vector<std::shared_ptr<Attack>>> levels;
+    std::optional<std::vector<int>> dailyComplete;
+    bool workFirstTap = false;
+    bool audioState = false;
+    bool wkReward = false;
+    std::optional<std::vector<int>> buildMaxLvl;
+    std::shared_ptr<SkillState> skillState;
+    bool essenceBonusTaken = false;
+    int healthBonus = 0;
+    int minDamageBonus = 0;
+    int maxDamageBonus = 0;
+    int workCountBonus = 0;
+    int workTapBonus = 0;
+    int buildSpeedBonus = 0;
+    int craftSpeedBonus = 0;
+    int toolIncomeBonus = 0;
+    int speedBonus = 0;
+    int defenceBonus = 0;
+    int damageBonus = 0;
+    int towerDamageBonus = 0;
+    int wallHealthBonus = 0;
+    int colonyFreePoints = 0;
+    int colonySpendPoints = 0;
+    int dailyRewardRow = 0;
+    std::optional<std::vector<int>> chestCount;
+    std::vector<bool> mineCaveCompleted = std::vector<bool>(5);
+    int workBoostCd = 0;
+    std::vector<BoostState> boostStates;
+    std::optional<std::string> vers;
+    std::shared_ptr<MarketState> marketState;
+    std::shared_ptr<Statistic> statistic;
+};
+
+// The XML file form of the record ("save.txt", "reserveSave.txt").
+namespace GameStateFile {
+// Writes the document. False with `error` when the record holds what the file cannot
+// carry (a chest reward in a quest, a level or an event).
+bool Write(const GameState& state, std::string& out, std::string& error);
+// Reads a document. Unknown elements are skipped, missing ones keep the constructor's
+// values; values that are not what their element holds (text for a number, a number out
+// of range, an unknown name) make the whole read fail with a message naming the element.
+bool Read(const std::string& text, GameState& out, std::string& error);
+// Files larger than this are refused before they are parsed.
+inline constexpr size_t kMaxFileBytes = 4u << 20;
+}  // namespace GameStateFile

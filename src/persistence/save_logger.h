@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One save written: when and to which file.
+struct SaveLog {
+    std::string saveDate;  // local date-time, general text
+    std::string path;      // "save.txt" or "reserveSave.txt"
+};
+
+struct SaveLogJson {
+    std::vector<SaveLog> log;
+};
+
+// "savesLog.txt": the compact JSON of every save written, in order.
+class SaveLogger {
+public:
+    static inline const char* kFileName = "savesLog.txt";
+    // The log keeps its newest entries only, so it never grows without end.
+    static constexpr size_t kMaxEntries = 1000;
+
+    static void RecordToLog(const SaveLog& entry);
+    // The log, or an empty one when there is no file. `readable` (when given) is false
+    // when a file exists but is not a save log.
+    static SaveLogJson GetLog(bool* readable = nullptr, std::string* error = nullptr);
+    static bool CheckFile();
+    static bool WriteLogFile(const SaveLogJson& log);
+
+    static std::string ToJson(const SaveLogJson& log);
+    static bool FromJson(const std::string& text, SaveLogJson& out, std::string& error);
+    static std::string FilePath();
+};

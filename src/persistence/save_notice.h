@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+// One clear line for the player about the saves (a save that failed, a damaged file
+// set aside), shown over every screen for a few seconds.
+class SaveNotice : public engine::Behaviour {
+public:
+    // `key` is a localized text with "{0}" for `arg`; it is looked up once the texts are ready.
+    static void Show(const std::string& key, const std::string& arg = "", double seconds = 8);
+    static SaveNotice* Find();
+    void Update() override;
+    nlohmann::ordered_json Dump() const override;
+
+    std::string key, arg, text;
+    double hideAt = 0;
+    engine::Panel* panel = nullptr;
+    engine::Text* label = nullptr;
+};
+
+// Fills "{0}" in a localized text.
+std::string FormatLoc(const std::string& key, const std::string& arg = "");

@@ -1,0 +1,131 @@
+#include "persistence/startup_manager.h"
+
+#include "core/load_scene_controller.h"
+#include "persistence/directors.h"
+#include "persistence/load_data_component.h"
+#include "persistence/save_load_logic.h"
+#include "persistence/save_logger.h"
+#include "persistence/save_notice.h"
+#include "persistence/saver.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/services/game_services.h"
+#include "ui/localization_manager.h"
+
+using namespace engine;
+
+void StartupManager::Start() { StartRoutine(StartupRoutine()); }
+
+engine::Routine StartupManager::StartupRoutine() {
+    // The texts first, so what the loading has to tell the player reads in their language.
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await NextFrame();
+    ReadLog();
+    GameServices& services = GameServicesOfRun();
+    services.Configure({true, true});
+    services.Activate();
+    services.Authenticate([this](bool result) { HandleSignIn(result); });
+}
+
+void StartupManager::ReadLog() {
+    if (!SaveLogger::CheckFile()) {
+        // An install from before the log: the save is there, the reserve is not known.
+        normalSaveHasExist = true;
+        reserveSaveHasExist = false;
+        return;
+    }
+    bool readable = true;
+    std::string error;
+    SaveLogJson log = SaveLogger::GetLog(&readable, &error);
+    if (!readable) {
+        Log::Error("Startup: the save log is unreadable (" + error + "); it is kept aside");
+        SaveLoadLogic::KeepAside(SaveLogger::kFileName);
+        normalSaveHasExist = true;
+        reserveSaveHasExist = Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile));
+        return;
+    }
+    for (const SaveLog& entry : log.log) {
+        if (entry.path == SaveDirector::kSaveFile) normalSaveHasExist = true;
+        else reserveSaveHasExist = true;
+    }
+}
+
+void StartupManager::HandleSignIn(bool result) {
+    signedIn = result;
+    debugText += std::string("signed in: ") + (result ? "yes" : "no") + "\n";
+    if (!normalSaveHasExist) {
+        FinishLoading();
+        return;
+    }
+    LoadDirector director;
+    director.OnLoadComplete.AddListener([this](LoadDirector*, bool ok) { HandleOnLoadComplete(ok, SaveDirector::kSaveFile); });
+    director.LoadGame(signedIn, SaveDirector::kSaveFile);
+}
+
+void StartupManager::HandleOnLoadComplete(bool success, const std::string& file) {
+    debugText += file + (success ? ": loaded\n" : ": not loaded\n");
+    if (success) {
+        FinishLoading();
+        return;
+    }
+    // A file that is there but unreadable is kept aside for a look later, never overwritten.
+    std::string aside = SaveLoadLogic::KeepAside(file);
+    if (file == SaveDirector::kSaveFile && reserveSaveHasExist) {
+        reserveSaveHasExist = false;
+        LoadDirector director;
+        director.OnLoadComplete.AddListener([this, aside](LoadDirector*, bool ok) {
+            if (ok && !aside.empty()) SaveNotice::Show("save_unreadable_reserve", aside);
+            HandleOnLoadComplete(ok, SaveDirector::kReserveFile);
+        });
+        director.LoadGame(signedIn, SaveDirector::kReserveFile);
+        return;
+    }
+    if (!aside.empty() || file == SaveDirector::kReserveFile) SaveNotice::Show("save_unreadable_new_game", aside);
+    FinishLoading();
+}
+
+void StartupManager::FinishLoading() {
+    loadFinished = true;
+    bool hasColony = false;
+    for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>()) hasColony |= c->HasState();
+    if (newGameBt) newGameBt->visible = hasColony;
+    if (tapWaiting) OnTap();
+}
+
+void StartupManager::OnTap() {
+    if (newGameDialog && newGameDialog->visible) return;
+    tapWaiting = true;
+    if (!loadFinished || opening_) return;
+    opening_ = true;
+    StartRoutine(OpenMainScene());
+}
+
+engine::Routine StartupManager::OpenMainScene() {
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await NextFrame();
+    if (controller) controller->OnTap();
+    else E().LoadSceneAsync("MainScene");
+}
+
+void StartupManager::OnNewGameClick() {
+    if (newGameDialog) newGameDialog->visible = true;
+}
+
+void StartupManager::OnNewGameAnswer(bool accepted) {
+    if (newGameDialog) newGameDialog->visible = false;
+    if (!accepted) return;
+    // Nothing is deleted: the old colony stays beside the new one as a backup.
+    SaveLoadLogic::KeepAside(SaveDirector::kSaveFile, ".backup");
+    SaveLoadLogic::KeepAside(SaveDirector::kReserveFile, ".backup");
+    for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>()) c->Destroy();
+    if (newGameBt) newGameBt->visible = false;
+    Log::Info("Startup: a new colony begins; the old saves are kept as .backup");
+    OnTap();
+}
+
+nlohmann::ordered_json StartupManager::Dump() const {
+    return {{"normalSaveHasExist", normalSaveHasExist},
+            {"reserveSaveHasExist", reserveSaveHasExist},
+            {"signedIn", signedIn},
+            {"loadFinished", loadFinished},
+            {"tapWaiting", tapWaiting},
+            {"debugText", debugText}};
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+class LoadSceneController;
+
+// The start-up screen's loading: reads the save log, signs in to the game services,
+// loads "save.txt" (then "reserveSave.txt") into the carrier. The title's tap opens the
+// colony once that is done and the texts are ready.
+class StartupManager : public engine::Behaviour {
+public:
+    bool normalSaveHasExist = false;
+    bool reserveSaveHasExist = false;
+    bool signedIn = false;
+    std::string debugText;
+
+    bool loadFinished = false;
+    bool tapWaiting = false;
+    LoadSceneController* controller = nullptr;
+    engine::Widget* newGameBt = nullptr;    // shown when there is a colony to replace
+    engine::Panel* newGameDialog = nullptr;
+
+    void Start() override;
+    nlohmann::ordered_json Dump() const override;
+
+    // The title was tapped: opens the colony once loading is done (a tap while loading waits).
+    void OnTap();
+    void OnNewGameClick();
+    void OnNewGameAnswer(bool accepted);
+
+private:
+    engine::Routine StartupRoutine();
+    void ReadLog();
+    void HandleSignIn(bool result);
+    void HandleOnLoadComplete(bool success, const std::string& file);
+    void FinishLoading();
+    engine::Routine OpenMainScene();
+    bool opening_ = false;
+};
