@@ -1,0 +1,226 @@
+#include "characters/skills_and_bonus_manager.h"
+
+#include <cmath>
+
+#include "core/game_manager.h"
+#include "core/misc_func.h"
+#include "economy/boost_manager.h"
+#include "economy/buildings_manager.h"
+#include "economy/colony_lvl_manager.h"
+#include "economy/resourses_manager.h"
+#include "economy/works.h"
+#include "items/character_inventory.h"
+#include "items/tool_items_manager.h"
+#include "persistence/save_load_logic.h"
+#include "platform/engine.h"
+#include "ui/ui_kit.h"
+
+SkillsAndBonusManager* SkillsAndBonusManager::Instance() { return engine::Instance<SkillsAndBonusManager>(); }
+
+int SkillsAndBonusManager::CraftBoost() const {
+    auto* boosts = BoostManager::Instance();
+    return boosts ? boosts->craftBoost : 0;
+}
+
+void SkillsAndBonusManager::Start() { StartRoutine(StartRoutineBody()); }
+
+engine::Routine SkillsAndBonusManager::StartRoutineBody() {
+    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    co_await engine::WaitForSecondsRealtime(0.8);
+    colonyLvlManager = ColonyLvlManager::Instance();
+    resoursesManager = ResoursesManager::Instance();
+    if (auto* tools = ToolItemsManager::Instance(); tools && !tools->bonusLogic) tools->bonusLogic = this;
+    Recalculate();
+    CalculateWorks();  // the works' rates, before the catch-up reads them
+    startupCatchUp_ = true;
+    if (auto* gm = GameManager::Instance()) StartFromLoadedData(static_cast<float>(gm->timePassedTrue));
+    startupCatchUp_ = false;
+    CalculateCraftAndBuildSpeed();
+    Recalculate();
+    SetIdleIncome();
+    started = true;
+}
+
+void SkillsAndBonusManager::CalculateCraftAndBuildSpeed() {
+    auto* colony = ColonyLvlManager::Instance();
+    auto* bm = BuildingsManager::Instance();
+    int w = bm ? bm->GetBuildLvl(BuildingsManager::WORKSHOP) : 0;
+    int craftPoints = colony ? colony->craftSpeedBonus : 0;
+    int toolPoints = colony ? colony->toolIncomeBonus : 0;
+    int buildPoints = colony ? colony->buildSpeedBonus : 0;
+    int idx = std::clamp((w + 1) / 2, 0, static_cast<int>(BuildingsManager::workshopBonus.size()) - 1);
+    bonusCraftSpeed = 1.0f - static_cast<float>(BuildingsManager::workshopBonus[idx] + craftPoints * 5 - 100) / 100.0f;
+    bonusToolsIncome = static_cast<float>(toolPoints) / 20.0f + 1.0f;
+    bonusBuildSpeed = 1.0f - static_cast<float>(buildPoints * 5) / 100.0f;
+    bonusWorkReward = colony ? colony->workCountBonus : 0;
+}
+
+int SkillsAndBonusManager::ToolBonus(float factor, int count) {
+    return static_cast<int>(std::nearbyint(factor * static_cast<float>(count) - static_cast<float>(count)));
+}
+
+void SkillsAndBonusManager::FindInventories() {
+    for (CharacterInventory* inv : engine::E().FindObjectsOfType<CharacterInventory>())
+        if (inv->charCode >= 0 && inv->charCode < 3 && !inventories[inv->charCode]) inventories[inv->charCode] = inv;
+}
+
+void SkillsAndBonusManager::RefreshToolBonuses() {
+    if (auto* catalogue = ToolItemsManager::Instance()) catalogue->RecalculateToolsIncome();
+    // Worn tools are catalogue records, but a tool worn without a catalogue on screen
+    // still gets its bonus.
+    for (CharacterInventory* inv : inventories) {
+        if (!inv) continue;
+        for (const ToolPtr& tool : inv->charTools)
+            if (tool) tool->toolIncome.bonus = ToolBonus(bonusToolsIncome, tool->toolIncome.count);
+    }
+}
+
+void SkillsAndBonusManager::CalculateToolWork(const Tool& tool, int /*charInd*/) {
+    const ToolIncome& income = tool.toolIncome;
+    if (income.resType == Constants::HEALTH) return;
+    int top = std::min(static_cast<int>(income.resType), 9);
+    std::array<int, 10>* target = &resIdleIncoming;
+    if (income.type == ToolIncome::ACTIVE) target = &resActiveIncoming;
+    if (income.type == ToolIncome::TAP) target = &resTapIncoming;
+    for (int k = 0; k <= top; ++k) (*target)[k] += income.count + income.bonus;
+}
+
+void SkillsAndBonusManager::Recalculate() {
+    FindInventories();
+    RefreshToolBonuses();
+    resTapIncoming.fill(0);
+    resActiveIncoming.fill(0);
+    resIdleIncoming.fill(0);
+    for (int c = 0; c < 3; ++c) {
+        CharacterInventory* inv = inventories[c];
+        if (!inv) continue;
+        for (const ToolPtr& tool : inv->charTools)
+            if (tool && !tool->sprite.empty()) CalculateToolWork(*tool, c);
+    }
+    healthRecovery = 60;
+}
+
+void SkillsAndBonusManager::CalculateWorks() {
+    Works* works = Works::Instance();
+    if (!works) return;
+    for (const Work& w : works->works) {
+        if (!w.isAvailable) continue;
+        int r = static_cast<int>(w.resType);
+        resWorkIncoming[r] = works->GetWorkPower(w.resType);
+        resTapIncoming[r] += works->GetWorkTapPower(w.resType);
+    }
+    float dt = static_cast<float>(engine::E().Time().deltaTime);
+    for (int k = 0; k < 10; ++k)
+        resTimer[k] += dt * static_cast<float>(resActiveIncoming[k] + resWorkIncoming[k]);
+}
+
+void SkillsAndBonusManager::DoToolsWork() {
+    healthTimer += static_cast<float>(engine::E().Time().deltaTime) * static_cast<float>(healthRecovery);
+}
+
+void SkillsAndBonusManager::UpdateSliders() {
+    // Whole units out of the timers of the six materials; timers 6..9 never pay out.
+    auto* res = ResoursesManager::Instance();
+    for (int k = 0; k < 6; ++k) {
+        int units = static_cast<int>(resTimer[k]) / 3600;
+        if (res) res->resoursesCount[k] += units;
+        resTimer[k] = std::fmod(resTimer[k], 3600.0f);
+    }
+    auto* gm = GameManager::Instance();
+    if (healthRecovery != 0) {
+        if (healthTimerText)
+            healthTimerText->text = MiscFunc::TimeToString((3600 - static_cast<int>(healthTimer)) / healthRecovery);
+    } else if (healthAlertCanvas) {
+        healthAlertCanvas->visible = false;
+    }
+    if (healthTimer > 3600) {
+        if (gm) gm->HealthChange(static_cast<int>(healthTimer) / 3600);
+        healthTimer = std::fmod(healthTimer, 3600.0f);
+    }
+    if (healthIcone)
+        healthIcone->fillAmount = gm && gm->health == gm->maxHealth ? 1.0f : healthTimer / 3600.0f;
+}
+
+void SkillsAndBonusManager::FrameStep() {
+    Recalculate();
+    CalculateWorks();
+    DoToolsWork();
+    UpdateSliders();
+    if (healthTimer < 0) healthTimer = 0;
+}
+
+void SkillsAndBonusManager::Update() {
+    if (!started) return;
+    FrameStep();
+}
+
+void SkillsAndBonusManager::StartFromLoadedData(float timePassed) {
+    float t = std::min(timePassed, 43200.0f);
+    if (t < 0) t = 0;  // a clock set back pays nothing rather than taking income away
+    healthTimer += t * static_cast<float>(healthRecovery) / 5.0f;
+    for (int k = 0; k < 10; ++k) resTimer[k] += t * static_cast<float>(resIdleIncoming[k]);
+    if (!startupCatchUp_) SetIdleIncomeDialog();
+}
+
+void SkillsAndBonusManager::SetIdleIncome() {
+    idleIncomeresult = {};
+    if (healthTimer > 3600) idleIncomeresult[11] = static_cast<int>(healthTimer / 3600);
+    for (int k = 0; k < 10; ++k) idleIncomeresult[k] = static_cast<int>(resTimer[k]) / 3600;
+    if (openIncomeWindow) openIncomeWindow(idleIncomeresult);
+}
+
+bool SkillsAndBonusManager::SetIdleIncomeDialog() {
+    if (!idleIncomeDialog) return false;
+    engine::Widget* items = idleIncomeDialog->Find("window/items");
+    if (!items) return false;
+    items->ClearChildren();
+    auto* res = ResoursesManager::Instance();
+    int n = 0;
+    for (int k = 0; k < 9; ++k) {
+        int points = static_cast<int>(resTimer[k]);
+        if (points < 7200) continue;
+        // Three items a row, 220 apart; rows 100 apart, from the top.
+        float x = static_cast<float>(n % 3) * 220.f + 40.f;
+        float y = static_cast<float>(n / 3) * 100.f;
+        engine::Panel* item = UiKit::MakePanel(*items, "item" + std::to_string(n), x, y, 200, 90,
+                                               UiKit::Palette::panelLight, 20);
+        UiKit::MakeImage(*item, "icon", res ? res->GetResourseSprite(k) : "", 8, 10, 70, 70);
+        UiKit::MakeText(*item, "count", "+" + std::to_string(points / 3600), 80, 10, 112, 70, 40, UiKit::Palette::gold);
+        ++n;
+    }
+    if (n == 0) return false;
+    idleIncomeDialog->visible = true;
+    return true;
+}
+
+void SkillsAndBonusManager::CloseIdleIncomeDialog() {
+    if (!idleIncomeDialog) return;
+    idleIncomeDialog->visible = false;
+    if (engine::Widget* items = idleIncomeDialog->Find("window/items")) items->ClearChildren();
+}
+
+void SkillsAndBonusManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        pauseTime = engine::E().Clock().Now();
+    } else if (!pauseTime.IsMinValue()) {
+        int away = static_cast<int>(MiscFunc::TimeDifference(engine::E().Clock().Now(), pauseTime));
+        pauseTime = engine::DateTime::MinValue();
+        StartFromLoadedData(static_cast<float>(away));
+        Recalculate();
+    }
+}
+
+nlohmann::ordered_json SkillsAndBonusManager::Dump() const {
+    return {{"bonusCraftSpeed", bonusCraftSpeed},
+            {"bonusBuildSpeed", bonusBuildSpeed},
+            {"bonusToolsIncome", bonusToolsIncome},
+            {"bonusWorkReward", bonusWorkReward},
+            {"healthRecovery", healthRecovery},
+            {"healthTimer", healthTimer},
+            {"resWorkIncoming", resWorkIncoming},
+            {"resActiveIncoming", resActiveIncoming},
+            {"resIdleIncoming", resIdleIncoming},
+            {"resTapIncoming", resTapIncoming},
+            {"resTimer", resTimer},
+            {"idleIncomeresult", idleIncomeresult}};
+}

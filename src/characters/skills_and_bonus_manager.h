@@ -1,0 +1,80 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "items/item.h"
+#include "items/item_bonus_source.h"
+#include "platform/behaviour.h"
+#include "platform/date_time.h"
+#include "platform/widgets.h"
+
+class CharacterInventory;
+class ColonyLvlManager;
+class ResoursesManager;
+
+// Turns buildings and colony bonus points into the factors that crafting, building
+// and tools use; holds the production state and runs it every frame; recovers
+// colony health over time; pays the income gathered while the game was away.
+class SkillsAndBonusManager : public engine::Behaviour, public IItemBonusSource {
+public:
+    static SkillsAndBonusManager* Instance();
+
+    std::array<CharacterInventory*, 3> inventories{};
+    float bonusCraftSpeed = 0;
+    float bonusBuildSpeed = 0;
+    float bonusToolsIncome = 1;
+    int bonusWorkReward = 0;
+    int healthRecovery = 0;
+    float healthTimer = 0;
+    std::array<int, 10> resActiveIncoming{};
+    std::array<int, 10> resIdleIncoming{};
+    std::array<int, 10> resTapIncoming{};
+    std::array<int, 10> resWorkIncoming{};
+    std::array<int, 10> resIncomingOld{};
+    std::vector<float> resTimer = std::vector<float>(10, 0.f);  // saved
+    std::array<int, 12> idleIncomeresult{};
+    engine::Text* healthTimerText = nullptr;
+    engine::Widget* healthAlertCanvas = nullptr;
+    engine::Image* healthIcone = nullptr;
+    engine::Panel* idleIncomeDialog = nullptr;  // its "items" child holds the lines
+    engine::DateTime pauseTime = engine::DateTime::MinValue();
+    ColonyLvlManager* colonyLvlManager = nullptr;
+    ResoursesManager* resoursesManager = nullptr;
+    bool started = false;
+    // Shows the idle income window with the summary (the screen sets it).
+    std::function<void(const std::array<int, 12>&)> openIncomeWindow;
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    nlohmann::ordered_json Dump() const override;
+
+    // IItemBonusSource, read by the item catalogues every frame.
+    float BonusCraftSpeed() const override { return bonusCraftSpeed; }
+    float BonusToolsIncome() const override { return bonusToolsIncome; }
+    int CraftBoost() const override;
+
+    void CalculateCraftAndBuildSpeed();
+    void Recalculate();
+    void CalculateWorks();
+    void CalculateToolWork(const Tool& tool, int charInd);
+    void DoToolsWork();
+    void UpdateSliders();
+    void StartFromLoadedData(float timePassed);
+    void SetIdleIncome();
+    // Opens the dialog of what came in while away; true when it opened.
+    bool SetIdleIncomeDialog();
+    const std::array<int, 12>& GetIdleIncome() const { return idleIncomeresult; }
+    void CloseIdleIncomeDialog();
+    // One whole frame of the aggregator (the order the game runs it in).
+    void FrameStep();
+    // bonus = bonusToolsIncome x count - count, rounded half to even.
+    static int ToolBonus(float bonusToolsIncome, int count);
+
+private:
+    engine::Routine StartRoutineBody();
+    void RefreshToolBonuses();
+    void FindInventories();
+    bool startupCatchUp_ = false;
+};

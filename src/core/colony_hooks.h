@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/game_time.h"
+
+// Calls from the colony's managers into managers the colony screen does not have
+// yet (events, quests, the level map's generator, the enemy catalogue, the tutorial,
+// the review prompt, the top messages, crafting, chests). Each is empty until its
+// manager arrives and sets it; an empty hook is skipped, as an absent manager is.
+namespace ColonyHooks {
+
+struct ClosestEvent {
+    bool exists = false;
+    GameTime time;
+    bool delayed = false;
+};
+
+inline std::function<ClosestEvent()> getClosestEvent;          // the event manager's closest event
+inline std::function<void()> markClosestEventDelayed;           // ... and its delayed mark
+inline std::function<void(int)> startQuest;                     // QuestManager.StartQuest
+inline std::function<int()> lastCompletedLvl;                   // UnitsManager.lastCompletedLvl
+inline std::function<void()> setNewDaily;                       // LevelGenerator.SetNewDaily
+inline std::function<void(int)> essencingLevel;                 // LevelGenerator.EssencingLevel
+inline std::function<void()> openReviewDialog;                  // RewiewManager.OpenReviewDialog
+inline std::function<void(int)> startPractice;                  // PracticeLogic.StartPractice
+inline std::function<void(const std::string&)> topMessage;      // TopMessageManager.StartMessage
+inline std::function<void()> rebuildCraftList;                  // CraftLogic: a new workshop level
+inline std::function<void()> onCraftAdCompleted;                // CraftLogic.OnAdCompleted
+inline std::function<void()> endCraftByAd;
+inline std::function<void()> onMarketAdComplete;                 // MarketController.OnAdComplete
+inline std::function<void()> onRandomAdComplete;                 // RandomAd.OnAdComplete                      // the crafting advert button's last dot
+inline std::function<void(int)> startCaveBattle;                // caves: the cave that guards work i
+inline std::function<void()> announceNewSkills;                 // SkillManager: a new training ground level
+inline std::function<void(int)> addChest;                       // ChestManager: one more chest of a kind
+
+template <typename F, typename... Args>
+void Call(const F& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+}  // namespace ColonyHooks

@@ -1,0 +1,358 @@
+#include "core/game_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/colony_hooks.h"
+#include "core/misc_func.h"
+#include "economy/buildings_manager.h"
+#include "economy/colony_lvl_manager.h"
+#include "economy/constants.h"
+#include "economy/resourses_manager.h"
+#include "persistence/save_load_logic.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "ui/localization_manager.h"
+#include "ui/settings_manager.h"
+#include "ui/sound_factory.h"
+#include "ui/ui_kit.h"
+
+GameManager* GameManager::Instance() { return engine::Instance<GameManager>(); }
+
+int GameManager::MaxHealthForHideout(int hideoutLvl) {
+    int idx = std::clamp((hideoutLvl + 1) / 2, 0, static_cast<int>(BuildingsManager::hideoutColonyHealthBonus.size()) - 1);
+    return BuildingsManager::hideoutColonyHealthBonus[idx] + 5;
+}
+
+void GameManager::Start() { StartRoutine(StartRoutineBody()); }
+
+engine::Routine GameManager::StartRoutineBody() {
+    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    loc = LocalizationManager::instance;
+    // With no save pipeline, or when it found no save, there is nothing to continue: a new game.
+    if (auto* logic = SaveLoadLogic::Instance(); !logic || logic->loadedFrom == "new game") isNewGame = true;
+    StartFromLoadedData(static_cast<float>(timePassed));
+    if (isNewGame) {
+        DestroyAttackTranslators();
+        mainGameTime = GameTime::GetStartTime();
+        ShowFirstStartPanels();
+        StartFirstQuest();
+        health = 5;
+        if (startTime.empty()) startTime = engine::E().Clock().Now().ToGeneralText();
+        if (betaRewardPanel) betaRewardPanel->visible = true;
+    }
+    auto* bm = BuildingsManager::Instance();
+    maxHealth = MaxHealthForHideout(bm ? bm->GetBuildLvl(BuildingsManager::HIDEOUT) : 0);
+    maxHealthTemp = maxHealth;
+    StartRoutine(ClockStep());
+    timeMove = 1;
+    SetLvlBars();
+    StartRoutine(LvlDisplay());
+    StartRoutine(SaveTimer());
+    ready = true;
+    if (!vkReward) StartRoutine(VkPrompt());
+}
+
+void GameManager::StartFromLoadedData(float t) {
+    ColonyHooks::ClosestEvent closest;
+    if (ColonyHooks::getClosestEvent) closest = ColonyHooks::getClosestEvent();
+    timePassed = timePassedTrue = static_cast<int>(t);
+    if (closest.exists) {
+        float d = MiscFunc::GameTimeDifference(closest.time, mainGameTime);
+        if (closest.delayed) {
+            if (t > d) timePassed = static_cast<int>(d);
+        } else if (t > d - 120) {
+            ColonyHooks::Call(ColonyHooks::markClosestEventDelayed);
+            timePassed = static_cast<int>(d - 120);
+        }
+    } else if (t > 86400) {
+        timePassed = 86400;
+    }
+    oldTime = mainGameTime;
+    mainGameTime.AddSeconds(timePassed);
+    if (oldTime.Day() != mainGameTime.Day()) OnNewDay();
+}
+
+engine::Routine GameManager::ClockStep() {
+    oldTime = mainGameTime;
+    while (true) {
+        co_await engine::WaitForSeconds(1.0);
+        mainGameTime.SetSeconds(mainGameTime.Seconds() + timeMove);
+        if (oldTime.Day() != mainGameTime.Day()) OnNewDay();
+    }
+}
+
+void GameManager::OnNewDay() { ColonyHooks::Call(ColonyHooks::setNewDaily); }
+
+void GameManager::Update() {
+    if (!ready) return;
+    auto* bm = BuildingsManager::Instance();
+    int newMax = MaxHealthForHideout(bm ? bm->GetBuildLvl(BuildingsManager::HIDEOUT) : 0);
+    if (newMax != maxHealth) maxHealth = newMax;
+    if (health > maxHealth) health = maxHealth;
+    if (health < 0) health = 0;
+    if (healthBar) healthBar->fillAmount = maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 0.f;
+    if (healthText) healthText->text = std::to_string(health) + "/" + std::to_string(maxHealth);
+    if (coinText) coinText->text = std::to_string(coinCount);
+    if (clockText) clockText->text = Loc("day_word") + " " + std::to_string(mainGameTime.Day()) + "  " + mainGameTime.GetStringTime();
+    int k = 0;
+    for (size_t i = 0; i + 1 < alertIcons.size(); ++i) {
+        if (!alertIcons[i] || !alertIcons[i]->visible) continue;
+        alertIcons[i]->pos = {100.f + 150.f * static_cast<float>(k), 1022.f};
+        ++k;
+    }
+    if (maxHealthTemp < maxHealth) {
+        health = static_cast<int>(std::floor(GetFloathHealth() * static_cast<float>(maxHealth)));
+        maxHealthTemp = maxHealth;
+    }
+    if (auto* settings = SettingsManager::Instance()) {
+        int lastLvl = ColonyHooks::lastCompletedLvl ? ColonyHooks::lastCompletedLvl() : -1;
+        if (lastLvl > 2 && !settings->settingsState.reviewFirst) {
+            ColonyHooks::Call(ColonyHooks::openReviewDialog);
+            settings->settingsState.reviewFirst = true;
+        }
+        if (settings->settingsState.reviewLater && trigger) StartRoutine(ReviewTimer());
+    }
+    CheckForLvlUp();
+    if (vkRewardMarker) vkRewardMarker->visible = !vkReward;
+    if (engine::E().Input().backPressed) engine::E().Quit();
+}
+
+float GameManager::GetFloathHealth() const {
+    return maxHealthTemp != 0 ? static_cast<float>(health) / static_cast<float>(maxHealthTemp) : 0.f;
+}
+
+void GameManager::CheckForLvlUp() {
+    if (colonyLvl > 24 || colonyLvl < 0) return;
+    if (colonyExp >= Constants::expForLvl[colonyLvl]) {
+        colonyExp -= Constants::expForLvl[colonyLvl];
+        colonyLvl += 1;
+        if (auto* colony = ColonyLvlManager::Instance()) colony->OnGetLevel(colonyLvl);
+    }
+}
+
+float GameManager::GetLevelProgress() const {
+    if (colonyLvl < 0 || colonyLvl > 24) return 0;
+    return static_cast<float>(colonyExp) / static_cast<float>(Constants::expForLvl[colonyLvl]);
+}
+
+void GameManager::SetLvlBars() {
+    float share = colonyLvl > 24 ? 0.f : GetLevelProgress();
+    if (lvlBar) lvlBar->fillAmount = share;
+    if (lvlBarBg) lvlBarBg->fillAmount = share;
+}
+
+engine::Routine GameManager::LvlDisplay() {
+    while (true) {
+        if (lvlText) lvlText->text = Loc("lvl") + ". " + std::to_string(colonyLvl);
+        if (colonyLvl <= 24) {
+            float share = GetLevelProgress();
+            if (lvlSliderTrigger) StartRoutine(LvlSliderAnim(share));
+            if (lvlBarBg) lvlBarBg->fillAmount = share;
+        } else {
+            SetLvlBars();
+        }
+        co_await engine::WaitForSecondsRealtime(0.1);
+    }
+}
+
+engine::Routine GameManager::LvlSliderAnim(float share) {
+    lvlSliderTrigger = false;
+    float current = lvlBar ? lvlBar->fillAmount : share;
+    float delta = (share - current) / 20.f;
+    float remaining = 0.5f;
+    while (remaining > 0) {
+        if (lvlBar) lvlBar->fillAmount = std::clamp(lvlBar->fillAmount + delta, 0.f, 1.f);
+        remaining -= 0.025f;
+        co_await engine::WaitForSecondsRealtime(0.025);
+    }
+    lvlSliderTrigger = true;
+}
+
+engine::Routine GameManager::SaveTimer() {
+    while (true) {
+        co_await engine::WaitForSecondsRealtime(60.0);
+        if (auto* save = SaveLoadLogic::Instance()) {
+            save->Save();
+            save->SaveSettings();
+        }
+    }
+}
+
+engine::Routine GameManager::ReviewTimer() {
+    trigger = false;
+    co_await engine::WaitForSeconds(300.0);
+    trigger = true;
+    if (auto* settings = SettingsManager::Instance())
+        if (!settings->settingsState.reviewed && settings->settingsState.reviewLater)
+            ColonyHooks::Call(ColonyHooks::openReviewDialog);
+}
+
+engine::Routine GameManager::VkPrompt() {
+    while (true) {
+        if (vkReward) {
+            if (vkPanel) vkPanel->visible = false;
+            co_return;
+        }
+        if (vkPanel) {
+            vkPanel->visible = true;
+            vkPanel->opacity = 0;
+        }
+        co_await engine::WaitForSecondsRealtime(90.0);
+        while (vkPanel && vkPanel->opacity < 1) {
+            vkPanel->opacity = std::min(1.f, vkPanel->opacity + 0.1f);
+            co_await engine::WaitForSecondsRealtime(0.01);
+        }
+        co_await engine::WaitForSecondsRealtime(5.0);
+        while (vkPanel && vkPanel->opacity > 0) {
+            vkPanel->opacity = std::max(0.f, vkPanel->opacity - 0.1f);
+            co_await engine::WaitForSecondsRealtime(0.01);
+        }
+        if (!vkPanel) co_await engine::WaitForSecondsRealtime(5.0);
+    }
+}
+
+void GameManager::OnVkBtClick() {
+    if (!vkReward) {
+        vkReward = true;
+        coinCount += 50;
+    }
+    engine::E().GetDevice().OpenURL(vkGroupUrl);
+}
+
+void GameManager::StopTime() {
+    timeMove = 0;
+    engine::E().SetTimeScale(0);
+}
+
+void GameManager::ChangeTimeScale() {
+    engine::E().SetTimeScale(2);
+    timeScale = 1;
+    boostTime = engine::E().Clock().Now();
+}
+
+void GameManager::OnExpLineClick() {
+    engine::Widget* parent = expPopupParent;
+    if (!parent || !expLineBt) return;
+    int need = colonyLvl >= 0 && colonyLvl <= 24 ? Constants::expForLvl[colonyLvl] : 0;
+    engine::Rect r = expLineBt->WorldRect();
+    engine::Panel* popup = UiKit::MakePanel(*parent, "expPopup", r.x, r.y + r.h + 40, 300, 80, UiKit::Palette::panelLight, 20);
+    UiKit::MakeText(*popup, "text", std::to_string(colonyExp) + "/" + std::to_string(need), 10, 8, 280, 64, 40);
+    StartRoutine(HideExpPopup(popup));
+}
+
+engine::Routine GameManager::HideExpPopup(engine::Widget* popup) {
+    co_await engine::WaitForSecondsRealtime(1.5);
+    if (popup->Parent()) popup->Parent()->RemoveChild(popup);
+}
+
+void GameManager::OnWelcomeBtClick(bool response) {
+    if (auto* settings = SettingsManager::Instance()) {
+        settings->settingsState.practiceMode = response;
+        settings->settingsState.battlePractice = false;
+        if (response) settings->settingsState.practiceInd = 0;
+    }
+    if (response) ColonyHooks::Call(ColonyHooks::startPractice, 0);
+    if (practicePanel) practicePanel->visible = false;
+    if (welcomePanel) welcomePanel->visible = false;
+}
+
+void GameManager::DestroyAttackTranslators() {
+    for (engine::Behaviour* b : engine::E().FindObjectsWithTag("AttackTranslator")) b->Destroy();
+}
+
+void GameManager::ShowFirstStartPanels() {
+    if (practicePanel) practicePanel->visible = true;
+    if (welcomePanel) welcomePanel->visible = true;
+}
+
+void GameManager::StartFirstQuest() { ColonyHooks::Call(ColonyHooks::startQuest, 0); }
+
+void GameManager::GetBetaReward() {
+    DestroyAttackTranslators();
+    mainGameTime = GameTime::GetStartTime();
+    ShowFirstStartPanels();
+    StartFirstQuest();
+    if (newsPanel) newsPanel->visible = true;
+    static constexpr int kPack[10] = {1000, 1000, 650, 200, 800, 400, 400, 200, 200, 250};
+    if (auto* res = ResoursesManager::Instance())
+        for (int i = 0; i < 10; ++i) res->resoursesCount[i] = kPack[i];
+    health = 5;
+    isNewGame = false;
+    if (betaRewardPanel) betaRewardPanel->visible = false;
+}
+
+void GameManager::GetEssenceBonus() {
+    int last = ColonyHooks::lastCompletedLvl ? ColonyHooks::lastCompletedLvl() : -1;
+    auto* res = ResoursesManager::Instance();
+    for (int i = 0; i < 100; ++i) {
+        if (i > last) {
+            ColonyHooks::Call(ColonyHooks::essencingLevel, i);
+        } else if (res) {
+            res->resoursesCount[10] += (i != 0 && (i + 1) % 5 == 0) ? 20 : 5;
+        }
+    }
+}
+
+void GameManager::OnNewGameClick() {
+    engine::E().SetTimeScale(1);
+    if (!newGameDialog) return;
+    if (newGameAcceptBt) newGameAcceptBt->onClick.RemoveAllListeners();
+    if (newGameCancelBt) newGameCancelBt->onClick.RemoveAllListeners();
+    newGameDialog->visible = true;
+    if (newGameAcceptBt) newGameAcceptBt->onClick.AddListener([this] { OnAcceptNewGame(); });
+    if (newGameCancelBt) newGameCancelBt->onClick.AddListener([this] { OnCloseNewGameDialog(); });
+}
+
+void GameManager::OnCloseNewGameDialog() {
+    if (newGameDialog) newGameDialog->visible = false;
+}
+void GameManager::OnCloseNewGame() { OnCloseNewGameDialog(); }
+
+void GameManager::OnAcceptNewGame() {
+    // The pipeline's DeleteGameData("save") comes with the save pipeline.
+    engine::Log::Info("GameManager: a new game was asked for");
+}
+
+void GameManager::OnGetResClick() {
+    if (!debugResDropdown || !debugResField) return;
+    int ind = debugResDropdown->value;
+    int amount = debugResField->IntValue();
+    if (ind >= 0 && ind <= 9) {
+        if (auto* res = ResoursesManager::Instance()) res->resoursesCount[ind] += amount;
+    } else if (ind == 10) {
+        coinCount += amount;
+    }
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        pauseTime = engine::E().Clock().Now();
+    } else if (!pauseTime.IsMinValue()) {
+        int away = static_cast<int>(MiscFunc::TimeDifference(engine::E().Clock().Now(), pauseTime));
+        pauseTime = engine::DateTime::MinValue();
+        StartFromLoadedData(static_cast<float>(away));
+    }
+}
+
+nlohmann::ordered_json GameManager::Dump() const {
+    return {{"colonyExp", colonyExp},
+            {"colonyLvl", colonyLvl},
+            {"coinCount", coinCount},
+            {"timePassed", timePassed},
+            {"timePassedTrue", timePassedTrue},
+            {"startTime", startTime},
+            {"isNewGame", isNewGame},
+            {"maxHealth", maxHealth},
+            {"health", health},
+            {"vkReward", vkReward},
+            {"mainGameTime",
+             {{"Day", mainGameTime.Day()},
+              {"Hour", mainGameTime.Hour()},
+              {"Min", mainGameTime.Min()},
+              {"Seconds", mainGameTime.Seconds()},
+              {"GetSeconds", mainGameTime.GetSeconds()}}},
+            {"timeScale", timeScale},
+            {"timeMove", timeMove},
+            {"ready", ready}};
+}

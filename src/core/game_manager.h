@@ -1,0 +1,112 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/game_time.h"
+#include "platform/behaviour.h"
+#include "platform/date_time.h"
+#include "platform/widgets.h"
+
+class LocalizationManager;
+
+// The colony as a whole while the colony screen is open: the main clock, colony
+// health, experience and level, coins, the catch-up of the clock after an absence,
+// the periodic save and the first-start offers.
+class GameManager : public engine::Behaviour {
+public:
+    static GameManager* Instance();
+
+    int colonyExp = 0;
+    int colonyLvl = 0;
+    int coinCount = 0;
+    int timePassed = 0;
+    int timePassedTrue = 0;
+    std::string startTime;
+    std::string saveTime;
+    bool isNewGame = false;
+    int maxHealth = 50;
+    static inline int maxHealthTemp = 0;
+    int health = 0;
+    bool essenceBonusTaken = false;
+    bool vkReward = false;
+    GameTime oldTime;
+    GameTime mainGameTime;
+    int timeScale = 0;
+    engine::DateTime boostTime = engine::DateTime::MinValue();
+    LocalizationManager* loc = nullptr;
+    int timeMove = 0;
+    engine::DateTime pauseTime = engine::DateTime::MinValue();
+    bool ready = false;
+    bool lvlSliderTrigger = true;
+    bool trigger = true;
+
+    // Screen objects by role (absent ones are skipped).
+    engine::Text* coinText = nullptr;
+    engine::Text* lvlText = nullptr;
+    engine::Text* clockText = nullptr;
+    engine::Image* healthBar = nullptr;
+    engine::Text* healthText = nullptr;
+    engine::Image* lvlBar = nullptr;    // animated towards the share
+    engine::Image* lvlBarBg = nullptr;  // set to the share at once
+    engine::Button* expLineBt = nullptr;
+    engine::Widget* expPopupParent = nullptr;
+    engine::Panel* vkPanel = nullptr;
+    engine::Widget* vkRewardMarker = nullptr;
+    engine::Panel* newsPanel = nullptr;
+    engine::Panel* welcomePanel = nullptr;
+    engine::Panel* practicePanel = nullptr;  // the tutorial offer
+    engine::Panel* betaRewardPanel = nullptr; // the first-start pack offer
+    engine::Panel* newGameDialog = nullptr;
+    engine::Button* newGameAcceptBt = nullptr;
+    engine::Button* newGameCancelBt = nullptr;
+    std::vector<engine::Widget*> alertIcons;
+    engine::Dropdown* debugResDropdown = nullptr;
+    engine::NumberField* debugResField = nullptr;
+
+    // The social group's page; a setting, not part of the rules.
+    std::string vkGroupUrl = "https://vk.com/";
+    // Resources of a new game come from the screen's data.
+    std::vector<int> newGameResources;
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    nlohmann::ordered_json Dump() const override;
+
+    void StartFromLoadedData(float timePassed);
+    void CheckForLvlUp();
+    float GetLevelProgress() const;
+    void HealthChange(int hpChange) { health += hpChange; }
+    float GetFloathHealth() const;
+    float GetHealthInfluence() const { return 1.0f; }
+    void OnNewDay();
+    void StopTime();
+    void ChangeTimeScale();
+    void OnExpLineClick();
+    void OnWelcomeBtClick(bool response);
+    void GetBetaReward();
+    void GetEssenceBonus();
+    void OnNewGameClick();
+    void OnCloseNewGameDialog();
+    void OnCloseNewGame();
+    void OnAcceptNewGame();
+    void OnVkBtClick();
+    void OnGetResClick();
+
+    // Maximum health from the hideout level: its colony health bonus + 5.
+    static int MaxHealthForHideout(int hideoutLvl);
+    void SetLvlBars();
+
+private:
+    engine::Routine StartRoutineBody();
+    engine::Routine ClockStep();
+    engine::Routine LvlDisplay();
+    engine::Routine LvlSliderAnim(float share);
+    engine::Routine SaveTimer();
+    engine::Routine ReviewTimer();
+    engine::Routine VkPrompt();
+    engine::Routine HideExpPopup(engine::Widget* popup);
+    void DestroyAttackTranslators();
+    void ShowFirstStartPanels();
+    void StartFirstQuest();
+};

@@ -1,0 +1,167 @@
+#include "economy/buildings_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/skills_and_bonus_manager.h"
+#include "core/colony_hooks.h"
+#include "core/game_manager.h"
+#include "economy/boost_manager.h"
+#include "economy/content.h"
+#include "persistence/save_load_logic.h"
+#include "platform/engine.h"
+#include "ui/localization_manager.h"
+
+const std::array<int, 7> BuildingsManager::hideoutColonyHealthBonus{0, 10, 20, 30, 40, 50, 60};
+const std::array<int, 7> BuildingsManager::hideoutCharHealthBonus{0, 10, 20, 30, 40, 50, 60};
+const std::array<int, 7> BuildingsManager::wallHealthBonus{0, 6, 10, 16, 20, 30, 40};
+const std::array<int, 7> BuildingsManager::workshopBonus{100, 110, 120, 130, 140, 150, 160};
+const std::array<int, 15> BuildingsManager::mineBonus{-1, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6};
+const std::array<int, 4> BuildingsManager::tgBonus{20, 30, 40, 50};
+const std::array<std::string, 2> BuildingsManager::hideoutBonusText{"hideoutBonus1", "hideoutBonus2"};
+const std::array<std::string, 2> BuildingsManager::workshopBonusText{"worshopBonus1", "worshopBonus2"};
+const std::array<std::string, 2> BuildingsManager::wallBonusText{"wallBonus1", "wallBonus2"};
+const std::array<std::string, 2> BuildingsManager::mineBonusText{"mineBonus1", "mineBonus2"};
+const std::array<std::string, 2> BuildingsManager::tgBonusText{"tgBonus1", "tgBonus2"};
+const std::array<std::string, 6> BuildingsManager::nameKeys{"hideout", "warehouse", "workshop",
+                                                            "wall",    "mine",      "training_field"};
+const std::array<std::string, 6> BuildingsManager::discriptionKeys{
+    "hideout_disk", "warehouse_disk", "workshop_disk", "wall_disk", "mine_disk", "training_field_disk"};
+
+BuildingsManager* BuildingsManager::Instance() { return engine::Instance<BuildingsManager>(); }
+
+BuildingsManager::BuildingsManager() = default;
+BuildingsManager::~BuildingsManager() = default;
+
+std::string Building::SpriteForLvl() const {
+    if (buildSprites.empty()) return "";
+    size_t i = lvl <= 0 ? 0 : static_cast<size_t>(lvl - 1);
+    return buildSprites[std::min(i, buildSprites.size() - 1)];
+}
+
+void BuildingsManager::Awake() {
+    nlohmann::json data = ReadContent("buildings.json");
+    auto list = data.find("buildings");
+    buildings.assign(6, Building{});
+    for (int i = 0; i < 6; ++i) {
+        Building& b = buildings[i];
+        b.type = static_cast<BuildingsTypes>(i);
+        b.name = nameKeys[i];
+        ApplyTables(i);
+        if (list != data.end() && list->is_array() && i < static_cast<int>(list->size())) {
+            const auto& entry = (*list)[i];
+            b.buildSprites = ContentValue<std::vector<std::string>>(entry, "buildSprites", {});
+            b.lvl = std::clamp(ContentValue<int>(entry, "lvl", 0), 0, 10);
+            b.inBuild = ContentValue<bool>(entry, "inBuild", false);
+            b.maxLvl = std::clamp(ContentValue<int>(entry, "maxLvl", 0), 0, 10);
+        }
+    }
+    RefreshBuildLvls();
+}
+
+void BuildingsManager::ApplyTables(int i) {
+    Building& b = buildings[i];
+    b.buildTime = Constants::BuildTimeOf(i);
+    b.cost = Constants::PriceOf(i);
+    b.buildLvlReq = Constants::LvlReqOf(i);
+    b.type = static_cast<BuildingsTypes>(i);
+    switch (i) {
+        case HIDEOUT: b.propNames = hideoutBonusText; break;
+        case WORKSHOP: b.propNames = workshopBonusText; break;
+        case WALL: b.propNames = wallBonusText; break;
+        case MINE: b.propNames = mineBonusText; break;
+        case TRAINING_GROUND: b.propNames = tgBonusText; break;
+        default: break;
+    }
+}
+
+void BuildingsManager::Start() { StartRoutine(StartRoutineBody()); }
+
+engine::Routine BuildingsManager::StartRoutineBody() {
+    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    StartRoutine(NamingRoutine());
+    for (int i = 0; i < 6; ++i) buildings[i].buildTime = Constants::BuildTimeOf(i);
+    RefreshBuildLvls();
+}
+
+engine::Routine BuildingsManager::NamingRoutine() {
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
+        co_await engine::WaitForSecondsRealtime(1.2);
+    for (int i = 0; i < 6; ++i) buildsDiscription[i] = Loc(discriptionKeys[i]);
+    for (int i = 0; i < 6; ++i) {
+        ApplyTables(i);
+        buildings[i].discription = buildsDiscription[i];
+    }
+    for (int i = 0; i < 6; ++i) buildings[i].name = Loc(nameKeys[i]);
+    namesReady = true;
+}
+
+int BuildingsManager::GetBuildLvl(BuildingsTypes type) const {
+    int i = static_cast<int>(type);
+    return i >= 0 && i < 6 ? buildsLvl[i] : 0;
+}
+
+std::array<int, 6> BuildingsManager::GetMaxLvls() const {
+    std::array<int, 6> out{};
+    for (size_t i = 0; i < buildings.size() && i < 6; ++i) out[i] = buildings[i].maxLvl;
+    return out;
+}
+
+void BuildingsManager::LoadMaxLvls(const std::vector<int>& lvls) {
+    for (size_t i = 0; i < buildings.size() && i < lvls.size(); ++i) buildings[i].maxLvl = lvls[i];
+}
+
+void BuildingsManager::SetMaxLvls(std::array<int, 6> lvls) { StartRoutine(AnnounceMaxLvls(lvls)); }
+
+engine::Routine BuildingsManager::AnnounceMaxLvls(std::array<int, 6> lvls) {
+    while (!LocalizationManager::instance) co_await engine::WaitForSecondsRealtime(1.0);
+    std::string message = Loc("available") + ":";
+    bool any = false;
+    for (int i : {HIDEOUT, WORKSHOP, WALL, MINE, TRAINING_GROUND}) {
+        if (lvls[i] > buildings[i].maxLvl) {
+            message += "\n" + Loc(nameKeys[i]) + " " + Loc("lvl") + std::to_string(lvls[i]);
+            any = true;
+        }
+    }
+    if (any) ColonyHooks::Call(ColonyHooks::topMessage, message);
+    for (int i = 0; i < 6; ++i) buildings[i].maxLvl = lvls[i];
+}
+
+void BuildingsManager::RefreshBuildLvls() {
+    for (size_t i = 0; i < buildings.size() && i < 6; ++i) buildsLvl[i] = buildings[i].lvl;
+}
+
+void BuildingsManager::RecalculateBonusTimes() {
+    auto* bonus = SkillsAndBonusManager::Instance();
+    auto* gm = GameManager::Instance();
+    auto* boosts = BoostManager::Instance();
+    if (!bonus || !gm || !boosts) return;
+    RefreshBuildLvls();
+    for (Building& b : buildings) {
+        if (b.lvl > 9 || b.lvl < 0) continue;
+        int t = b.buildTime[b.lvl];
+        // Float arithmetic as the factors are floats; the product is truncated.
+        float reduced = bonus->bonusBuildSpeed * static_cast<float>(t) * gm->GetHealthInfluence() *
+                        static_cast<float>(boosts->buildBoost + 100) / 100.0f;
+        // A hair of slack so that 0.9 x 540 truncates to 486, not to 485.99.. = 485.
+        b.bonusTime = t - static_cast<int>(std::floor(reduced + 0.0005f));
+    }
+}
+
+void BuildingsManager::Update() {
+    // A save with a short time list must not leave a building without its timer.
+    if (buildTimes.size() < 6) buildTimes.resize(6, 0.f);
+    RecalculateBonusTimes();
+}
+
+nlohmann::ordered_json BuildingsManager::Dump() const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Building& b : buildings)
+        list.push_back({{"type", static_cast<int>(b.type)},
+                        {"name", b.name},
+                        {"lvl", b.lvl},
+                        {"maxLvl", b.maxLvl},
+                        {"inBuild", b.inBuild},
+                        {"bonusTime", b.bonusTime}});
+    return {{"buildings", list}, {"buildsLvl", buildsLvl}, {"bildsTime", buildTimes}, {"buildMaxLvl", GetMaxLvls()}};
+}

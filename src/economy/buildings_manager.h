@@ -1,0 +1,87 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "economy/constants.h"
+#include "platform/behaviour.h"
+
+struct Building;
+
+// The six buildings, their bonus tables and the per-frame build-time reduction.
+class BuildingsManager : public engine::Behaviour {
+public:
+    enum BuildingsTypes : int { HIDEOUT = 0, WAREHOUSE = 1, WORKSHOP = 2, WALL = 3, MINE = 4, TRAINING_GROUND = 5 };
+
+    static BuildingsManager* Instance();
+
+    std::vector<Building> buildings;
+    std::array<int, 6> buildsLvl{};
+    std::vector<float> buildTimes = std::vector<float>(6, 0.f);  // saved as bildsTime
+    std::array<std::string, 6> buildsDiscription;
+
+    static const std::array<int, 7> hideoutColonyHealthBonus;
+    static const std::array<int, 7> hideoutCharHealthBonus;
+    static const std::array<int, 7> wallHealthBonus;
+    static const std::array<int, 7> workshopBonus;
+    static const std::array<int, 15> mineBonus;
+    static const std::array<int, 4> tgBonus;
+    static const std::array<std::string, 2> hideoutBonusText, workshopBonusText, wallBonusText, mineBonusText,
+        tgBonusText;
+    static const std::array<std::string, 6> nameKeys, discriptionKeys;
+
+    bool namesReady = false;
+
+    BuildingsManager();
+    ~BuildingsManager() override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    nlohmann::ordered_json Dump() const override;
+
+    int GetBuildLvl(BuildingsTypes type) const;
+    int GetBuildLvl(int type) const { return GetBuildLvl(static_cast<BuildingsTypes>(type)); }
+    // The tower's damage per part (slash, piersing, smash), pure damage being 0.
+    static int GetTowerDamagePart(int bonusLvl) { return 2 * bonusLvl; }
+    std::array<int, 6> GetMaxLvls() const;
+    void LoadMaxLvls(const std::vector<int>& lvls);
+    void SetMaxLvls(std::array<int, 6> lvls);
+    void RefreshBuildLvls();
+    // The per-frame reduction of every building's next build time.
+    void RecalculateBonusTimes();
+    // Resets a building's tables to those of its kind.
+    void ApplyTables(int index);
+
+private:
+    engine::Routine StartRoutineBody();
+    engine::Routine NamingRoutine();
+    engine::Routine AnnounceMaxLvls(std::array<int, 6> lvls);
+};
+
+// One building of the colony.
+struct Building {
+    std::string name;
+    std::vector<std::string> buildSprites;  // entry L-1 for level L
+    Constants::PriceGrid cost{};
+    int bonusTime = 0;
+    Constants::BuildTimeTable buildTime{};
+    Constants::LvlReqTable buildLvlReq{};
+    std::array<std::string, 2> propNames;
+    std::string discription;
+    bool inBuild = false;
+    int lvl = 0;
+    int maxLvl = 0;
+    BuildingsManager::BuildingsTypes type = BuildingsManager::HIDEOUT;
+
+    Constants::PriceGrid& Cost() { return cost; }
+    Constants::BuildTimeTable& BuildTime() { return buildTime; }
+    std::array<std::string, 2>& PropNames() { return propNames; }
+    std::string& Discription() { return discription; }
+    bool& InBuild() { return inBuild; }
+    int& Lvl() { return lvl; }
+    int& MaxLvl() { return maxLvl; }
+    BuildingsManager::BuildingsTypes& Type() { return type; }
+    Constants::LvlReqTable& BuildLvlReq() { return buildLvlReq; }
+    // The picture of the current level (entry 0 at level 0).
+    std::string SpriteForLvl() const;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+// The colony's eleven counters: materials 0..5, four further counters 6..9 and
+// essence 10. Production accrues points; 3600 points make one unit.
+class ResoursesManager : public engine::Behaviour {
+public:
+    static ResoursesManager* Instance();
+
+    std::array<engine::Text*, 11> resTexts{};
+    std::array<int, 11> resoursesCount{};
+    std::vector<std::string> resourseSprites;  // 0..10 the counters, 11 health
+    std::array<int, 6> resPower{};
+
+    void Awake() override;
+    void Update() override;
+    nlohmann::ordered_json Dump() const override;
+
+    // {material index, count} worth about `power`.
+    std::array<int, 2> GenerateResourseByPower(float power);
+    std::string GetResourseSprite(int ind) const;
+};

@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "economy/constants.h"
+#include "platform/behaviour.h"
+#include "ui/sound_factory.h"
+
+class BuildingsLogic;
+class BuildingsManager;
+class SkillsAndBonusManager;
+
+// One of the colony's works: it produces its material over game time and on taps.
+struct Work {
+    std::string workName;  // a localization key until localization is ready
+    int workCode = 0;
+    Constants::ResourseType resType = Constants::SIMPLE;
+    int mineLvlReq = 0;
+    bool isAvailable = false;
+    bool mineIsMeetRequirements = false;
+    int baseSpeed = 0;
+    int tapPower = 0;
+    SoundFactory::WorkSoundType soundType = SoundFactory::WorkSoundType::NONE;
+    std::string sprite;  // the row's picture
+};
+
+// The six works in display order, their availability and their power.
+class Works : public engine::Behaviour {
+public:
+    static Works* Instance();
+
+    std::vector<Work> works;
+    std::vector<Work> tempWorks;
+    std::array<bool, 5> mineCaveCompleted{};
+    BuildingsLogic* buildingLogic = nullptr;
+    BuildingsManager* buildingsManager = nullptr;
+    SkillsAndBonusManager* bonusLogic = nullptr;
+    bool firstTap = true;
+    bool namesLocalized = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    nlohmann::ordered_json Dump() const override;
+
+    int GetWorkPower(Constants::ResourseType r) const;
+    int GetWorkTapPower(Constants::ResourseType r) const;
+    void RecalculateReward() {}
+    // Rebuilds `works` by ascending workCode; on equal codes the earlier entry wins.
+    void OrderWorks();
+    // True when the MINE level doubles the power of material r.
+    static bool MineDoubles(int mineLvl, int r);
+
+private:
+    engine::Routine LocalizeNames();
+    engine::Routine StartRoutineBody();
+};

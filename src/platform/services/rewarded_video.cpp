@@ -1,0 +1,129 @@
+#include "platform/services/rewarded_video.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace engine {
+
+RewardedVideo::RewardedVideo(Engine& engine) : engine_(engine) {}
+
+// The overlay belongs to the engine's widget tree, which goes with the engine.
+RewardedVideo::~RewardedVideo() = default;
+
+RewardedVideo& RewardedVideo::Shared(Engine& engine) {
+    if (auto* video = engine.Service<RewardedVideo>()) return *video;
+    auto video = std::make_shared<RewardedVideo>(engine);
+    engine.SetService<RewardedVideo>(video);
+    return *video;
+}
+
+void RewardedVideo::LoadAd(const std::string& adUnitId) {
+    unitId_ = adUnitId;
+    if (loaded_ || loading_ || showing_) return;
+    loading_ = true;
+    readyAt_ = engine_.Time().unscaledTime + loadDelay;
+}
+
+bool RewardedVideo::IsLoaded() const { return loaded_; }
+
+void RewardedVideo::Show() {
+    if (!loaded_ || showing_) return;
+    loaded_ = false;
+    showing_ = true;
+    rewarded_ = false;
+    endsAt_ = engine_.Time().unscaledTime + videoLength;
+    BuildOverlay();
+    Raise(Event::Opening);
+    Raise(Event::Started);
+}
+
+void RewardedVideo::Close() {
+    // Applied by the next pump: the close button must not remove itself mid-tap.
+    if (showing_) closeRequested_ = true;
+}
+
+int RewardedVideo::Subscribe(Event event, Handler handler) {
+    int token = nextToken_++;
+    handlers_[token] = {event, std::move(handler)};
+    return token;
+}
+
+void RewardedVideo::Unsubscribe(int token) { handlers_.erase(token); }
+
+void RewardedVideo::Raise(Event event) {
+    std::vector<Handler> calls;
+    for (auto& [token, entry] : handlers_)
+        if (entry.first == event) calls.push_back(entry.second);
+    for (auto& h : calls) h();
+}
+
+void RewardedVideo::Pump() {
+    long long frame = engine_.Time().frameCount;
+    if (frame == lastFrame_) return;
+    lastFrame_ = frame;
+    double now = engine_.Time().unscaledTime;
+    if (loading_ && now >= readyAt_) {
+        loading_ = false;
+        loaded_ = true;
+    }
+    if (!showing_) return;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        showing_ = false;
+        RemoveOverlay();
+        Raise(Event::Closed);
+        return;
+    }
+    double left = endsAt_ - now;
+    if (left <= 0 && !rewarded_) {
+        rewarded_ = true;
+        Raise(Event::Rewarded);
+    }
+    if (countdown_) countdown_->text = rewarded_ ? "✔" : std::to_string(static_cast<int>(std::ceil(left)));
+}
+
+void RewardedVideo::BuildOverlay() {
+    RemoveOverlay();
+    Panel& root = engine_.Overlay();
+    overlay_ = root.Add<Panel>("rewardedVideo");
+    overlay_->anchor = overlay_->pivot = {0, 0};
+    overlay_->size = {Scene::kCanvasWidth, Scene::kCanvasHeight};
+    overlay_->color = Color::Rgb(6, 6, 10);
+    overlay_->radius = 0;
+    overlay_->raycastTarget = true;
+    Text* title = overlay_->Add<Text>("title", "▶ AD");
+    title->anchor = title->pivot = {0.5f, 0.4f};
+    title->size = {900, 200};
+    title->fontSize = 120;
+    title->bold = true;
+    title->color = Color::Rgb(120, 128, 150);
+    countdown_ = overlay_->Add<Text>("countdown", "");
+    countdown_->anchor = countdown_->pivot = {0.5f, 0.55f};
+    countdown_->size = {600, 160};
+    countdown_->fontSize = 110;
+    countdown_->color = Color::Rgb(232, 182, 56);
+    closeBt_ = overlay_->Add<Button>("close");
+    closeBt_->anchor = closeBt_->pivot = {1, 0};
+    closeBt_->pos = {-30, 30};
+    closeBt_->size = {120, 120};
+    closeBt_->color = Color::Rgb(54, 60, 77);
+    closeBt_->radius = 60;
+    Text* x = closeBt_->Add<Text>("label", "✕");
+    x->size = {120, 120};
+    x->fontSize = 60;
+    closeBt_->label = x;
+    closeBt_->onClick.AddListener([this] { Close(); });
+}
+
+void RewardedVideo::RemoveOverlay() {
+    if (overlay_) engine_.Overlay().RemoveChild(overlay_);
+    overlay_ = nullptr;
+    countdown_ = nullptr;
+    closeBt_ = nullptr;
+}
+
+}  // namespace engine
