@@ -15,6 +15,7 @@ void GameStateCreator::CreateGameState() {
     failure.clear();
     try {
         for (const StateRow& row : CaptureRows()) row.run(*state);
+        for (const StateRow& row : extraCaptureRows) row.run(*state);
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -48,6 +49,7 @@ void LoadDataDeliver::DeliveLoadedData(std::shared_ptr<GameState> state) {
     else
         try {
             for (const StateRow& row : DeliveryRows()) row.run(*state);
+            for (const StateRow& row : extraDeliveryRows) row.run(*state);
         } catch (const std::exception& e) {
             failure = e.what();
         }

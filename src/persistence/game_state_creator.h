@@ -16,6 +16,9 @@ struct StateRow {
 // The rows of the managers the colony screen has, in the order of the capture and of the delivery.
 const std::vector<StateRow>& CaptureRows();
 const std::vector<StateRow>& DeliveryRows();
+// Rows added while the game runs, after the fixed ones (tests put failing managers here).
+inline std::vector<StateRow> extraCaptureRows;
+inline std::vector<StateRow> extraDeliveryRows;
 // No state to deliver: the managers that need to know begin a new colony.
 void BeginNewGame();
 

@@ -30,6 +30,14 @@ std::string SaveLoadLogic::KeepAside(const std::string& fileName, const std::str
     return fileName + suffix;
 }
 
+void SaveLoadLogic::Start() {
+    // The settings go with a loaded colony: tell the settings manager before it starts
+    // that the pipeline reads them.
+    bool willLoad = Storage::Exists(E().Files().DataFile(SaveDirector::kSaveFile));
+    for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>()) willLoad |= c->HasState();
+    if (SettingsManager* settings = SettingsManager::Instance(); settings && willLoad) settings->loadedByPipeline = true;
+}
+
 void SaveLoadLogic::Update() {
     // The first frame, after every object of the screen has started.
     if (started_) return;

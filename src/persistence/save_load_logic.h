@@ -16,6 +16,7 @@ public:
     bool hasLoaded = false;
     bool inSave = false;
 
+    void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -46,7 +46,7 @@ void LocalSaver::Save(const std::string& path, const GameState& state) {
         // A temporary file beside the old one, every write checked and synced, then renamed
         // over it: a game killed mid-save still finds the previous save whole.
         std::string file = E().Files().DataFile(path);
-        success = writer ? writer(file, xml, &error) : Storage::AtomicReplace(file, xml, &error);
+        success = Storage::AtomicReplace(file, xml, &error);
         if (!success) {
             ReportWithState(MT::SAVE_ERROR, "LocalSaver: Write error " + error, state);
             message = "LocalSaver: Write error (" + error + ")";

@@ -60,9 +60,6 @@ public:
 class LocalSaver : public ISaver {
 public:
     void Save(const std::string& path, const GameState& state) override;
-    // Tests replace the file writer to play a full disk or a failing card.
-    using FileWriter = bool (*)(const std::string& path, const std::string& content, std::string* error);
-    static inline FileWriter writer = nullptr;  // null: engine::Storage::AtomicReplace
 
 private:
     std::string _path;

@@ -1,5 +1,7 @@
 #include "persistence/startup_manager.h"
 
+#include <filesystem>
+
 #include "core/load_scene_controller.h"
 #include "persistence/directors.h"
 #include "persistence/load_data_component.h"
@@ -19,11 +21,24 @@ void StartupManager::Start() { StartRoutine(StartupRoutine()); }
 engine::Routine StartupManager::StartupRoutine() {
     // The texts first, so what the loading has to tell the player reads in their language.
     while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await NextFrame();
+    RemoveStaleTemporaries();
     ReadLog();
     GameServices& services = GameServicesOfRun();
     services.Configure({true, true});
     services.Activate();
     services.Authenticate([this](bool result) { HandleSignIn(result); });
+}
+
+void StartupManager::RemoveStaleTemporaries() {
+    // A game killed while it saved leaves its temporary file beside the save; the save
+    // itself is whole, the temporary is of no use.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(E().Files().DataPath(), ec)) {
+        std::string name = entry.path().filename().string();
+        for (const char* base : {SaveDirector::kSaveFile, SaveDirector::kReserveFile, SaveLogger::kFileName, "settings.txt",
+                                 "errorReports.txt"})
+            if (name.rfind(std::string(base) + ".tmp", 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 void StartupManager::ReadLog() {

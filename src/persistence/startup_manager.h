@@ -33,6 +33,7 @@ public:
 private:
     engine::Routine StartupRoutine();
     void ReadLog();
+    void RemoveStaleTemporaries();
     void HandleSignIn(bool result);
     void HandleOnLoadComplete(bool success, const std::string& file);
     void FinishLoading();

@@ -1,0 +1,69 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/screens.h"
+#include "persistence/directors.h"
+#include "persistence/game_state_creator.h"
+#include "persistence/load_data_component.h"
+#include "persistence/save_load_logic.h"
+#include "persistence/save_logger.h"
+#include "persistence/save_notice.h"
+#include "persistence/startup_manager.h"
+#include "platform/engine_fixture.h"
+#include "state_fixture.h"
+#include "ui/localization_manager.h"
+
+// The title screen and a colony screen that holds only the save pipeline (and the texts).
+class PipelineTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        extraCaptureRows.clear();
+        extraDeliveryRows.clear();
+        RegisterStartScene(*engine);
+        engine->RegisterScene("MainScene", [](engine::Scene& s) {
+            AddSaveLoadObjects(s);
+            s.Add<LocalizationManager>();
+        });
+        engine->RegisterScene("OtherScene", [](engine::Scene&) {});
+    }
+    void TearDown() override {
+        extraCaptureRows.clear();
+        extraDeliveryRows.clear();
+        EngineTest::TearDown();
+    }
+    std::filesystem::path File(const std::string& name) const { return dataDir / name; }
+    bool Has(const std::string& name) const { return std::filesystem::exists(File(name)); }
+    void WriteSave(const std::string& name, const GameState& s) { WriteText(File(name), ToXml(s)); }
+    void WriteLog(std::initializer_list<const char*> paths) {
+        SaveLogJson log;
+        for (const char* p : paths) log.log.push_back({"01.01.2026 12:00:00", p});
+        WriteText(File("savesLog.txt"), SaveLogger::ToJson(log));
+    }
+    // Starts the game at the title, taps it and waits for the colony screen.
+    void StartAndTap() {
+        engine->LoadScene("StartScene");
+        Advance(0.2);
+        TapTitle();
+        Advance(0.5);
+    }
+    void TapTitle() {
+        auto* tap = dynamic_cast<engine::Button*>(engine->FindWidget("StartScene/title/tap"));
+        ASSERT_NE(tap, nullptr);
+        tap->Click();
+    }
+    SaveLoadLogic* Logic() { return SaveLoadLogic::Instance(); }
+    GameState ReadSave(const std::string& name) {
+        GameState s;
+        std::string error;
+        EXPECT_TRUE(GameStateFile::Read(ReadText(File(name)), s, error)) << name << ": " << error;
+        return s;
+    }
+    std::string NoticeKey() {
+        SaveNotice* n = SaveNotice::Find();
+        return n ? n->key : "";
+    }
+};
