@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "economy/colony_fixture.h"
+#include "platform/services/rewarded_video.h"
+
+namespace {
+
+class ConstructAdTest : public ColonyTest {
+protected:
+    void SetUp() override {
+        ColonyTest::SetUp();
+        Open("Rules");
+        SetMaterials({5000, 5000, 5000, 5000, 5000, 5000});
+        for (Building& b : Bm()->buildings) b.maxLvl = 10;
+        Frame();
+    }
+    ConstructAd* Ad() { return ConstructAd::Instance(); }
+    engine::RewardedVideo& Video() { return engine::RewardedVideo::Shared(*engine); }
+};
+
+TEST_F(ConstructAdTest, AVideoLoadsAfterAShortDelay) {
+    EXPECT_TRUE(Ad()->adIsReady);  // two seconds have passed since the screen opened
+    Ad()->ShowAd("b4");
+    EXPECT_TRUE(Ad()->inShowAd);
+    Frame();
+    EXPECT_FALSE(Ad()->adIsReady);
+    ASSERT_NE(engine->FindWidget("Overlay/rewardedVideo/close"), nullptr);
+}
+
+TEST_F(ConstructAdTest, WatchingToTheEndPaysTheBuildingThatAsked) {
+    B(BuildingsManager::MINE).lvl = 9;
+    Frame();
+    Logic()->OnBuildClick(BuildingsManager::MINE);
+    Ad()->ShowAd("b4");
+    Advance(Video().videoLength + 0.5);
+    Video().Close();
+    Advance(0.2);
+    ASSERT_EQ(Logic()->adBts.size(), 1u);
+    EXPECT_EQ(Logic()->adBts[0]->points, 1);
+    EXPECT_FALSE(Ad()->inShowAd);
+    EXPECT_EQ(engine->FindWidget("Overlay/rewardedVideo"), nullptr);
+    Advance(Video().loadDelay + 0.5);
+    EXPECT_TRUE(Ad()->adIsReady);  // the next one is loaded
+}
+
+TEST_F(ConstructAdTest, ClosingEarlyPaysNothingAndLoadsAnother) {
+    Ad()->ShowAd("w");
+    Advance(3);
+    Video().Close();
+    Advance(0.2);
+    EXPECT_FALSE(WorksGui()->inAdBoost);
+    EXPECT_FALSE(Ad()->inShowAd);
+    Advance(Video().loadDelay + 0.5);
+    EXPECT_TRUE(Ad()->adIsReady);
+}
+
+TEST_F(ConstructAdTest, TheWorksAdvertStartsTheTapBoost) {
+    Ad()->ShowAd("w");
+    Advance(Video().videoLength + 0.5);
+    Video().Close();
+    Advance(0.2);
+    EXPECT_TRUE(WorksGui()->inAdBoost);
+}
+
+TEST_F(ConstructAdTest, ARequestWithNoVideoLoadedDoesNothing) {
+    Ad()->ShowAd("w");
+    Advance(Video().videoLength + 0.5);
+    Video().Close();
+    Frame();
+    Frame();
+    // The next video is still loading.
+    Ad()->ShowAd("b2");
+    EXPECT_FALSE(Ad()->inShowAd);
+    EXPECT_EQ(Ad()->constructId, "b2");
+    EXPECT_EQ(engine->FindWidget("Overlay/rewardedVideo"), nullptr);
+}
+
+}  // namespace

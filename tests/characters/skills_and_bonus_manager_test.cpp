@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "economy/colony_fixture.h"
+
+namespace {
+
+using BonusTest = ColonyTest;
+
+TEST_F(BonusTest, TwentyHoursAwayPayTwelveHoursOfIdleIncomeAndHealth) {
+    // The save was written 20 hours ago; an idle SIMPLE tool of 10 units an hour is worn.
+    Open("Rules", [&] {
+        Gm()->timePassed = 20 * 3600;
+        Wear(0, 0, Constants::SIMPLE, 10, ToolIncome::IDLE);
+    });
+    const auto& summary = Bonus()->GetIdleIncome();
+    EXPECT_EQ(summary[0], 120);   // 12 h x 10 an hour
+    EXPECT_EQ(summary[11], 144);  // one health point per 300 s away, before clamping
+    EXPECT_EQ(Gm()->timePassedTrue, 72000);
+    // Health itself is clamped to the colony's maximum.
+    Advance(0.1);
+    EXPECT_EQ(Gm()->health, Gm()->maxHealth);
+}
+
+TEST_F(BonusTest, BackgroundCatchUpIsCappedAtTwelveHours) {
+    Open("Rules");
+    Wear(1, 1, Constants::BRONZE, 4, ToolIncome::IDLE);
+    Frame();
+    int simple = Res()->resoursesCount[0], bronze = Res()->resoursesCount[1];
+    Bonus()->healthTimer = 0;
+    Away(20 * 3600);
+    // A BRONZE tool yields BRONZE and SIMPLE: 4 an hour for 12 hours each.
+    EXPECT_EQ(Res()->resoursesCount[0] - simple, 48);
+    EXPECT_EQ(Res()->resoursesCount[1] - bronze, 48);
+}
+
+TEST_F(BonusTest, TimersConvertWholeUnitsAndKeepTheRest) {
+    Open("Rules");
+    auto* bonus = Bonus();
+    struct Case {
+        int index;
+        float timer;
+        int units;
+        float rest;
+    } cases[] = {{0, 7199.9f, 1, 3599.9f}, {3, 3600.f, 1, 0.f}, {5, 3599.f, 0, 3599.f}, {1, 36000.5f, 10, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        int before = Res()->resoursesCount[c.index];
+        bonus->resTimer[c.index] = c.timer;
+        bonus->UpdateSliders();
+        EXPECT_EQ(Res()->resoursesCount[c.index] - before, c.units);
+        EXPECT_NEAR(bonus->resTimer[c.index], c.rest, 0.01);
+    }
+    // The four further counters accrue but never pay out.
+    bonus->resTimer[6] = 90000;
+    int six = Res()->resoursesCount[6];
+    Advance(1);
+    EXPECT_EQ(Res()->resoursesCount[6], six);
+    EXPECT_GE(bonus->resTimer[6], 90000);
+}
+
+TEST_F(BonusTest, ToolsFeedTheirOwnAndEveryLowerMaterialByKind) {
+    Open("Rules");
+    struct Case {
+        Constants::ResourseType res;
+        ToolIncome::IncomeType type;
+        std::array<int, 10> SkillsAndBonusManager::*rates;
+        int highest;
+    } cases[] = {
+        {Constants::STEEL, ToolIncome::TAP, &SkillsAndBonusManager::resTapIncoming, 3},
+        {Constants::IRON, ToolIncome::ACTIVE, &SkillsAndBonusManager::resActiveIncoming, 2},
+        {Constants::HYPER, ToolIncome::IDLE, &SkillsAndBonusManager::resIdleIncoming, 5},
+        {Constants::HEALTH, ToolIncome::TAP, &SkillsAndBonusManager::resTapIncoming, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.res));
+        Bonus()->inventories[0]->charTools = {};
+        Bonus()->Recalculate();
+        std::array<int, 10> base = Bonus()->*c.rates;
+        Wear(0, 0, c.res, 5, c.type);
+        Bonus()->Recalculate();
+        const std::array<int, 10>& now = Bonus()->*c.rates;
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(now[k] - base[k], k <= c.highest ? 5 : 0) << "material " << k;
+    }
+}
+
+TEST_F(BonusTest, TapToolOfSteelRaisesTheTapYieldOfLowerMaterials) {
+    Open("Rules");
+    int before = WorksGui()->GetTapPower(Constants::IRON);
+    Wear(2, 1, Constants::STEEL, 6, ToolIncome::TAP);
+    Advance(0.1);
+    EXPECT_EQ(WorksGui()->GetTapPower(Constants::IRON) - before, 5 * 6);
+    EXPECT_EQ(WorksGui()->GetTapPower(Constants::TITAN), 0);
+}
+
+TEST_F(BonusTest, FactorsFollowTheWorkshopAndColonyPoints) {
+    Open("Rules");
+    auto* colony = ColonyLvlManager::Instance();
+    struct Case {
+        int workshop, craftPoints, toolPoints, buildPoints;
+        float craft, tools, build;
+    } cases[] = {
+        {0, 0, 0, 0, 1.0f, 1.0f, 1.0f},
+        {5, 0, 0, 0, 0.7f, 1.0f, 1.0f},
+        {5, 2, 3, 2, 0.6f, 1.15f, 0.9f},
+        {10, 0, 0, 4, 0.5f, 1.0f, 0.8f},
+    };
+    for (const Case& c : cases) {
+        B(BuildingsManager::WORKSHOP).lvl = c.workshop;
+        Bm()->RefreshBuildLvls();
+        colony->craftSpeedBonus = c.craftPoints;
+        colony->toolIncomeBonus = c.toolPoints;
+        colony->buildSpeedBonus = c.buildPoints;
+        Bonus()->CalculateCraftAndBuildSpeed();
+        EXPECT_NEAR(Bonus()->bonusCraftSpeed, c.craft, 1e-5);
+        EXPECT_NEAR(Bonus()->bonusToolsIncome, c.tools, 1e-5);
+        EXPECT_NEAR(Bonus()->bonusBuildSpeed, c.build, 1e-5);
+    }
+    // A picaxe of base 5 with 3 tool-income points: 5.75 - 5 rounds to 1.
+    EXPECT_EQ(SkillsAndBonusManager::ToolBonus(1.15f, 5), 1);
+    EXPECT_EQ(SkillsAndBonusManager::ToolBonus(1.1f, 5), 0);  // 0.5 rounds to even
+}
+
+TEST_F(BonusTest, HealthRecoversOnePointPerMinuteOfPlay) {
+    Open("Rules");
+    Gm()->health = 1;
+    Bonus()->healthTimer = 0;
+    Advance(59);
+    EXPECT_EQ(Gm()->health, 1);
+    Advance(2);
+    EXPECT_EQ(Gm()->health, 2);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "core/colony_hooks.h"
+#include "economy/colony_fixture.h"
+
+namespace {
+
+using GameManagerTest = ColonyTest;
+
+TEST_F(GameManagerTest, ANewGameStartsOnDayOneAtNoonWithFiveHealth) {
+    Open("Rules");
+    EXPECT_TRUE(Gm()->ready);
+    EXPECT_EQ(Gm()->health, 5);
+    EXPECT_EQ(Gm()->maxHealth, 5);
+    EXPECT_EQ(Gm()->mainGameTime.Day(), 1);
+    EXPECT_EQ(Gm()->mainGameTime.Hour(), 12);
+}
+
+TEST_F(GameManagerTest, ClockCatchesUpWithTheTimeAwayUpToADay) {
+    Open("Rules");
+    struct Case {
+        int away;
+        int advanced;
+    } cases[] = {{10 * 3600, 36000}, {3 * 86400, 86400}, {86400, 86400}, {59, 59}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away);
+        int before = Gm()->mainGameTime.GetSeconds();
+        Gm()->StartFromLoadedData(static_cast<float>(c.away));
+        EXPECT_EQ(Gm()->mainGameTime.GetSeconds() - before, c.advanced);
+        EXPECT_EQ(Gm()->timePassedTrue, c.away);
+    }
+}
+
+TEST_F(GameManagerTest, BackgroundAdvancesTheClockByTheWholeSecondsAway) {
+    Open("Rules");
+    int before = Gm()->mainGameTime.GetSeconds();
+    Away(10 * 3600);
+    // The two frames around the absence may add one ordinary clock step.
+    EXPECT_NEAR(Gm()->mainGameTime.GetSeconds() - before, 36000, 1);
+    EXPECT_EQ(Gm()->timePassedTrue, 36000);
+}
+
+TEST_F(GameManagerTest, ClockStepsOncePerSecondOfGameTime) {
+    Open("Rules");
+    int before = Gm()->mainGameTime.GetSeconds();
+    Advance(10);
+    EXPECT_NEAR(Gm()->mainGameTime.GetSeconds() - before, 10, 1);
+    engine->SetTimeScale(2);
+    before = Gm()->mainGameTime.GetSeconds();
+    Advance(10);
+    EXPECT_NEAR(Gm()->mainGameTime.GetSeconds() - before, 20, 1);
+    Gm()->StopTime();
+    before = Gm()->mainGameTime.GetSeconds();
+    Advance(10);
+    EXPECT_EQ(Gm()->mainGameTime.GetSeconds(), before);
+}
+
+TEST_F(GameManagerTest, CatchUpStopsBeforeAPendingEvent) {
+    Open("Rules");
+    ColonyHooks::ClosestEvent event;
+    event.exists = true;
+    event.time = Gm()->mainGameTime;
+    event.time.AddSeconds(1000);
+    ColonyHooks::getClosestEvent = [&] { return event; };
+    ColonyHooks::markClosestEventDelayed = [&] { event.delayed = true; };
+    int start = Gm()->mainGameTime.GetSeconds();
+    Gm()->StartFromLoadedData(2000);
+    EXPECT_EQ(Gm()->mainGameTime.GetSeconds() - start, 880);
+    EXPECT_TRUE(event.delayed);
+    Gm()->StartFromLoadedData(2000);
+    EXPECT_EQ(Gm()->mainGameTime.GetSeconds() - start, 1000);
+    ColonyHooks::getClosestEvent = nullptr;
+    ColonyHooks::markClosestEventDelayed = nullptr;
+}
+
+TEST_F(GameManagerTest, ColonyLevelRisesOneStepAFrameAndStopsAtTwentyFive) {
+    Open("Rules");
+    Gm()->colonyExp = 100 + 250 + 10;
+    Frame();
+    EXPECT_EQ(Gm()->colonyLvl, 1);
+    Frame();
+    EXPECT_EQ(Gm()->colonyLvl, 2);
+    EXPECT_EQ(Gm()->colonyExp, 10);
+    Gm()->colonyLvl = 24;
+    Gm()->colonyExp = 72005;
+    Frame();
+    EXPECT_EQ(Gm()->colonyLvl, 25);
+    EXPECT_EQ(Gm()->colonyExp, 5);
+    Gm()->colonyExp = 999999;
+    Frame();
+    EXPECT_EQ(Gm()->colonyLvl, 25);
+    // The new caps reach the buildings.
+    Advance(1.5);
+    EXPECT_EQ(B(BuildingsManager::TRAINING_GROUND).maxLvl, 6);
+    EXPECT_EQ(B(BuildingsManager::WAREHOUSE).maxLvl, 0);
+}
+
+TEST_F(GameManagerTest, MaximumHealthFollowsTheHideoutAndHealthKeepsItsShare) {
+    EXPECT_EQ(GameManager::MaxHealthForHideout(0), 5);
+    EXPECT_EQ(GameManager::MaxHealthForHideout(1), 15);
+    EXPECT_EQ(GameManager::MaxHealthForHideout(2), 15);
+    EXPECT_EQ(GameManager::MaxHealthForHideout(12), 65);
+    Open("Rules");
+    B(BuildingsManager::HIDEOUT).lvl = 11;  // maximum 65
+    Frame();  // the building levels are refreshed
+    GameManager::maxHealthTemp = 50;  // health was last scaled at a maximum of 50
+    Gm()->maxHealth = 50;
+    Gm()->health = 30;
+    Frame();
+    EXPECT_EQ(Gm()->maxHealth, 65);
+    EXPECT_EQ(Gm()->health, 39);  // 30 of 50 is 39 of 65
+}
+
+TEST_F(GameManagerTest, StarterPackSetsTheResourcesAndEndsTheNewGame) {
+    Open("Rules");
+    Gm()->GetBetaReward();
+    const int pack[10] = {1000, 1000, 650, 200, 800, 400, 400, 200, 200, 250};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Res()->resoursesCount[i], pack[i]);
+    EXPECT_FALSE(Gm()->isNewGame);
+    EXPECT_EQ(Gm()->health, 5);
+}
+
+TEST_F(GameManagerTest, SocialRewardPaysOnce) {
+    Open("Rules");
+    Gm()->OnVkBtClick();
+    Gm()->OnVkBtClick();
+    EXPECT_EQ(Gm()->coinCount, 50);
+    EXPECT_TRUE(Gm()->vkReward);
+}
+
+}  // namespace

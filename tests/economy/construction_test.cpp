@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "economy/colony_fixture.h"
+
+namespace {
+
+using ConstructionTest = ColonyTest;
+
+constexpr int WORKSHOP = BuildingsManager::WORKSHOP;
+constexpr int MINE = BuildingsManager::MINE;
+
+class ConstructionFixture : public ColonyTest {
+protected:
+    void SetUp() override {
+        ColonyTest::SetUp();
+        Open("Rules");
+        SetMaterials({5000, 5000, 5000, 5000, 5000, 5000});
+        for (Building& b : Bm()->buildings) b.maxLvl = 10;
+        Frame();
+    }
+};
+
+TEST_F(ConstructionFixture, CapsFollowTheColonyLevel) {
+    auto* colony = ColonyLvlManager::Instance();
+    EXPECT_EQ(colony->GetMaxLvls(0), (std::array<int, 6>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(colony->GetMaxLvls(1), (std::array<int, 6>{0, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(colony->GetMaxLvls(2), (std::array<int, 6>{1, 0, 1, 1, 1, 1}));
+    // The training ground stops at 6 and the warehouse never rises.
+    EXPECT_EQ(colony->GetMaxLvls(25), (std::array<int, 6>{10, 0, 10, 10, 10, 6}));
+}
+
+TEST_F(ConstructionFixture, BuildSpeedPointsAndBoostsShortenTheUpgrade) {
+    struct Case {
+        int points;
+        int boost;  // index of a build boost to run, or -1
+        int seconds;
+    } cases[] = {{0, -1, 540}, {2, -1, 486}, {4, -1, 432}, {0, 2, 405}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        Boosts()->activeBoost.clear();
+        if (c.boost >= 0) Boosts()->UseBoost(c.boost);
+        ColonyLvlManager::Instance()->buildSpeedBonus = c.points;
+        Bonus()->CalculateCraftAndBuildSpeed();
+        B(WORKSHOP).lvl = 2;  // table time 540 s
+        B(WORKSHOP).inBuild = false;
+        Frame();
+        Frame();  // the boost totals of this frame reach the build times on the next
+        Logic()->OnBuildClick(WORKSHOP);
+        EXPECT_FLOAT_EQ(Bm()->buildTimes[WORKSHOP], static_cast<float>(c.seconds));
+        Logic()->OnBuildCancelClick(WORKSHOP);
+    }
+}
+
+TEST_F(ConstructionFixture, AnUpgradeRunsOnGameTimeAndCompletes) {
+    B(MINE).lvl = 0;
+    Frame();
+    Logic()->OnBuildClick(MINE);
+    EXPECT_TRUE(B(MINE).inBuild);
+    EXPECT_EQ(Res()->resoursesCount[0], 5000 - 80);
+    Advance(98);
+    EXPECT_EQ(B(MINE).lvl, 0);
+    Advance(2.5);
+    EXPECT_EQ(B(MINE).lvl, 1);
+    EXPECT_FALSE(B(MINE).inBuild);
+    EXPECT_EQ(Bm()->GetBuildLvl(BuildingsManager::MINE), 1);
+    EXPECT_FLOAT_EQ(Bm()->buildTimes[MINE], 0);
+}
+
+TEST_F(ConstructionFixture, InstantBuildCostsMaterialsAndCoinsAndEndsWithinTwoFrames) {
+    B(WORKSHOP).lvl = 3;
+    Gm()->coinCount = 10;
+    Frame();
+    Logic()->OnInstantBuildClick(WORKSHOP);
+    EXPECT_EQ(Res()->resoursesCount[0], 5000 - 600);
+    EXPECT_EQ(Res()->resoursesCount[1], 5000 - 200);
+    EXPECT_EQ(Res()->resoursesCount[2], 5000);
+    EXPECT_EQ(Gm()->coinCount, 2);
+    Frame();
+    Frame();
+    EXPECT_EQ(B(WORKSHOP).lvl, 4);
+    EXPECT_FALSE(B(WORKSHOP).inBuild);
+}
+
+TEST_F(ConstructionFixture, ShortMaterialsStartNothing) {
+    SetMaterials({79, 0, 0, 0, 0, 0});
+    Logic()->OnBuildClick(MINE);
+    Logic()->OnInstantBuildClick(MINE);
+    EXPECT_FALSE(B(MINE).inBuild);
+    EXPECT_EQ(Res()->resoursesCount[0], 79);
+}
+
+TEST_F(ConstructionFixture, CancellingRefundsExactlyThePrice) {
+    for (int lvl : {0, 4, 9}) {
+        SCOPED_TRACE(lvl);
+        SetMaterials({5000, 5000, 5000, 5000, 5000, 5000});
+        B(WORKSHOP).lvl = lvl;
+        Frame();
+        Logic()->OnBuildClick(WORKSHOP);
+        ASSERT_TRUE(B(WORKSHOP).inBuild);
+        Advance(0.5);
+        Logic()->OnBuildCancelClick(WORKSHOP);
+        EXPECT_FALSE(B(WORKSHOP).inBuild);
+        EXPECT_EQ(B(WORKSHOP).lvl, lvl);
+        for (int m = 0; m < 6; ++m) EXPECT_EQ(Res()->resoursesCount[m], 5000) << m;
+        EXPECT_TRUE(Logic()->adBts.empty());
+    }
+    // Cancelling nothing pays nothing.
+    Logic()->OnBuildCancelClick(WORKSHOP);
+    EXPECT_EQ(Res()->resoursesCount[0], 5000);
+}
+
+TEST_F(ConstructionFixture, TwoBuildingsUpgradeSideBySide) {
+    B(WORKSHOP).lvl = 2;  // 540 s
+    B(MINE).lvl = 4;      // 1300 s
+    Frame();
+    Logic()->OnBuildClick(WORKSHOP);
+    Logic()->OnBuildClick(MINE);
+    ASSERT_EQ(Logic()->adBts.size(), 2u);
+    EXPECT_EQ(Logic()->adBts[0]->id, "b2");
+    EXPECT_EQ(Logic()->adBts[1]->id, "b4");
+    EXPECT_EQ(Logic()->adBts[0]->dots.size(), static_cast<size_t>(Logic()->adBtDots[0]));
+    EXPECT_EQ(Logic()->adBts[1]->dots.size(), static_cast<size_t>(Logic()->adBtDots[1]));
+    Logic()->OnAdCompleted("b4");
+    EXPECT_EQ(Logic()->adBts[0]->points, 0);
+    EXPECT_EQ(Logic()->adBts[1]->points, 1);
+    Advance(545);
+    EXPECT_EQ(B(WORKSHOP).lvl, 3);
+    EXPECT_TRUE(B(MINE).inBuild);
+    EXPECT_NEAR(Bm()->buildTimes[MINE], 1300 - 545, 2);
+    Advance(760);
+    EXPECT_EQ(B(MINE).lvl, 5);
+}
+
+TEST_F(ConstructionFixture, AdvertsFinishAnUpgradeOnceEveryDotIsGreen) {
+    B(MINE).lvl = 9;  // 10000 s: the long kind
+    Frame();
+    Logic()->OnBuildClick(MINE);
+    ASSERT_EQ(Logic()->adBts.size(), 1u);
+    int dots = static_cast<int>(Logic()->adBts[0]->dots.size());
+    EXPECT_EQ(dots, Logic()->adBtDots[2]);
+    for (int i = 0; i < dots; ++i) Logic()->OnAdCompleted("b4");
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(B(MINE).lvl, 10);
+    EXPECT_TRUE(Logic()->adBts.empty());
+}
+
+TEST_F(ConstructionFixture, AdvertButtonKindFollowsTheTableTime) {
+    EXPECT_EQ(BuildingsLogic::AdButtonKind(540), 0);
+    EXPECT_EQ(BuildingsLogic::AdButtonKind(1300), 1);
+    EXPECT_EQ(BuildingsLogic::AdButtonKind(2000), 2);
+    EXPECT_EQ(BuildingsLogic::AdButtonKind(10000), 2);
+}
+
+TEST_F(ConstructionFixture, TimeAwayFinishesAnUpgradeInTheBackground) {
+    B(MINE).lvl = 9;  // 10000 s
+    Frame();
+    Logic()->OnBuildClick(MINE);
+    Advance(1);
+    Bm()->buildTimes[MINE] = 7200;  // two hours left
+    Away(10 * 3600);
+    Frame();
+    EXPECT_EQ(B(MINE).lvl, 10);
+}
+
+TEST_F(ColonyTest, AnUpgradeWithTwoHoursLeftIsDoneWhenTheScreenOpensTenHoursLater) {
+    // As the save's delivery leaves it: an upgrade under way and the time since the save.
+    Open("Rules", [&] {
+        B(MINE).lvl = 3;
+        B(MINE).inBuild = true;
+        Bm()->buildTimes[MINE] = 7200;
+        Gm()->timePassed = 10 * 3600;
+    });
+    EXPECT_EQ(B(MINE).lvl, 4);
+    EXPECT_FALSE(B(MINE).inBuild);
+}
+
+TEST_F(ConstructionFixture, MenuShowsPriceBonusAndRequirement) {
+    auto* menu = engine->ActiveScene()->Add<BuildMenu>();
+    auto* colonyLvl = Gm();
+    B(WORKSHOP).lvl = 10;
+    Frame();
+    menu->CreateBuildMenu(B(WORKSHOP));
+    EXPECT_EQ(menu->lvlReqObj, nullptr);  // no widgets: nothing to show, nothing breaks
+    struct Case {
+        int type, lvl;
+        std::string bonusTail;
+    } cases[] = {{BuildingsManager::HIDEOUT, 0, " +10"}, {BuildingsManager::HIDEOUT, 1, " +10"},
+                 {WORKSHOP, 2, " 120%"},                 {BuildingsManager::WALL, 3, " +12"},
+                 {BuildingsManager::TRAINING_GROUND, 6, ""}};
+    for (const Case& c : cases) {
+        B(c.type).lvl = c.lvl;
+        std::string text = BuildMenu::BonusTextFor(B(c.type));
+        EXPECT_EQ(text.substr(text.size() - c.bonusTail.size()), c.bonusTail) << text;
+    }
+    (void)colonyLvl;
+}
+
+}  // namespace
