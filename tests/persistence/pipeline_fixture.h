@@ -16,7 +16,7 @@
 #include "state_fixture.h"
 #include "ui/localization_manager.h"
 
-// The title screen and a colony screen that holds only the save pipeline (and the texts).
+// The title screen and the real colony screen.
 class PipelineTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -24,16 +24,27 @@ protected:
         extraCaptureRows.clear();
         extraDeliveryRows.clear();
         RegisterStartScene(*engine);
-        engine->RegisterScene("MainScene", [](engine::Scene& s) {
-            AddSaveLoadObjects(s);
-            s.Add<LocalizationManager>();
-        });
+        RegisterMainScene(*engine);
         engine->RegisterScene("OtherScene", [](engine::Scene&) {});
     }
     void TearDown() override {
         extraCaptureRows.clear();
         extraDeliveryRows.clear();
         EngineTest::TearDown();
+    }
+    // Ends this engine and starts a new one on the same data folder, as a new run would.
+    void TearDownKeepingData() {
+        extraCaptureRows.clear();
+        extraDeliveryRows.clear();
+        engine.reset();
+        engine::Engine::Config config;
+        config.dataPath = dataDir.string();
+        config.assetsPath = AssetsPath();
+        engine = std::make_unique<engine::Engine>(config);
+        engine->GetDevice().openUrlsForReal = false;
+        RegisterStartScene(*engine);
+        RegisterMainScene(*engine);
+        engine->RegisterScene("OtherScene", [](engine::Scene&) {});
     }
     std::filesystem::path File(const std::string& name) const { return dataDir / name; }
     bool Has(const std::string& name) const { return std::filesystem::exists(File(name)); }

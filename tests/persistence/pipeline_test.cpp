@@ -208,11 +208,6 @@ TEST_F(PipelineTest, AFailedDeliveryFallsBackToTheReserveThenANewGame) {
 
 TEST_F(PipelineTest, AnUnreadableSettingsFileDoesNotStopTheLoad) {
     CoinBox::Install();
-    engine->RegisterScene("MainScene", [](engine::Scene& s) {
-        AddSaveLoadObjects(s);
-        s.Add<LocalizationManager>();
-        s.Add<SettingsManager>();
-    });
     WriteSave("save.txt", WithCoins(3));
     WriteText(File("settings.txt"), "<SettingsState><sfxVolume>loud");
     engine->LoadScene("MainScene");
