@@ -153,7 +153,10 @@ void BuildColonyView(Scene& /*s*/, Widget& view, MainSceneTexts* texts, Building
         Image* plotPic = MakeImage(*plotBt, "picture",
                                    i == BuildingsManager::WAREHOUSE ? bm->buildings[i].SpriteForLvl() : plotSprite,
                                    120, 50, 180, 180);
-        if (i == BuildingsManager::WAREHOUSE) plotPic->color = {1, 1, 1, 0.35f};
+        if (i == BuildingsManager::WAREHOUSE) {
+            plotPic->opacity = 0.4f;
+            building->visible = false;  // the warehouse never rises; only its plot shows
+        }
         Label(texts, *plotBt, "name", nameKey, 10, 250, 400, 60, 40)->bold = true;
         Label(texts, *plotBt, "hint", i == BuildingsManager::WAREHOUSE ? "unavailable" : "build", 10, 320, 400, 50,
               32, Palette::textDim);
@@ -203,10 +206,13 @@ void BuildBuildMenu(Scene& s, MainSceneTexts* texts, BuildMenu* menu, BuildMenuC
     menu->nextLvlText = MakeText(*next, "title", "next_lvl", 30, 16, 800, 54, 38, Palette::text, Text::Align::Left);
     menu->nextLvlText->bold = true;
     menu->bonusText = MakeText(*next, "bonus", "", 30, 80, 800, 60, 34, Palette::good, Text::Align::Left);
-    Label(texts, *next, "timeLabel", "build_time", 30, 150, 200, 50, 32, Palette::textDim, Text::Align::Left);
-    MakeImage(*next, "timeIcon", "emoji:⏳", 230, 150, 50, 50);
-    menu->timeText = MakeText(*next, "time", "", 290, 150, 540, 50, 34, Palette::text, Text::Align::Left);
-    Label(texts, *next, "priceLabel", "price", 30, 215, 200, 50, 32, Palette::textDim, Text::Align::Left);
+    Widget* details = next->Add<Widget>("details");
+    Place(*details, 0, 0, 860, 520);
+    menu->detailsRoot = details;
+    Label(texts, *details, "timeLabel", "build_time", 30, 150, 200, 50, 32, Palette::textDim, Text::Align::Left);
+    MakeImage(*details, "timeIcon", "emoji:⏳", 230, 150, 50, 50);
+    menu->timeText = MakeText(*details, "time", "", 290, 150, 540, 50, 34, Palette::text, Text::Align::Left);
+    Label(texts, *details, "priceLabel", "price", 30, 215, 200, 50, 32, Palette::textDim, Text::Align::Left);
     menu->resReqRoot = next->Add<Widget>("price");
     Place(*menu->resReqRoot, 230, 215, 600, 300);
     menu->propertyRoot = next->Add<Widget>("properties");
@@ -257,7 +263,6 @@ void BuildWorksTab(Scene& s, Widget& view, MainSceneTexts* texts, WorksGUIContro
     gui->workAdFill->fillAmount = 0;
     ad->onClick.AddListener([gui] { gui->OnWorkAdClick(); });
     adLogic->text = adText;
-    gui->tapPowerText = MakeText(view, "tapPower", "", 620, 1310, 420, 40, 28, Palette::textDim);
 
     Panel* first = MakeDialog(view, "firstTap", 820, 520);
     first->visible = false;

@@ -199,6 +199,11 @@ void SkillsAndBonusManager::CloseIdleIncomeDialog() {
     if (engine::Widget* items = idleIncomeDialog->Find("window/items")) items->ClearChildren();
 }
 
+void SkillsAndBonusManager::OnDestroy() {
+    // The tool catalogue lives for the whole run; it must not keep reading a gone screen.
+    if (auto* tools = ToolItemsManager::Instance(); tools && tools->bonusLogic == this) tools->bonusLogic = nullptr;
+}
+
 void SkillsAndBonusManager::OnApplicationPause(bool paused) {
     if (paused) {
         pauseTime = engine::E().Clock().Now();

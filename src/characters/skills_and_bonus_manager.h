@@ -48,6 +48,7 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
     nlohmann::ordered_json Dump() const override;
 
     // IItemBonusSource, read by the item catalogues every frame.

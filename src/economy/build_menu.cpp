@@ -87,6 +87,7 @@ void BuildMenu::CreateBuildMenu(Building& b) {
     if (discription) discription->text = b.discription;
     if (buildImage) buildImage->sprite = b.SpriteForLvl();
     buildTag = std::to_string(index);
+    if (detailsRoot) detailsRoot->visible = b.lvl != b.maxLvl;
     if (b.lvl == b.maxLvl) {
         if (lvlReqObj) {
             lvlReqObj->visible = true;
@@ -94,10 +95,12 @@ void BuildMenu::CreateBuildMenu(Building& b) {
                 lvlReqObj->text = Loc("max_lvl");
             } else {
                 int colonyLvl = gm ? gm->colonyLvl : 0;
+                // The first requirement above the colony level, from the next level on
+                // (a new game's caps may run ahead of the colony level).
                 int need = 0;
-                for (int r : b.buildLvlReq)
-                    if (r > colonyLvl) {
-                        need = r;
+                for (int j = std::clamp(b.lvl, 0, 9); j < 10; ++j)
+                    if (b.buildLvlReq[j] > colonyLvl) {
+                        need = b.buildLvlReq[j];
                         break;
                     }
                 lvlReqObj->text = Loc("requiresLevel") + " " + std::to_string(need);

@@ -34,6 +34,7 @@ public:
     engine::Widget* propertyRoot = nullptr;
     std::vector<engine::Widget*> propObjs;
     engine::Text* lvlReqObj = nullptr;
+    engine::Widget* detailsRoot = nullptr;  // time and price rows, hidden with the notice
     std::string buildTag;  // the building index as text, as the buttons carry it
     int shownBuilding = -1;
     std::string nextLvlKey = "next_lvl";

@@ -103,7 +103,7 @@ void WorksGUIController::OnExtraClick(Work& work, int rowIndex) {
         if (row.effects) {
             int gained = static_cast<int>(power * static_cast<float>(before));
             engine::Text* fx = MakeText(*row.effects, "fx", "+" + std::to_string(gained),
-                                        static_cast<float>(engine::E().Rand().Range(0, 260)), 0, 200, 60, 40,
+                                        static_cast<float>(engine::E().Rand().Range(0, std::max(1, static_cast<int>(row.effects->size.x) - 200))), 0, 200, 60, 40,
                                         inAdBoost ? Palette::gold : Palette::text);
             fx->bold = true;
             fx->animator.SetTrigger("FloatUp");
@@ -213,8 +213,8 @@ void WorksGUIController::RefreshRows() {
                                engine::Text::Align::Left);
         row.tapText->bold = true;
         row.effects = row.root->Add<engine::Widget>("effects");
-        Place(*row.effects, 20, 150, colW - 40, 70);
-        engine::Panel* lock = MakePanel(*row.root, "lock", 0, 0, colW, rowH, Color{0.08f, 0.09f, 0.12f, 0.86f}, 28);
+        Place(*row.effects, 140, 96, colW - 160, 70);
+        engine::Panel* lock = MakePanel(*row.root, "lock", 0, 0, colW, rowH, Color{0.08f, 0.09f, 0.12f, 0.94f}, 28);
         lock->raycastTarget = true;
         MakeImage(*lock, "icon", "emoji:🔒", (colW - 90) / 2, 40, 90, 90);
         row.lockText = MakeText(*lock, "text", "", 20, 140, colW - 40, 70, 36, Palette::text);
