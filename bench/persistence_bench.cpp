@@ -1,0 +1,91 @@
+// The cost of a save and of a load of a late-game colony: capture and write, read and deliver.
+// Run: ./build/bench/colony_bench --benchmark_filter=Save --benchmark_repetitions=9
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/screens.h"
+#include "persistence/directors.h"
+#include "persistence/game_state_creator.h"
+#include "persistence/save_load_logic.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "persistence/state_fixture.h"  // tests/persistence: the full record
+
+namespace {
+
+// A late-game record: every member filled, 150 levels of three waves each, 20 events.
+GameState LateGame() {
+    GameState s = FullState();
+    std::vector<std::shared_ptr<Attack>> levels;
+    for (int i = 0; i < 150; ++i) {
+        auto a = std::make_shared<Attack>();
+        a->stack = {{11, 12, 13, 14}, {21, 22, 23}, {31, 32, 33, 34, 35}};
+        a->power = 6 + i * 2;
+        a->reward = std::make_shared<ResourseReward>(std::vector<int>(10, i), "");
+        a->essenceCount = 5;
+        a->ind = i;
+        levels.push_back(a);
+    }
+    s.levels = levels;
+    for (int i = 0; i < 20; ++i) s.events.push_back({{{11, 12}, {13}}, GameTime(0, i, 3, 40), i < 19, false, 40, Threat::ThreatType::EVENT});
+    return s;
+}
+
+struct Colony {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("colony-bench-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::Engine> engine;
+    Colony() {
+        engine::Log::SetQuiet(true);
+        std::filesystem::create_directories(dir);
+        engine::Engine::Config c;
+        c.dataPath = dir.string();
+        engine = std::make_unique<engine::Engine>(c);
+        RegisterMainScene(*engine);
+        engine->LoadScene("MainScene");
+        engine->Advance(1);
+    }
+    ~Colony() {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_SaveCaptureAndWrite(benchmark::State& st) {
+    Colony colony;
+    GameState late = LateGame();
+    // The rows of managers still to come are played by one that hands over the late-game parts.
+    extraCaptureRows = {{"LateGame", [&late](GameState& s) {
+                             s.levels = late.levels;
+                             s.events = late.events;
+                             s.quest = late.quest;
+                             s.skillState = late.skillState;
+                             s.marketState = late.marketState;
+                         }}};
+    for (auto _ : st) benchmark::DoNotOptimize(SaveLoadLogic::Instance()->Save());
+    extraCaptureRows.clear();
+}
+BENCHMARK(BM_SaveCaptureAndWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LoadReadAndDeliver(benchmark::State& st) {
+    Colony colony;
+    GameState late = LateGame();
+    late.timeOfSave = colony.engine->Clock().Now().ToGeneralText();
+    std::string xml, error;
+    GameStateFile::Write(late, xml, error);
+    engine::Storage::AtomicReplace(colony.engine->Files().DataFile("save.txt"), xml);
+    for (auto _ : st) {
+        LocalLoader loader;
+        std::shared_ptr<GameState> loaded;
+        loader.OnSaveLoaded.AddListener([&](ILoader*, const LoadDataEventArgs& a) { loaded = a.GetLoadedData(); });
+        loader.StartLoad("save.txt");
+        LoadDataDeliver deliver;
+        deliver.DeliveLoadedData(loaded);
+        benchmark::DoNotOptimize(loaded);
+    }
+    st.counters["bytes"] = static_cast<double>(xml.size());
+}
+BENCHMARK(BM_LoadReadAndDeliver)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
