@@ -37,6 +37,7 @@ engine::Routine BoostManager::StartRoutineBody() {
     co_await engine::WaitForSecondsRealtime(0.1);
     if (auto* gm = GameManager::Instance()) ReduceTimeByIdle(gm->timePassedTrue);
     BuildBoostGui();
+    started_ = true;
     StartRoutine(Countdown());
     StartRoutine(LocalizeNames());
 }
@@ -87,7 +88,11 @@ void BoostManager::CalculateTotals() {
     }
 }
 
-void BoostManager::Update() { CalculateTotals(); }
+void BoostManager::Update() {
+    CalculateTotals();
+    // Badges follow the list: a boost added or gone (also by a load) rebuilds them.
+    if (boostRoot && started_ && boostObjs.size() != activeBoost.size()) BuildBoostGui();
+}
 
 void BoostManager::OnApplicationPause(bool paused) {
     if (paused) {
@@ -120,9 +125,10 @@ void BoostManager::BuildBoostGui() {
         float y = boostRoot->size.y - 120.f * static_cast<float>(i + 1);
         engine::Button* bt = UiKit::MakeButton(*boostRoot, "boost" + std::to_string(i), "", 0, y, boostRoot->size.x,
                                                110, UiKit::Palette::panelLight);
-        UiKit::MakeImage(*bt, "icon", kind.sprite, 8, 10, 90, 90);
-        engine::Text* text = UiKit::MakeText(*bt, "time", std::to_string(kind.time) + ":00", 96, 20,
-                                             boostRoot->size.x - 104, 70, 38, UiKit::Palette::gold);
+        float w = boostRoot->size.x;
+        UiKit::MakeImage(*bt, "icon", kind.sprite, (w - 64) / 2, 6, 64, 64);
+        engine::Text* text = UiKit::MakeText(*bt, "time", std::to_string(kind.time) + ":00", 4, 70, w - 8, 36, 30,
+                                             UiKit::Palette::gold);
         text->bold = true;
         auto* obj = scene->Add<BoostObject>();
         obj->stateIndex = i;

@@ -66,6 +66,7 @@ private:
     engine::Routine StartRoutineBody();
     engine::Routine Countdown();
     engine::Routine LocalizeNames();
+    bool started_ = false;
 };
 
 // One badge of a running boost.
