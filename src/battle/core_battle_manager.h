@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "battle/cell_object.h"
+#include "battle/i_battle_manager.h"
+#include "battle/unit.h"
+#include "battle/unit_object.h"
+#include "battle/way_finder.h"
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+class UnitsManager;
+
+// Runs one wave of a battle on the grid: lays out the grid, places the enemies and the
+// wall, lets the player place the characters, then gives every unit its turn every
+// 0.05 s of real time until one side is gone.
+class CoreBattleManager : public engine::Behaviour {
+public:
+    static CoreBattleManager* Instance();
+
+    std::vector<UnitRef> unitsList;
+    std::vector<UnitRef> wallUnitsList;
+    std::vector<CellObject> grid;
+    std::vector<int> enemiesList;
+    std::vector<engine::Widget*> enemiesPos;
+    engine::Widget* gridRoot = nullptr;
+    engine::Widget* battleGround = nullptr;
+    engine::Widget* unitsRoot = nullptr;
+    engine::Widget* wallRoot = nullptr;
+    engine::Widget* gridSpritesRoot = nullptr;
+    engine::Vec2 zeroPoint{0, 0};
+    float xShift = 1;
+    float yShift = 1;
+    int xBattleGround = 8;
+    int yBattleGround = 10;
+    std::vector<int> unitPos;
+    bool win = false;
+    int expGained = 0;
+    UnitsManager* unitsManager = nullptr;
+    IBattleManager* battleManager = nullptr;
+    bool isEnded = false;
+
+    // Screen layout: the canvas rectangle the grid is drawn in (cells are square).
+    engine::Rect gridRect{44, 180, 992, 1240};
+    int tickCount = 0;
+    // Called after every tick with its number (tests and the replay check read it).
+    engine::Listeners<int> onTick;
+    // Called when a cell is tapped with the unit on it (or none).
+    engine::Listeners<UnitObject*> onUnitSelected;
+    // When false the characters are placed by the caller (tests, benchmarks) and no
+    // placement screen is opened.
+    bool usePlacer = true;
+
+    void Start() override;
+    void Update() override;
+    nlohmann::ordered_json Dump() const override;
+
+    // ---- grid ----
+    void CreateBattleGround();
+    void InitGrid();
+    CellObject* GetCellByPoint(Point p);
+    CellObject* CellAt(int index);
+    void UpdateCellStates(bool isAlly);
+    void CheckPathForGate(Point current, Point next);
+    ValueGrid TargetGrid() const;
+    ValueGrid MovableGrid() const;
+    // Units on the grid: the cells' unit references in grid order.
+    std::vector<UnitObject*> UnitsOnGrid() const;
+
+    // ---- waves ----
+    void InitBattle(const std::vector<int>& stack, bool restart, int wallLvl, bool allowWall);
+    void ClearBattle(bool clearWall);
+    void OnBattleStartClick(std::array<int, 3> charPlaces);
+    void OnUnitKilled(UnitObject& unit);
+    int GetEnemyCount() const;
+    std::array<float, 3> GetAllyHealths() const;
+    void OnCellClick(CellObject& cell);
+    static bool CheckPos(int i, const std::vector<int>& unitPos);
+    // Creates a unit object of the current wave on a cell (registered in the cell, not yet in unitsList).
+    UnitObject* CreateUnit(const Unit& record, int cellIndex);
+    // The character records 100..102 the wave starts with (from the enemy catalogue).
+    UnitPtr CharacterRecord(int c) const;
+    bool IsRunning() const { return tickRoutine_ != 0 && !isEnded; }
+
+    // ---- presentation ----
+    engine::Vec2 CellWorld(Point p) const;
+    engine::Vec2 WorldToCanvas(engine::Vec2 world) const;
+    engine::Vec2 CanvasToWorld(engine::Vec2 canvas) const;
+    float CellPx() const;
+
+    // One turn of every unit, as the tick routine gives it (benchmarks call it directly).
+    void RunTick();
+
+private:
+    engine::Routine TickRoutine();
+    void CheckEnd();
+    engine::Widget* MakeRoot(const char* name);
+
+    engine::RoutineId tickRoutine_ = 0;
+    bool groundCreated_ = false;
+    UnitObject* selected_ = nullptr;
+    uint64_t selectedSerial_ = 0;
+};
+
+// Builds the colony's wall: segments, two towers and two gates on the third row.
+class WallCreator {
+public:
+    static std::vector<UnitRef> InitWall(int wallLvl, bool isAlly);
+    // Hit point level of the gates by wall level / 2.
+    static int WallHealthBonus(int index);
+};

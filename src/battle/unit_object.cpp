@@ -1,0 +1,578 @@
+#include "battle/unit_object.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "battle/battle_anims.h"
+#include "battle/battle_effects.h"
+#include "battle/core_battle_manager.h"
+#include "battle/grid_creator.h"
+#include "battle/skill_behaviour.h"
+#include "items/armor_item_manager.h"
+#include "items/weapon_items_manager.h"
+#include "platform/engine.h"
+#include "ui/sound_factory.h"
+#include "ui/ui_kit.h"
+
+namespace {
+std::unordered_map<uint64_t, UnitObject*>& Live() {
+    static std::unordered_map<uint64_t, UnitObject*> live;
+    return live;
+}
+uint64_t nextSerial = 1;
+}  // namespace
+
+// ---------------------------------------------------------------- references
+
+UnitRef::UnitRef(const UnitObject* unit) : serial_(unit ? unit->Serial() : 0) {}
+
+UnitObject* UnitRef::get() const { return serial_ ? UnitObject::FindLive(serial_) : nullptr; }
+
+UnitObject* UnitObject::FindLive(uint64_t serial) {
+    auto it = Live().find(serial);
+    if (it == Live().end() || it->second->IsDestroyed()) return nullptr;
+    return it->second;
+}
+
+UnitObject::UnitObject() : serial_(nextSerial++) { Live()[serial_] = this; }
+
+UnitObject::~UnitObject() { Live().erase(serial_); }
+
+CoreBattleManager* UnitObject::Core() const { return CoreBattleManager::Instance(); }
+
+// ---------------------------------------------------------------- set-up
+
+void UnitObject::SetUnitData(const Unit& unit) {
+    unitId = unit.ind;
+    statsBonus = unit.statsBonus ? unit.statsBonus : std::make_shared<StatsBonus>();
+    moveSpeed = unit.moveSpeed * statsBonus->msBonus * 1.5f;
+    unitName = unit.name;
+    exp = unit.exp;
+    sprite = unit.sprite;
+    if (unitImage) unitImage->sprite = sprite;
+    isAlly = unit.ally;
+    maxHp = curHp = unit.health + statsBonus->heatlhBonus;
+    weapon = unit.weapon ? unit.weapon : std::make_shared<Weapon>();
+    attackSpeed = weaponCd = statsBonus->GetAs(*weapon);
+    if (SkillPresent(unit.passiveSkill)) passiveSkill = unit.passiveSkill;
+    if (SkillPresent(unit.activeSkill)) activeSkill = unit.activeSkill;
+    maxMana = activeSkill ? activeSkill->manaCost : 0;
+    armor = unit.armor ? unit.armor : std::make_shared<Armor>();
+    maxArmor = curArmor = armor->armorPower + statsBonus->armorBonus;
+    if (passiveSkill)
+        if (auto* skills = SkillBehaviour::Instance()) skills->PassiveSkillCalc(*this, *passiveSkill);
+}
+
+void UnitObject::SetTowerData(int lvl, bool ally) {
+    isAlly = ally;
+    exp = 0;
+    maxHp = curHp = 2 * lvl + 5;
+    auto* weapons = WeaponItemsManager::Instance();
+    weapon = weapons ? weapons->FindWeaponById(ItemCodes::kTowerWeapon) : nullptr;
+    if (!weapon) weapon = std::make_shared<Weapon>();
+    // The catalogue record itself: every tower shares it.
+    weapon->damage.slash = weapon->damage.piersing = weapon->damage.smash = static_cast<float>(lvl);
+    weapon->damage.pure = 0;
+    weapon->attackSpeed = 1.5f;
+    weaponCd = attackSpeed = 1.5f;
+    auto* armors = ArmorItemManager::Instance();
+    armor = armors ? armors->FindToolById(ItemCodes::kWallArmor) : nullptr;
+    if (!armor) armor = std::make_shared<Armor>();
+    isTower = true;
+}
+
+void UnitObject::SetWallData(int lvl, bool ally, bool gate) {
+    isGate = gate;
+    exp = 0;
+    isAlly = ally;
+    maxHp = curHp = 2 * lvl + 5;
+    auto* armors = ArmorItemManager::Instance();
+    armor = armors ? armors->FindToolById(ItemCodes::kWallArmor) : nullptr;
+    if (!armor) armor = std::make_shared<Armor>();
+    if (!weapon) weapon = std::make_shared<Weapon>();
+}
+
+// ---------------------------------------------------------------- target queries
+
+float UnitObject::DistanceTo(Point p) {
+    CoreBattleManager* core = Core();
+    if (!core) return 0;
+    ValueGrid g = core->TargetGrid();
+    WayFinder::GetWayValue(position, g);
+    return g.Inside(p.x, p.y) ? g[p] : -1;
+}
+
+std::vector<UnitObject*> UnitObject::GetAllEnemyUnits() {
+    std::vector<UnitObject*> out;
+    CoreBattleManager* core = Core();
+    if (!core) return out;
+    ValueGrid g = core->TargetGrid();
+    WayFinder::GetWayValue(position, g);
+    for (UnitObject* u : core->UnitsOnGrid())
+        if (g[u->position] > 0 && u->isAlly != isAlly) out.push_back(u);
+    return out;
+}
+
+std::vector<UnitObject*> UnitObject::GetUnitsInRange() {
+    std::vector<UnitObject*> out;
+    CoreBattleManager* core = Core();
+    if (!core) return out;
+    ValueGrid g = core->TargetGrid();
+    WayFinder::GetWayValue(position, g);
+    bool melee = weapon && weapon->melee;
+    for (UnitObject* u : core->UnitsOnGrid()) {
+        float d = g[u->position];
+        if (d > 0 && u->isAlly != isAlly && (!melee || d <= 1.5f)) out.push_back(u);
+    }
+    return out;
+}
+
+std::vector<UnitObject*> UnitObject::GetPriorityUnits(const std::vector<UnitObject*>& units) {
+    int best = -9999;
+    for (auto* u : units) best = std::max(best, u->priority);
+    std::vector<UnitObject*> out;
+    for (auto* u : units)
+        if (u->priority == best) out.push_back(u);
+    return out;
+}
+
+std::vector<UnitObject*> UnitObject::GetPriorityUnitsInRange(const std::vector<UnitObject*>& inRange,
+                                                             const std::vector<UnitObject*>& priorityUnits) {
+    std::vector<UnitObject*> out;
+    for (auto* u : priorityUnits)
+        if (std::find(inRange.begin(), inRange.end(), u) != inRange.end()) out.push_back(u);
+    return out;
+}
+
+std::vector<UnitObject*> UnitObject::GetAllyUnitsInRange() {
+    std::vector<UnitObject*> out;
+    if (CoreBattleManager* core = Core())
+        for (UnitObject* u : core->UnitsOnGrid())
+            if (u->isAlly == isAlly) out.push_back(u);
+    return out;
+}
+
+UnitObject* UnitObject::GetClosestUnit(const std::vector<UnitObject*>& units) {
+    CoreBattleManager* core = Core();
+    if (!core) return nullptr;
+    ValueGrid g = core->TargetGrid();
+    WayFinder::GetWayValue(position, g);
+    UnitObject* best = nullptr;
+    float bestD = 0;
+    for (auto* u : units) {
+        float d = g[u->position];
+        if (d > 0 && (!best || d < bestD)) {
+            best = u;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+UnitObject* UnitObject::GetMinHealthUnit(const std::vector<UnitObject*>& units) {
+    UnitObject* best = nullptr;
+    int bestQ = 0;
+    for (auto* u : units) {
+        int q = u->maxHp != 0 ? u->curHp / u->maxHp : 0;
+        if (!best || q < bestQ) {
+            best = u;
+            bestQ = q;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- turn
+
+void UnitObject::OnTick() {
+    if (IsDestroyed() || stunTime != 0) return;
+    if (!manaRegen) StartRoutine(ManaRoutine());
+    auto enemies = GetAllEnemyUnits();
+    auto inRange = GetUnitsInRange();
+    auto priorityUnits = GetPriorityUnits(enemies);
+    auto priorityInRange = GetPriorityUnitsInRange(inRange, priorityUnits);
+    if (!priorityInRange.empty() && !inWeaponCd) StartWeaponCd();
+    if (inWeaponCd && priorityInRange.empty()) weaponCd = 0.01f;
+    if (HasActiveSkill() && curMana >= activeSkill->manaCost) UseSkill();
+    if (IsDestroyed()) return;
+    if (weaponCd == 0) {
+        if (CheckUnitToAttack(priorityUnits)) return;
+    } else if (inWeaponCd) {
+        return;
+    }
+    if (moveCd <= 0) Move(priorityUnits);
+}
+
+bool UnitObject::CheckUnitToAttack(const std::vector<UnitObject*>& priorityUnits) {
+    auto targets = GetPriorityUnitsInRange(GetUnitsInRange(), priorityUnits);
+    if (targets.empty()) return false;
+    UnitObject* target = targets.size() == 1 ? targets[0] : GetClosestUnit(targets);
+    if (!target) return false;
+    UnitsActions::Attack(target, true, this);
+    weaponCd = attackSpeed;
+    StartWeaponCd();
+    return true;
+}
+
+void UnitObject::Move(const std::vector<UnitObject*>& priorityUnits) {
+    if (isTower) return;
+    CoreBattleManager* core = Core();
+    if (!core) return;
+    UnitObject* target = GetClosestUnit(priorityUnits);
+    if (!target) return;
+    auto path = WayFinder::RecoveryWay(WayFinder::FindWave(position, target->position, core->MovableGrid()),
+                                       position, target->position);
+    if (!path) return;
+    auto next = WayFinder::WayGrid::GetMaxWayPointByDistance(*path, 1);
+    if (!next) return;
+    core->CheckPathForGate(position, *next);
+    UnitsActions::Move(*this, *next, true);
+    moveCd = moveSpeed;
+    weaponCd = attackSpeed;
+}
+
+UnitObject* UnitObject::GetUnitToSkill() {
+    if (!activeSkill) return nullptr;
+    std::vector<UnitObject*> candidates;
+    switch (activeSkill->targetType) {
+        case ActiveSkill::ENEMY:
+            if (activeSkill->melle || activeSkill->classType != Skill::SUPPORT) candidates = GetUnitsInRange();
+            else candidates = GetAllEnemyUnits();
+            break;
+        case ActiveSkill::SELF: return this;
+        case ActiveSkill::ALLY: candidates = GetAllyUnitsInRange(); break;
+    }
+    if (candidates.empty()) return nullptr;
+    if (candidates.size() == 1) return candidates[0];
+    return GetMinHealthUnit(candidates);
+}
+
+void UnitObject::UseSkill() {
+    auto* skills = SkillBehaviour::Instance();
+    if (!skills || !activeSkill) return;
+    ActiveSkillPtr skill = activeSkill;  // the effect may change the unit
+    UnitRef self(this);
+    auto fire = [&](UnitObject* target) {
+        skills->UseSkill(target, this, *skill);
+        curMana = 0;
+        weaponCd = attackSpeed;
+        StartWeaponCd();
+    };
+    UnitObject* target = GetUnitToSkill();
+    UnitRef targetRef(target);
+    if (target == this) fire(this);
+    if (!self.get()) return;
+    target = targetRef.get();
+    bool rangedSupport = !skill->melle && skill->classType == Skill::SUPPORT;
+    if (target && (rangedSupport || skill->melle == (weapon && weapon->melee))) fire(target);
+}
+
+// ---------------------------------------------------------------- damage
+
+Weapon::Damage UnitObject::GetDamage(Point targetPos, bool& crit) {
+    crit = false;
+    Weapon w = weapon ? *weapon : Weapon();
+    Weapon::Damage d = statsBonus->GetDamage(w);
+    if (inBless) d = {0, 0, 0, w.damage.slash + w.damage.piersing + w.damage.smash + w.damage.pure};
+    if (accuracy != 0) {
+        float r = DistanceTo(targetPos);
+        float m = std::fmod(r, 2.0f) == 0 ? 1.0f : 1.5f;
+        d.Multiply(accuracy * (r - m) + 1);
+    }
+    if (critChance != 0) {
+        float roll = engine::E().Rand().Range(0.0f, 1.0f);
+        if (roll <= critChance) {
+            crit = true;
+            d.Multiply(2);
+        }
+    }
+    if (haveToxic) d.SetToZero();
+    return d;
+}
+
+void UnitObject::TakeDamage(Weapon::Damage damage, UnitObject* attacker, bool crit) {
+    if (IsDestroyed()) return;
+    const Armor::Defence def = armor ? armor->defence : Armor::Defence{};
+    float s = damage.slash * (1 - def.slash);
+    float p = damage.piersing * (1 - def.piersing);
+    float m = damage.smash * (1 - def.smash);
+    // The pure part counts in whole points; the rest is rounded half to even.
+    int n = static_cast<int>(damage.pure) + static_cast<int>(std::nearbyint(s + p + m));
+    if (haveEnergyShiled) {
+        if (energyShiledCur == 0) {
+            if (auto* fx = BattleEffects::Instance()) fx->Spawn("emoji:🔰", worldPos, 1.1f, 0.7f, "energyShield");
+            energyShiledCur = energyShiledMax;
+            if (attacker && attacker != this) attacker->TakeDamage({s, p, m, damage.pure}, this, crit);
+            return;
+        }
+        energyShiledCur -= 1;
+    }
+    if (defence != 0) n = static_cast<int>(std::floor((1 - defence) * static_cast<float>(n)));
+    if (haveInvulnerability) n = 0;
+    if (acrobatic != 0) {
+        float roll = engine::E().Rand().Range(1.0f, 2.0f);
+        if (roll <= acrobatic) n = 0;
+    }
+    if (curArmor >= 1) {
+        int a = curArmor;
+        curArmor = a - n;
+        n = n - a;
+    }
+    if (n >= 1) curHp -= n;
+    int shown = n >= 0 ? n : 0;
+    if (auto* fx = BattleEffects::Instance()) {
+        engine::Color color = engine::Color::Rgb(255, 255, 255);
+        float size = 34;
+        if (s == 0 && p == 0 && m == 0 && damage.pure != 0) color = {0.4f, 0.88f, 1.0f, 1};
+        if (crit) {
+            color = {1, 0.2f, 0.2f, 1};
+            size += 6;
+        }
+        engine::Vec2 at{worldPos.x - 0.4f * 0.5f + engine::E().Rand().Range(-0.1f, 0.1f),
+                        worldPos.y + engine::E().Rand().Range(-0.1f, 0.1f)};
+        fx->SpawnText(std::to_string(shown), at, color, size);
+    }
+}
+
+void UnitObject::TakeStun(float time) {
+    weaponCd = attackSpeed;
+    moveCd = moveSpeed;
+    float old = stunTime;
+    float length = std::max(time, stunTime);
+    maxStunTime = stunTime = length;
+    if (old == 0) StartRoutine(StunRoutine());
+}
+
+void UnitObject::StartWeaponCd() { StartRoutine(WeaponCdRoutine()); }
+
+// ---------------------------------------------------------------- routines (real time)
+
+engine::Routine UnitObject::WeaponCdRoutine() {
+    while (true) {
+        if (weaponCd > 0) {
+            inWeaponCd = true;
+            if (stunTime == 0) weaponCd -= 0.01f;
+            co_await engine::WaitForSecondsRealtime(0.01);
+        } else {
+            inWeaponCd = false;
+            weaponCd = 0;
+            co_return;
+        }
+    }
+}
+
+engine::Routine UnitObject::StunRoutine() {
+    while (stunTime > 0) {
+        stunTime -= 0.01f;
+        co_await engine::WaitForSecondsRealtime(0.01);
+    }
+    stunTime = 0;
+}
+
+engine::Routine UnitObject::ManaRoutine() {
+    if (!activeSkill) co_return;
+    manaRegen = true;
+    while (true) {
+        if (curMana < maxMana) curMana += 1;
+        if (manaSlider) manaSlider->fillAmount = maxMana > 0 ? static_cast<float>(curMana) / maxMana : 0;
+        co_await engine::WaitForSecondsRealtime(manaRegenSpeed);
+    }
+}
+
+engine::Routine UnitObject::DestroyLater(double seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    Destroy();
+}
+
+// ---------------------------------------------------------------- gates
+
+void UnitObject::StartGateAnim(bool holdGate) {
+    engine::Animator& a = gateAnimator ? *gateAnimator : ownAnimator_;
+    a.SetTrigger("StartAnim");
+    if (holdGate) a.SetBool("HoldOpen", true);
+}
+
+void UnitObject::CloseGate() {
+    engine::Animator& a = gateAnimator ? *gateAnimator : ownAnimator_;
+    a.SetBool("HoldOpen", false);
+}
+
+bool UnitObject::IsOpened() const {
+    const engine::Animator& a = gateAnimator ? *gateAnimator : ownAnimator_;
+    return a.GetBool("HoldOpen");
+}
+
+// ---------------------------------------------------------------- frame and death
+
+void UnitObject::Update() {
+    if (curHp > 0 || isDestroyed) {
+        UpdateBars();
+    } else {
+        DestroyObject();
+        if (heathSlider) heathSlider->fillAmount = 0;
+    }
+    if (bg) bg->color = isAlly ? allyColor : enemyColor;
+    if (!stunSlider) return;
+    if (stunSlider->Parent()) stunSlider->Parent()->visible = stunTime > 0;
+    if (stunTime > 0) stunSlider->fillAmount = maxStunTime > 0 ? stunTime / maxStunTime : 0;
+    if (stunEffect) stunEffect->visible = stunTime > 0;
+    if (stunTime == 0) moveCd -= static_cast<float>(engine::E().Time().deltaTime);
+}
+
+void UnitObject::UpdateBars() {
+    if (CoreBattleManager* core = Core(); core && view_) {
+        engine::Vec2 c = core->WorldToCanvas(worldPos);
+        view_->pos = c;
+    }
+    if (attackSlider) attackSlider->fillAmount = attackSpeed > 0 ? std::clamp(weaponCd / attackSpeed, 0.0f, 1.0f) : 0;
+    if (armorSlider) {
+        armorSlider->fillAmount = curArmor <= 0 || maxArmor <= 0 ? 0 : std::clamp(float(curArmor) / maxArmor, 0.0f, 1.0f);
+        if (armorSlider->Parent()) armorSlider->Parent()->visible = maxArmor > 0;
+    }
+    if (heathSlider) heathSlider->fillAmount = maxHp > 0 ? std::clamp(float(curHp) / maxHp, 0.0f, 1.0f) : 0;
+    if (manaSlider && manaSlider->Parent()) manaSlider->Parent()->visible = maxMana > 0;
+    if (effectObject) effectObject->visible = inBless || haveInvulnerability || haveToxic;
+    if (effectObject)
+        effectObject->sprite = haveToxic ? "emoji:🤢" : haveInvulnerability ? "emoji:✨" : "emoji:🌟";
+}
+
+void UnitObject::DestroyObject() {
+    if (isDestroyed) return;
+    if (auto* skills = SkillBehaviour::Instance()) skills->CheckRessurection(*this);
+    if (curHp > 0) return;
+    CoreBattleManager* core = Core();
+    if (!isAlly && core) core->expGained += exp;
+    if (core) core->OnUnitKilled(*this);
+    isDestroyed = true;
+    StopAllRoutines();
+    StartRoutine(DestroyLater(0.2));
+    if (auto* fx = BattleEffects::Instance()) fx->Spawn("emoji:💨", worldPos, 0.7f, 0.6f, "death");
+    if (view_) view_->opacity = 0.45f;
+}
+
+void UnitObject::OnDestroy() { RemoveView(); }
+
+// ---------------------------------------------------------------- view
+
+void UnitObject::CreateView(engine::Widget& parent, float cellPx, bool withStunBar) {
+    using namespace UiKit;
+    viewParent_ = &parent;
+    auto* root = parent.Add<engine::Widget>("unit" + std::to_string(serial_));
+    root->anchor = {0, 0};
+    root->pivot = {0.5f, 0.5f};
+    root->size = {cellPx, cellPx};
+    view_ = root;
+    bg = MakePanel(*root, "bg", 6, 6, cellPx - 12, cellPx - 12, isAlly ? allyColor : enemyColor, 18);
+    selectPointer = MakePanel(*root, "select", 2, 2, cellPx - 4, cellPx - 4, engine::Color{1, 0.85f, 0.2f, 0.0f}, 20);
+    static_cast<engine::Panel*>(selectPointer)->border = Palette::gold;
+    selectPointer->visible = false;
+    unitImage = MakeImage(*root, "picture", sprite, 18, 8, cellPx - 36, cellPx - 40);
+    float bw = cellPx - 20, y = cellPx - 34;
+    auto bar = [&](const char* name, engine::Color c, float h) {
+        engine::Image* fill = MakeBar(*root, name, 10, y, bw, h, c);
+        y += h + 2;
+        return fill;
+    };
+    armorSlider = bar("armor", engine::Color::Rgb(150, 160, 176), 6);
+    heathSlider = bar("health", Palette::good, 8);
+    manaSlider = bar("mana", engine::Color::Rgb(70, 120, 230), 5);
+    attackSlider = MakeBar(*root, "cooldown", cellPx - 14, 10, 6, cellPx - 48, Palette::gold);
+    attackSlider->fill = engine::Image::Fill::Vertical;
+    effectObject = MakeImage(*root, "effect", "emoji:🌟", 4, 4, 34, 34);
+    effectObject->visible = false;
+    if (withStunBar) {
+        stunSlider = MakeBar(*root, "stun", 10, 4, bw - 10, 6, engine::Color::Rgb(240, 200, 60));
+        stunEffect = MakeImage(*root, "stunned", "emoji:💫", cellPx / 2 - 20, 0, 40, 40);
+        stunEffect->visible = false;
+    }
+    gateAnimator = &root->animator;
+    UpdateBars();
+}
+
+void UnitObject::RemoveView() {
+    if (!view_ || !viewParent_) return;
+    for (auto& c : viewParent_->Children())
+        if (c.get() == view_) {
+            viewParent_->RemoveChild(view_);
+            break;
+        }
+    view_ = nullptr;
+    viewParent_ = nullptr;
+    bg = nullptr;
+    unitImage = nullptr;
+    heathSlider = manaSlider = attackSlider = armorSlider = stunSlider = nullptr;
+    selectPointer = nullptr;
+    effectObject = stunEffect = freezeEffect = nullptr;
+    gateAnimator = nullptr;
+}
+
+void UnitObject::SetSelected(bool selected) {
+    if (selectPointer) selectPointer->visible = selected;
+}
+
+nlohmann::ordered_json UnitObject::Dump() const {
+    nlohmann::ordered_json j;
+    j["unitId"] = unitId;
+    j["unitName"] = unitName;
+    j["isAlly"] = isAlly;
+    j["curHp"] = curHp;
+    j["maxHp"] = maxHp;
+    j["curArmor"] = curArmor;
+    j["curMana"] = curMana;
+    j["position"] = {position.x, position.y};
+    j["isDestroyed"] = isDestroyed;
+    return j;
+}
+
+// ---------------------------------------------------------------- actions
+
+void UnitsActions::Move(UnitObject& unit, Point targetPos, bool anim) {
+    if (auto* sounds = SoundFactory::Instance()) sounds->InvokeStepsSound();
+    CoreBattleManager* core = CoreBattleManager::Instance();
+    if (!core) return;
+    CellObject* target = core->GetCellByPoint(targetPos);
+    if (!target) return;
+    if (CellObject* old = core->GetCellByPoint(unit.position); old && old->unit.get() == &unit) old->unit.Reset();
+    unit.position = target->cellPos;
+    target->unit = &unit;
+    if (anim) core->StartRoutine(BattleAnims::MoveUnitAnim(&unit, core->CellWorld(target->cellPos)));
+    else unit.worldPos = core->CellWorld(target->cellPos);
+}
+
+void UnitsActions::Attack(UnitObject* target, bool anim, UnitObject* attacker) {
+    if (!target || !attacker) return;
+    bool crit = false;
+    Weapon::Damage damage = attacker->GetDamage(target->position, crit);
+    if (!anim) {
+        target->TakeDamage(damage, attacker, crit);
+        return;
+    }
+    CoreBattleManager* core = CoreBattleManager::Instance();
+    if (!core) {
+        target->TakeDamage(damage, attacker, crit);
+        return;
+    }
+    const Weapon& w = *attacker->weapon;
+    if (auto* sounds = SoundFactory::Instance()) sounds->CastAttackSound(w.soundType);
+    if (w.melee) {
+        core->StartRoutine(BattleAnims::AttckUnitAnim(target));
+        switch (w.waponType) {
+            case Weapon::SWORD:
+                core->StartRoutine(BattleAnims::SwordAttckUnitAnim(attacker, target, damage, crit, false));
+                break;
+            case Weapon::AXE:
+            case Weapon::MACE:
+                core->StartRoutine(BattleAnims::SwordAttckUnitAnim(attacker, target, damage, crit, true));
+                break;
+            case Weapon::CLAWS:
+                core->StartRoutine(BattleAnims::SlashAttckUnitAnim(attacker, target, damage, crit));
+                break;
+            case Weapon::MECH_WEAPON:
+                core->StartRoutine(BattleAnims::MechAttckUnitAnim(attacker, target, damage, crit));
+                break;
+            default: core->StartRoutine(BattleAnims::MeleeAttckUnitAnim(attacker, target, damage, crit)); break;
+        }
+    } else {
+        core->StartRoutine(BattleAnims::RangeAttckUnitAnim(attacker, target, damage, crit));
+    }
+}

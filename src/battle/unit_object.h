@@ -1,0 +1,154 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/point.h"
+#include "battle/unit.h"
+#include "battle/unit_ref.h"
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+class CoreBattleManager;
+
+// A live fighter on the battle grid: a character, an enemy or a piece of the wall.
+class UnitObject : public engine::Behaviour {
+public:
+    UnitObject();
+    ~UnitObject() override;
+    UnitObject(const UnitObject&) = delete;
+    UnitObject& operator=(const UnitObject&) = delete;
+
+    static UnitObject* FindLive(uint64_t serial);
+    uint64_t Serial() const { return serial_; }
+
+    bool isAlly = false;
+    bool isDestroyed = false;
+    bool inWeaponCd = false;
+    bool isGate = false;
+    bool isTower = false;
+    bool inBless = false;
+    bool haveEnergyShiled = false;
+    bool haveInvulnerability = false;
+    bool haveToxic = false;
+    int curHp = 0;
+    int curArmor = 0;
+    int priority = 0;
+    int unitId = 0;
+    int maxHp = 0;
+    int maxArmor = 0;
+    int curMana = 0;
+    int maxMana = 0;
+    int exp = 0;
+    int energyShiledCur = 0;
+    int energyShiledMax = 0;
+    float moveSpeed = 1;
+    float defence = 0;
+    float critChance = 0;
+    float accuracy = 0;
+    float attackSpeed = 1;
+    float regenerationRate = 0;
+    float acrobatic = 0;
+    Point position;
+    // presentation
+    engine::Animator* gateAnimator = nullptr;
+    engine::Image* unitImage = nullptr;
+    engine::Panel* bg = nullptr;
+    engine::Image* effectObject = nullptr;
+    engine::Image* heathSlider = nullptr;
+    engine::Image* manaSlider = nullptr;
+    engine::Image* attackSlider = nullptr;
+    engine::Image* armorSlider = nullptr;
+    engine::Widget* selectPointer = nullptr;
+    engine::Color allyColor = engine::Color::Rgb(56, 112, 200, 0.55f);
+    engine::Color enemyColor = engine::Color::Rgb(196, 64, 60, 0.55f);
+    WeaponPtr weapon;
+    ArmorPtr armor;
+    ActiveSkillPtr activeSkill;
+    PassiveSkillPtr passiveSkill;
+    engine::Image* freezeEffect = nullptr;
+    engine::Image* stunEffect = nullptr;
+    engine::Image* stunSlider = nullptr;
+    std::shared_ptr<StatsBonus> statsBonus = std::make_shared<StatsBonus>();
+    std::string unitName;
+    bool manaRegen = false;
+    float manaRegenSpeed = 0.1f;
+    float stunTime = 0;
+    float maxStunTime = 0;
+    float weaponCd = 0;
+    float moveCd = 0;
+
+    // Where the unit is drawn, in world units (the move animation slides it).
+    engine::Vec2 worldPos;
+    std::string sprite;
+
+    // ---- set-up ----
+    void SetUnitData(const Unit& unit);
+    void SetTowerData(int lvl, bool ally);
+    void SetWallData(int lvl, bool ally, bool isGate);
+
+    // ---- turn ----
+    void OnTick();
+    bool CheckUnitToAttack(const std::vector<UnitObject*>& priorityUnits);
+    void Move(const std::vector<UnitObject*>& priorityUnits);
+    void UseSkill();
+    UnitObject* GetUnitToSkill();
+
+    // ---- damage ----
+    Weapon::Damage GetDamage(Point targetPos, bool& crit);
+    void TakeDamage(Weapon::Damage damage, UnitObject* attacker, bool crit);
+    void TakeStun(float time);
+    void StartWeaponCd();
+
+    // ---- gate look ----
+    void StartGateAnim(bool holdGate);
+    void CloseGate();
+    bool IsOpened() const;
+
+    // ---- target queries (units on the grid are the cells' `unit` references in grid order) ----
+    std::vector<UnitObject*> GetAllEnemyUnits();
+    std::vector<UnitObject*> GetUnitsInRange();
+    static std::vector<UnitObject*> GetPriorityUnits(const std::vector<UnitObject*>& units);
+    static std::vector<UnitObject*> GetPriorityUnitsInRange(const std::vector<UnitObject*>& inRange,
+                                                           const std::vector<UnitObject*>& priorityUnits);
+    std::vector<UnitObject*> GetAllyUnitsInRange();
+    UnitObject* GetClosestUnit(const std::vector<UnitObject*>& units);
+    static UnitObject* GetMinHealthUnit(const std::vector<UnitObject*>& units);
+    // Distance on the target grid (nothing blocks) from this unit's cell to p.
+    float DistanceTo(Point p);
+
+    bool HasActiveSkill() const { return activeSkill && !activeSkill->sprite.empty(); }
+    bool IsMovingUnit() const { return stunSlider != nullptr; }
+
+    // ---- presentation ----
+    // Builds the unit's picture with its bars under `parent`; `withStunBar` for units that walk.
+    void CreateView(engine::Widget& parent, float cellPx, bool withStunBar);
+    void RemoveView();
+    engine::Widget* View() const { return view_; }
+    void SetSelected(bool selected);
+
+    void Update() override;
+    void OnDestroy() override;
+    nlohmann::ordered_json Dump() const override;
+
+private:
+    engine::Routine WeaponCdRoutine();
+    engine::Routine StunRoutine();
+    engine::Routine ManaRoutine();
+    engine::Routine DestroyLater(double seconds);
+    void DestroyObject();
+    void UpdateBars();
+    CoreBattleManager* Core() const;
+
+    uint64_t serial_ = 0;
+    engine::Widget* view_ = nullptr;
+    engine::Widget* viewParent_ = nullptr;
+    engine::Animator ownAnimator_;
+};
+
+// The two plain actions of a unit.
+class UnitsActions {
+public:
+    static void Attack(UnitObject* target, bool anim, UnitObject* attacker);
+    static void Move(UnitObject& unit, Point targetPos, bool anim);
+};

@@ -1,0 +1,94 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "battle/battle_effects.h"
+#include "battle/char_placer.h"
+#include "battle/core_battle_manager.h"
+#include "battle/skill_behaviour.h"
+#include "battle/units_manager.h"
+#include "items/armor_item_manager.h"
+#include "items/weapon_items_manager.h"
+#include "platform/engine_fixture.h"
+#include "ui/localization_manager.h"
+#include "ui/ui_kit.h"
+
+// Records what the engine reports at the end of a wave.
+class RecordingBattleManager : public engine::Behaviour, public IBattleManager {
+public:
+    std::vector<bool> results;
+    std::vector<int> killed;
+    std::array<float, 3> hp{1, 1, 1};
+    void OnNewWave() override {}
+    void OnExitBattle(bool) override {}
+    void OnWaveEnd(bool win, std::array<float, 3>) override { results.push_back(win); }
+    void OnUnitKilled(int id) override { killed.push_back(id); }
+    void OnAdEnded() override {}
+    std::array<float, 3> GetCurrentHp() override { return hp; }
+    float GetHpRegen() override { return 0; }
+};
+
+// A battle screen with the catalogues, the engine and the skills, without the placement screen.
+class BattleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine->RegisterScene("Battle", [this](engine::Scene& s) {
+            s.Add<LocalizationManager>();
+            s.Add<WeaponItemsManager>();
+            s.Add<ArmorItemManager>();
+            units = s.Add<UnitsManager>();
+            skills = s.Add<SkillBehaviour>();
+            s.Add<BattleEffects>();
+            core = s.Add<CoreBattleManager>();
+            core->usePlacer = withPlacer;
+            if (withPlacer) {
+                placer = s.Add<CharPlacer>();
+                placer->cellRoot = s.Root().Add<engine::Widget>("cells");
+                placer->placeRoot = s.Root().Add<engine::Widget>("markers");
+                UiKit::Place(*placer->cellRoot, 0, 0, engine::Scene::kCanvasWidth, engine::Scene::kCanvasHeight);
+                UiKit::Place(*placer->placeRoot, 0, 0, engine::Scene::kCanvasWidth, engine::Scene::kCanvasHeight);
+            }
+            manager = s.Add<RecordingBattleManager>();
+        });
+        engine->LoadScene("Battle");
+        Frame();
+        Frame();
+        core->battleManager = manager;
+        core->CreateBattleGround();
+    }
+
+    // A fighter record: damage split as given, armour points and defence fractions.
+    static Unit Record(bool ally, Weapon::Damage dmg, bool melee, int health = 100, int armorPower = 0,
+                       Armor::Defence def = {}, float attackSpeed = 1.0f) {
+        Unit u;
+        u.ally = ally;
+        u.health = health;
+        u.ind = ally ? 100 : 0;
+        u.weapon = std::make_shared<Weapon>();
+        u.weapon->damage = dmg;
+        u.weapon->melee = melee;
+        u.weapon->attackSpeed = attackSpeed;
+        u.weapon->waponType = melee ? Weapon::SPEAR : Weapon::BOW;
+        u.armor = std::make_shared<Armor>();
+        u.armor->armorPower = armorPower;
+        u.armor->defence = def;
+        u.sprite = ally ? "emoji:🧔" : "emoji:🧟";
+        return u;
+    }
+    UnitObject* Spawn(const Unit& rec, int cell, bool list = true) {
+        UnitObject* u = core->CreateUnit(rec, cell);
+        if (list && u) core->unitsList.push_back(u);
+        return u;
+    }
+    static int Cell(int x, int y) { return y * 8 + x; }
+
+    bool withPlacer = false;
+    UnitsManager* units = nullptr;
+    SkillBehaviour* skills = nullptr;
+    CoreBattleManager* core = nullptr;
+    CharPlacer* placer = nullptr;
+    RecordingBattleManager* manager = nullptr;
+};

@@ -1,0 +1,225 @@
+#include <functional>
+#include <sstream>
+
+#include "battle/sandbox_battle_manager.h"
+#include "battle_fixture.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+TEST_F(BattleTest, WallLevelsGiveTheirPiecesAndHitPoints) {
+    EXPECT_TRUE(WallCreator::InitWall(0, true).empty());
+    struct Case {
+        int lvl, segment, gate;
+    } cases[] = {{1, 7, 5}, {5, 15, 25}, {10, 25, 65}, {14, 25, 65}};
+    for (auto& c : cases) {
+        auto wall = WallCreator::InitWall(c.lvl, true);
+        ASSERT_EQ(wall.size(), 8u);
+        for (int k = 0; k < 8; ++k) {
+            UnitObject* p = wall[static_cast<size_t>(k)].get();
+            bool gate = k == 3 || k == 4, tower = k == 2 || k == 5;
+            EXPECT_EQ(p->isGate, gate) << k;
+            EXPECT_EQ(p->isTower, tower) << k;
+            EXPECT_EQ(p->maxHp, gate ? c.gate : c.segment) << "level " << c.lvl << " piece " << k;
+            p->RemoveView();
+            p->Destroy();
+        }
+    }
+    Frame();
+}
+
+TEST_F(BattleTest, WallStandsOnTheThirdRowAndOwnGatesArePassable) {
+    core->InitBattle({0}, false, 5, true);
+    for (int k = 0; k < 8; ++k) {
+        CellObject* cell = core->CellAt(16 + k);
+        bool gate = k == 3 || k == 4;
+        EXPECT_EQ(static_cast<bool>(cell->gateUnit), gate) << k;
+        EXPECT_EQ(static_cast<bool>(cell->unit), !gate) << k;
+    }
+    core->UpdateCellStates(true);
+    EXPECT_TRUE(core->CellAt(19)->movable);
+    EXPECT_FALSE(core->CellAt(18)->movable);
+    core->UpdateCellStates(false);
+    EXPECT_FALSE(core->CellAt(19)->movable);
+    // Enemies start on cells 55..78.
+    ASSERT_EQ(core->unitPos.size(), 1u);
+    EXPECT_GE(core->unitPos[0], 55);
+    EXPECT_LE(core->unitPos[0], 78);
+}
+
+TEST_F(BattleTest, WallPriorityDropsOnceASegmentFalls) {
+    core->InitBattle({}, false, 3, true);
+    Spawn(Record(true, {}, true), Cell(0, 0));
+    Spawn(Record(false, {}, true), Cell(7, 9));
+    core->RunTick();
+    for (auto& w : core->wallUnitsList) EXPECT_EQ(w->priority, 10);
+    core->wallUnitsList[0]->curHp = 0;
+    Frame();
+    core->RunTick();
+    for (auto& w : core->wallUnitsList) {
+        if (w) {
+            EXPECT_EQ(w->priority, -10);
+        }
+    }
+}
+
+TEST_F(BattleTest, WaveEndsAfterTheNextTick) {
+    struct Case {
+        const char* what;
+        bool killAllies, killEnemies;
+        bool win;
+    } cases[] = {{"last enemy falls", false, true, true},
+                 {"last character falls", true, false, false},
+                 {"both sides fall in one frame", true, true, false}};
+    for (auto& c : cases) {
+        manager->results.clear();
+        UnitObject* a = Spawn(Record(true, {}, true), Cell(0, 0));
+        UnitObject* e = Spawn(Record(false, {}, true), Cell(7, 9));
+        core->RunTick();
+        EXPECT_FALSE(core->isEnded) << c.what;
+        if (c.killAllies) a->curHp = 0;
+        if (c.killEnemies) e->curHp = 0;
+        Frame();
+        EXPECT_FALSE(core->isEnded) << c.what;  // not before the tick
+        core->RunTick();
+        EXPECT_TRUE(core->isEnded) << c.what;
+        EXPECT_EQ(core->win, c.win) << c.what;
+        ASSERT_EQ(manager->results.size(), 1u) << c.what;
+        EXPECT_EQ(manager->results[0], c.win) << c.what;
+        core->ClearBattle(true);
+        Frame();
+    }
+}
+
+TEST_F(BattleTest, StartPlacesCharactersWithTheirHealthAndShufflesTurns) {
+    manager->hp = {1, 0, 0.5f};
+    core->InitBattle({0, 10}, false, 0, false);
+    core->OnBattleStartClick({2, 5, 7});
+    EXPECT_EQ(core->unitsList.size(), 4u);  // two enemies and two characters: the fallen one stays out
+    EXPECT_TRUE(core->CellAt(2)->unit);
+    EXPECT_FALSE(core->CellAt(5)->unit);
+    UnitObject* third = core->CellAt(7)->unit.get();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->unitId, 102);
+    EXPECT_EQ(third->curHp, third->maxHp / 2);
+    EXPECT_EQ(third->weapon->itemCode, 22);  // nothing equipped: bare hands
+    auto hp = core->GetAllyHealths();
+    EXPECT_FLOAT_EQ(hp[0], 1);
+    EXPECT_FLOAT_EQ(hp[1], 0);
+}
+
+class PlacementTest : public BattleTest {
+protected:
+    void SetUp() override {
+        withPlacer = true;
+        BattleTest::SetUp();
+    }
+};
+
+TEST_F(PlacementTest, PlacementRules) {
+    core->InitBattle({0}, false, 2, true);
+    EXPECT_FALSE(placer->StartEnabled());
+    EXPECT_TRUE(placer->PlaceChar(0, 3));
+    EXPECT_FALSE(placer->PlaceChar(1, 3));   // held by another character
+    EXPECT_FALSE(placer->PlaceChar(1, 17));  // the wall row is closed
+    EXPECT_TRUE(placer->PlaceChar(1, 9));
+    EXPECT_FALSE(placer->StartEnabled());
+    EXPECT_TRUE(placer->PlaceChar(0, 4));    // lifting and placing again frees the old cell
+    EXPECT_TRUE(placer->CheckPos(3));
+    EXPECT_TRUE(placer->PlaceChar(2, 3));
+    EXPECT_TRUE(placer->StartEnabled());
+}
+
+TEST_F(PlacementTest, AFallenCharacterNeedsNoPlaceAndRandomUsesTheFirstElevenCells) {
+    manager->hp = {1, 0, 1};
+    core->InitBattle({0}, false, 0, false);
+    EXPECT_EQ(placer->deadCharsCount, 1);
+    placer->PlaceChar(0, 1);
+    placer->PlaceChar(2, 2);
+    EXPECT_TRUE(placer->StartEnabled());
+    for (int round = 0; round < 30; ++round) {
+        core->ClearBattle(true);
+        manager->hp = {1, 1, 1};
+        core->InitBattle({0}, false, 0, false);
+        placer->OnRandomClick();
+        std::set<int> cells(placer->charPositions.begin(), placer->charPositions.end());
+        EXPECT_EQ(cells.size(), 3u);
+        for (int c : cells) {
+            EXPECT_GE(c, 0);
+            EXPECT_LE(c, 10);
+        }
+        Frame();
+    }
+}
+
+TEST_F(PlacementTest, DraggingAnIconOntoACell) {
+    auto* icon = engine->ActiveScene()->Root().Add<engine::Widget>("icon0");
+    UiKit::Place(*icon, 10, 1500, 200, 200);
+    placer->charsColliders[0] = icon;
+    core->InitBattle({0}, false, 0, false);
+    engine::Vec2 onIcon{100, 1600};
+    engine::Vec2 onCell = core->WorldToCanvas(core->CellWorld({5, 0}));
+    engine->PushTouch({0, onIcon, engine::TouchPhase::Began});
+    Frame();
+    EXPECT_EQ(placer->charMoved, 0);
+    engine->PushTouch({0, onCell, engine::TouchPhase::Moved});
+    Frame();
+    engine->PushTouch({0, onCell, engine::TouchPhase::Ended});
+    Frame();
+    EXPECT_EQ(placer->charPositions[0], 5);
+    EXPECT_EQ(placer->charMoved, -1);
+}
+
+// The same seed and placement give the same battle, tick for tick.
+std::vector<std::string> RunSandbox(uint64_t seed) {
+    auto dir = std::filesystem::temp_directory_path() / ("colony-replay-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Engine::Config config;
+    config.dataPath = dir.string();
+    config.assetsPath = TestAssetsPath();
+    config.seed = seed;
+    engine::Engine e(config);
+    engine::Log::SetQuiet(true);
+    std::vector<std::string> log;
+    SandboxBattleManager* mgr = nullptr;
+    e.RegisterScene("Battle", [&](engine::Scene& s) {
+        s.Add<LocalizationManager>();
+        s.Add<WeaponItemsManager>();
+        s.Add<ArmorItemManager>();
+        s.Add<UnitsManager>();
+        s.Add<SkillBehaviour>();
+        s.Add<BattleEffects>();
+        auto* core = s.Add<CoreBattleManager>();
+        auto* placer = s.Add<CharPlacer>();
+        placer->cellRoot = s.Root().Add<engine::Widget>("cells");
+        placer->placeRoot = s.Root().Add<engine::Widget>("markers");
+        mgr = s.Add<SandboxBattleManager>();
+        mgr->autoPlace = true;
+        mgr->waveCount = 2;
+        core->onTick.AddListener([&log, core](int tick) {
+            std::ostringstream line;
+            line << tick;
+            for (auto& ref : core->unitsList)
+                if (UnitObject* u = ref.get())
+                    line << ' ' << u->unitId << '@' << u->position.x << ',' << u->position.y << ':' << u->curHp << '/'
+                         << u->curArmor << '/' << u->curMana;
+            log.push_back(line.str());
+        });
+    });
+    e.LoadScene("Battle");
+    for (int i = 0; i < 60 * 120 && !(mgr && mgr->finished); ++i) e.RunFrame(1.0 / 60.0);
+    log.push_back(mgr && mgr->finished ? "finished" : "unfinished");
+    std::filesystem::remove_all(dir);
+    return log;
+}
+
+TEST(BattleReplay, SameSeedSameBattleTickForTick) {
+    auto a = RunSandbox(77), b = RunSandbox(77), c = RunSandbox(78);
+    ASSERT_GT(a.size(), 20u);
+    EXPECT_EQ(a.back(), "finished");
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "tick " << i;
+    EXPECT_NE(a, c);  // another seed, another battle
+}
+
+}  // namespace
