@@ -79,6 +79,33 @@ TEST_F(PipelineTest, StartupCases) {
     }
 }
 
+TEST_F(PipelineTest, HostileSavesFallBackToTheReserveAndAreKept) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"not xml", "PK\x03\x04 zip?"},
+        {"deep", "<GameState>" + deep},
+        {"invalid utf-8", "<GameState><timeOfSave>\xff\xfe</timeOfSave></GameState>"},
+        {"20 MB", std::string(20u << 20, 'x')},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        CoinBox::Install();
+        WriteLog({"save.txt", "reserveSave.txt"});
+        WriteText(File("save.txt"), text);
+        WriteSave("reserveSave.txt", WithCoins(21));
+        StartAndTap();
+        ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
+        EXPECT_EQ(Logic()->loadedFrom, "reserveSave.txt");
+        EXPECT_EQ(CoinBox::coins, 21);
+        EXPECT_EQ(NoticeKey(), "save_unreadable_reserve");
+        EXPECT_EQ(std::filesystem::file_size(File("save.txt.bad")), text.size());
+    }
+}
+
 TEST_F(PipelineTest, ATapWhileLoadingWaitsForTheCarrier) {
     WriteLog({"save.txt"});
     WriteSave("save.txt", WithCoins(5));
