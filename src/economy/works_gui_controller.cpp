@@ -193,10 +193,11 @@ void WorksGUIController::RefreshRows() {
         float y = area.y + static_cast<float>(i % 3) * (rowH + 20);
         WorkRow row;
         row.root = MakePanel(*worksRoot, "row" + std::to_string(i), x, y, colW, rowH, Palette::panel, 28);
-        row.picture = MakeImage(*row.root, "picture", "", 20, 20, 110, 110);
+        MakeImage(*row.root, "workIcon", w->works[i].sprite, 20, 20, 110, 110);
+        row.picture = MakeImage(*row.root, "picture", "", 140, 80, 40, 40);
         row.nameText = MakeText(*row.root, "name", "", 140, 18, colW - 156, 60, 38, Palette::text, engine::Text::Align::Left);
         row.nameText->bold = true;
-        row.activeText = MakeText(*row.root, "activeRate", "", 140, 78, colW - 156, 44, 32, Palette::good,
+        row.activeText = MakeText(*row.root, "activeRate", "", 188, 78, colW - 204, 44, 32, Palette::good,
                                   engine::Text::Align::Left);
         row.idleText = MakeText(*row.root, "idleRate", "", 20, 140, colW - 40, 40, 28, Palette::textDim,
                                 engine::Text::Align::Left);
@@ -214,13 +215,15 @@ void WorksGUIController::RefreshRows() {
         row.tapText->bold = true;
         row.effects = row.root->Add<engine::Widget>("effects");
         Place(*row.effects, 140, 96, colW - 160, 70);
-        engine::Panel* lock = MakePanel(*row.root, "lock", 0, 0, colW, rowH, Color{0.08f, 0.09f, 0.12f, 0.94f}, 28);
+        // The lock covers all but the work's picture and name, so the player sees what it guards.
+        float lockH = rowH - 140;
+        engine::Panel* lock = MakePanel(*row.root, "lock", 0, 140, colW, lockH, Palette::panelDark, 28);
         lock->raycastTarget = true;
-        MakeImage(*lock, "icon", "emoji:🔒", (colW - 90) / 2, 40, 90, 90);
-        row.lockText = MakeText(*lock, "text", "", 20, 140, colW - 40, 70, 36, Palette::text);
+        MakeImage(*lock, "icon", "emoji:🔒", 20, 14, 64, 64);
+        row.lockText = MakeText(*lock, "text", "", 96, 10, colW - 116, 72, 34, Palette::text, engine::Text::Align::Left);
         row.lockNotice = lock;
         lock->visible = i > 0;
-        row.caveBt = MakeButton(*lock, "caveBt", "", 60, rowH - 110, colW - 120, 86, Palette::bad, "emoji:⚔️");
+        row.caveBt = MakeButton(*lock, "caveBt", "", 20, lockH - 96, colW - 40, 84, Palette::bad, "emoji:⚔️");
         row.caveBt->visible = false;
         int index = static_cast<int>(i);
         row.caveBt->onClick.AddListener([index] { ColonyHooks::Call(ColonyHooks::startCaveBattle, index); });
@@ -260,7 +263,8 @@ void WorksGUIController::Update() {
                     OnExtraClick(ws->works[index], index);
                 });
             }
-            row.picture->sprite = work.sprite.empty() && res ? res->GetResourseSprite(r) : work.sprite;
+            if (res) row.picture->sprite = res->GetResourseSprite(r);
+            row.activeText->color = work.isAvailable ? Palette::good : Palette::textDim;
             row.slider->value = std::clamp(bonus->resTimer[r] / 3600.f, 0.f, 1.f);
             std::string rate = ActiveRateText(bonus->resWorkIncoming[r], bonus->resActiveIncoming[r]);
             if (!rate.empty()) {

@@ -112,10 +112,9 @@ void RewardedVideo::BuildOverlay() {
     closeBt_->size = {120, 120};
     closeBt_->color = Color::Rgb(54, 60, 77);
     closeBt_->radius = 60;
-    Text* x = closeBt_->Add<Text>("label", "✕");
-    x->size = {120, 120};
-    x->fontSize = 60;
-    closeBt_->label = x;
+    Image* x = closeBt_->Add<Image>("icon", "emoji:✖️");
+    x->size = {64, 64};
+    closeBt_->picture = x;
     closeBt_->onClick.AddListener([this] { Close(); });
 }
 
