@@ -121,7 +121,15 @@ bool SaveLoadLogic::LoadSettings() {
 }
 
 void SaveLoadLogic::SaveSettings() {
-    if (auto* settings = SettingsManager::Instance()) settings->SaveSettings();
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) return;
+    // The same settings again need no second synced write on every save.
+    std::string text = SettingsFile::Write(settings->settingsState);
+    if (text == lastSettingsText_ && Storage::Exists(settings->SettingsPath())) return;
+    if (!settings->SaveSettings()) return;
+    lastSettingsText_ = text;
+    Log::Info("Save load logic: settings saved in " + E().Files().DataPath() + " (" + std::to_string(text.size()) +
+              " bytes)");
 }
 
 bool SaveLoadLogic::Save() {

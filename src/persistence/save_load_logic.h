@@ -59,6 +59,7 @@ private:
     void NewGame();
     bool started_ = false;
     std::string carriedFrom_;
+    std::string lastSettingsText_;
 };
 
 // True once the screen's state has been delivered, or when the screen has no pipeline.
