@@ -139,9 +139,6 @@ void BuildColonyView(Scene& /*s*/, Widget& view, MainSceneTexts* texts, Building
         logic->buildingPictures[i] = MakeImage(*building, "picture", "", 90, 40, 240, 240);
         Label(texts, *building, "name", nameKey, 10, 290, 400, 60, 40)->bold = true;
         logic->buildingLvlTexts[i] = MakeText(*building, "lvl", "", 10, 350, 400, 50, 34, Palette::gold);
-        Image* mark = MakeImage(*building, "upgrade", "emoji:⬆️", 340, 14, 66, 66);
-        mark->visible = false;
-        logic->upgradeImages[i] = mark;
         building->onClick.AddListener([control, i] { control->OpenBuildMenu(i); });
         logic->buildingObjs[i] = building;
         control->buildsObj[i] = building;
@@ -170,6 +167,10 @@ void BuildColonyView(Scene& /*s*/, Widget& view, MainSceneTexts* texts, Building
         site->visible = false;
         MakeImage(*site, "picture", siteSprite, 120, 20, 180, 180);
         logic->buildObjs[i] = site;
+        // The mark of an upgrade that can start now, over the plot or the building.
+        Image* mark = MakeImage(*plot, "upgrade", "emoji:⬆️", 340, 14, 66, 66);
+        mark->visible = false;
+        logic->upgradeImages[i] = mark;
         Panel* progress = MakePanel(*site, "progress", 10, 205, 400, 210, Palette::panelDark, 22);
         BuildingsLogic::BuildProcessCanvas& canvas = logic->buildProcessCanvases[i];
         canvas.panel = progress;

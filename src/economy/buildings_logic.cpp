@@ -129,7 +129,7 @@ void BuildingsLogic::StartProcessView(int ind) {
             int n = adBtDots[kind];
             for (int d = 0; d < n; ++d)
                 ad->dots.push_back(UiKit::MakeImage(*bt, "dot" + std::to_string(d), ad->greyDot,
-                                                    66.f + 20.f * static_cast<float>(d), 26, 20, 20));
+                                                    64.f + 21.f * static_cast<float>(d), 24, 20, 26));
             std::string id = ad->id;
             bt->onClick.AddListener([id] {
                 if (auto* ads = ConstructAd::Instance()) ads->ShowAd(id);
