@@ -63,6 +63,7 @@ public:
     std::array<Text*, 3> charNames{};
     Widget* unitPanel = nullptr;
     Image* unitPicture = nullptr;
+    Widget* portrait = nullptr;
     Text* unitName = nullptr;
     Text* unitHp = nullptr;
     Text* unitArmor = nullptr;
@@ -145,6 +146,7 @@ public:
                                                         passiveName, weaponIcon, unitHpBar->Parent()})
             w->visible = has;
         unitHint->visible = !has;
+        portrait->visible = has;
         unitHint->text = Loc("battle_tap_unit");
         if (!u) return;
         unitPicture->sprite = u->sprite;
@@ -242,11 +244,11 @@ void BuildBattle(Scene& s, int wave, int wall) {
         MakeBar(*icon, "health", 20, 250, 170, 18, Palette::good);
         placer->charsColliders[static_cast<size_t>(c)] = icon;
     }
-    Button* random = MakeButton(*panel, "random", "", 730, 90, 280, 130, Palette::accent, "emoji:🎲");
+    Button* random = MakeButton(*panel, "random", " ", 730, 90, 280, 130, Palette::accent, "emoji:🎲");
     random->onClick.AddListener([placer] { placer->OnRandomClick(); });
     placer->randomBt = random;
     view->randomBt = random;
-    Button* start = MakeButton(*panel, "start", "", 730, 240, 280, 150, Palette::good, "emoji:⚔️");
+    Button* start = MakeButton(*panel, "start", " ", 730, 240, 280, 150, Palette::good, "emoji:⚔️");
     start->onClick.AddListener([placer] {
         if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
         placer->OnReadyClickClick();
@@ -261,6 +263,7 @@ void BuildBattle(Scene& s, int wave, int wall) {
     view->unitPanel = unit;
     unit->visible = false;
     Panel* portrait = MakePanel(*unit, "portrait", 24, 24, 200, 200, Palette::panelLight, 24);
+    view->portrait = portrait;
     view->unitPicture = MakeImage(*portrait, "picture", "", 16, 16, 168, 168);
     view->weaponIcon = MakeImage(*unit, "weapon", "", 150, 150, 90, 90);
     view->unitName = MakeText(*unit, "name", "", 250, 20, 760, 64, 44, Palette::text, Text::Align::Left);
@@ -287,9 +290,9 @@ void BuildBattle(Scene& s, int wave, int wall) {
     view->endTitle->bold = true;
     view->endText = MakeText(*window, "text", "", 40, 160, 780, 90, 40, Palette::text);
     view->endExp = MakeText(*window, "exp", "", 40, 260, 780, 80, 44, Palette::gold);
-    view->nextBt = MakeButton(*window, "next", "", 80, 380, 700, 120, Palette::good, "emoji:➡️");
+    view->nextBt = MakeButton(*window, "next", " ", 80, 380, 700, 120, Palette::good, "emoji:➡️");
     view->nextBt->onClick.AddListener([manager] { manager->NextWave(); });
-    view->retryBt = MakeButton(*window, "retry", "", 80, 380, 700, 120, Palette::accent, "emoji:🔁");
+    view->retryBt = MakeButton(*window, "retry", " ", 80, 380, 700, 120, Palette::accent, "emoji:🔁");
     view->retryBt->onClick.AddListener([manager] { manager->Restart(); });
     view->backBt = MakeButton(*window, "back", "", 80, 516, 700, 100, Palette::panelLight);
     view->backBt->onClick.AddListener([] { E().LoadScene("StartScene"); });

@@ -1,0 +1,128 @@
+// Battle timings: one unit's turn on a full grid, and a whole sandbox battle of four waves
+// of eight enemies simulated headless, reported as a multiple of real time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "battle/battle_effects.h"
+#include "battle/char_placer.h"
+#include "battle/core_battle_manager.h"
+#include "battle/sandbox_battle_manager.h"
+#include "battle/skill_behaviour.h"
+#include "battle/units_manager.h"
+#include "items/armor_item_manager.h"
+#include "items/weapon_items_manager.h"
+#include "platform/engine.h"
+#include "platform/engine_fixture.h"
+#include "platform/log.h"
+#include "ui/localization_manager.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+engine::Engine::Config BenchConfig(uint64_t seed) {
+    auto dir = std::filesystem::temp_directory_path() / "colony-battle-bench";
+    std::filesystem::create_directories(dir);
+    engine::Engine::Config config;
+    config.dataPath = dir.string();
+    config.assetsPath = TestAssetsPath();
+    config.seed = seed;
+    return config;
+}
+
+void AddBattleObjects(engine::Scene& s, bool withPlacer) {
+    s.Add<LocalizationManager>();
+    s.Add<WeaponItemsManager>();
+    s.Add<ArmorItemManager>();
+    s.Add<UnitsManager>();
+    s.Add<SkillBehaviour>();
+    s.Add<BattleEffects>();
+    auto* core = s.Add<CoreBattleManager>();
+    core->usePlacer = withPlacer;
+    if (withPlacer) {
+        auto* placer = s.Add<CharPlacer>();
+        placer->cellRoot = s.Root().Add<engine::Widget>("cells");
+        placer->placeRoot = s.Root().Add<engine::Widget>("markers");
+        UiKit::Place(*placer->cellRoot, 0, 0, 1080, 1920);
+        UiKit::Place(*placer->placeRoot, 0, 0, 1080, 1920);
+    }
+}
+
+// Every cell holds a unit; the acting melee unit has no enemy within reach and no free
+// cell to step to, so its turn runs every query and a path search that finds nothing.
+void BM_UnitTurnOnFullGrid(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    engine::Engine e(BenchConfig(1));
+    e.RegisterScene("Battle", [](engine::Scene& s) { AddBattleObjects(s, false); });
+    e.LoadScene("Battle");
+    e.RunFrame(1.0 / 60);
+    e.RunFrame(1.0 / 60);
+    auto* core = CoreBattleManager::Instance();
+    core->CreateBattleGround();
+    auto record = [](bool ally) {
+        Unit u;
+        u.ally = ally;
+        u.health = 100;
+        u.weapon = std::make_shared<Weapon>();
+        u.weapon->melee = true;
+        u.weapon->damage.slash = 5;
+        u.armor = std::make_shared<Armor>();
+        return u;
+    };
+    UnitObject* actor = nullptr;
+    for (int i = 0; i < 80; ++i) {
+        bool ally = i < 40;  // allies fill rows 0..4, enemies rows 5..9
+        UnitObject* u = core->CreateUnit(record(ally), i);
+        core->unitsList.push_back(u);
+        if (i == 0) actor = u;
+    }
+    for (auto _ : state) {
+        actor->moveCd = 0;
+        actor->weaponCd = 1;
+        actor->inWeaponCd = false;
+        core->UpdateCellStates(actor->isAlly);
+        actor->OnTick();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_UnitTurnOnFullGrid)->Unit(benchmark::kMicrosecond);
+
+// A whole sandbox battle: four waves of eight enemies, placed at random, on the virtual clock.
+void BM_FourWaveBattleHeadless(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    double simulated = 0, real = 0;
+    int waves = 0, ticks = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        engine::Engine e(BenchConfig(seed++));
+        SandboxBattleManager* mgr = nullptr;
+        CoreBattleManager* core = nullptr;
+        e.RegisterScene("Battle", [&](engine::Scene& s) {
+            AddBattleObjects(s, true);
+            core = CoreBattleManager::Instance();
+            mgr = s.Add<SandboxBattleManager>();
+            mgr->autoPlace = true;
+            mgr->waveCount = 4;
+            mgr->waveSize = 8;
+            mgr->wallLvl = 10;
+        });
+        e.LoadScene("Battle");
+        auto t0 = std::chrono::steady_clock::now();
+        double start = e.Time().unscaledTime;
+        for (int i = 0; i < 60 * 60 * 10 && !(mgr && mgr->finished); ++i) {
+            e.RunFrame(1.0 / 60);
+            if (core && core->tickCount > 0) ticks = std::max(ticks, core->tickCount);
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        simulated += e.Time().unscaledTime - start;
+        real += std::chrono::duration<double>(t1 - t0).count();
+        waves += mgr ? static_cast<int>(mgr->results.size()) : 0;
+    }
+    state.counters["x_realtime"] = real > 0 ? simulated / real : 0;
+    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["waves"] = benchmark::Counter(waves, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FourWaveBattleHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
