@@ -54,6 +54,8 @@ engine::Routine GameManager::StartRoutineBody() {
 }
 
 void GameManager::StartFromLoadedData(float t) {
+    // A wall clock set back between save and load gives no catch-up rather than a rewound clock.
+    if (t < 0) t = 0;
     ColonyHooks::ClosestEvent closest;
     if (ColonyHooks::getClosestEvent) closest = ColonyHooks::getClosestEvent();
     timePassed = timePassedTrue = static_cast<int>(t);

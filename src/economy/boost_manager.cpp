@@ -71,6 +71,7 @@ void BoostManager::UseBoost(int ind) {
 void BoostManager::StartFromLoadedData(float timePassed) { ReduceTimeByIdle(static_cast<int>(timePassed)); }
 
 void BoostManager::ReduceTimeByIdle(int time) {
+    if (time < 0) return;  // a clock set back must not lengthen boosts
     for (BoostState& s : activeBoost) s.time -= static_cast<float>(time);
 }
 

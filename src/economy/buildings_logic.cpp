@@ -92,6 +92,8 @@ void BuildingsLogic::OnInstantBuildClick(int ind) {
     if (!bm || !res || ind < 0 || ind >= static_cast<int>(bm->buildings.size())) return;
     Building& b = bm->buildings[ind];
     if (b.inBuild || b.lvl > 9 || !CanPay(b)) return;
+    // The menu only offers it with coins enough; any other caller must not run coins negative.
+    if (gm && gm->coinCount < InstantPrice(b.lvl)) return;
     int lvl = b.lvl;
     b.inBuild = true;
     OnBuild(ind);
@@ -212,6 +214,7 @@ void BuildingsLogic::OnAdContruct(int ind) {
 void BuildingsLogic::StartFromLoadedData(float t) {
     auto* bm = BuildingsManager::Instance();
     if (!bm) return;
+    if (t < 0) t = 0;  // a clock set back must not lengthen upgrades
     for (size_t i = 0; i < bm->buildings.size() && i < bm->buildTimes.size(); ++i) {
         if (!bm->buildings[i].inBuild) continue;
         if (!pause) StartProcessView(static_cast<int>(i));

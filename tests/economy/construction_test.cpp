@@ -198,3 +198,33 @@ TEST_F(ConstructionFixture, MenuShowsPriceBonusAndRequirement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConstructionFixture, InstantBuildWithoutCoinsDoesNothing) {
+    B(WORKSHOP).lvl = 3;
+    Gm()->coinCount = 7;
+    Frame();
+    Logic()->OnInstantBuildClick(WORKSHOP);
+    EXPECT_FALSE(B(WORKSHOP).inBuild);
+    EXPECT_EQ(Gm()->coinCount, 7);
+    EXPECT_EQ(Res()->resoursesCount[0], 5000);
+}
+
+TEST_F(ConstructionFixture, AClockSetBackNeitherRewindsNorLengthens) {
+    B(MINE).lvl = 2;
+    Frame();
+    Logic()->OnBuildClick(MINE);
+    float left = Bm()->buildTimes[MINE];
+    Boosts()->UseBoost(0);
+    float boostLeft = Boosts()->activeBoost[0].time;
+    int clock = Gm()->mainGameTime.GetSeconds();
+    Gm()->StartFromLoadedData(-3600);
+    Logic()->StartFromLoadedData(-3600);
+    Boosts()->ReduceTimeByIdle(-3600);
+    EXPECT_EQ(Gm()->mainGameTime.GetSeconds(), clock);
+    EXPECT_LE(Bm()->buildTimes[MINE], left);
+    EXPECT_LE(Boosts()->activeBoost[0].time, boostLeft);
+}
+
+}  // namespace
