@@ -107,6 +107,12 @@ void BuildTopBar(Scene& s, MainSceneTexts* texts, GameManager* gm, SkillsAndBonu
     Label(texts, *healthInfo, "label", "health_next", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
     bonus->healthTimerText = MakeText(*healthInfo, "time", "", 290, 6, 200, 48, 30, Palette::text, Text::Align::Left);
 
+    Button* newGame = MakeButton(*top, "newGameBt", "", 920, 122, 100, 64, Palette::panelLight, "emoji:🔄");
+    newGame->onClick.AddListener([gm] {
+        if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+        gm->OnNewGameClick();
+    });
+
     // The resource bar: the six materials and essence.
     Panel* bar = MakePanel(root, "resources", 20, 236, 1040, 100, Palette::panelDark);
     const int shown[7] = {0, 1, 2, 3, 4, 5, 10};
@@ -422,6 +428,14 @@ void Build(Scene& s) {
     });
     betaSkip->onClick.AddListener([beta] { Close(beta); });
     gm->betaRewardPanel = beta;
+
+    // A new colony, after the player confirms.
+    Panel* newGameDialog = SimpleDialog(s, texts, "newGameDialog", "emoji:🔄", "new_game_title", "new_game_text", 640);
+    Place(*newGameDialog, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
+    Panel* ngw = DialogWindow(newGameDialog);
+    gm->newGameDialog = newGameDialog;
+    gm->newGameAcceptBt = KeyButton(texts, *ngw, "accept", "new_game_accept", 60, 500, 380, 110, Palette::bad);
+    gm->newGameCancelBt = KeyButton(texts, *ngw, "cancel", "cancel", 460, 500, 380, 110, Palette::panelLight);
 
     settings->BuildPanel(root);
 

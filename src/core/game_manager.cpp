@@ -312,8 +312,9 @@ void GameManager::OnCloseNewGameDialog() {
 void GameManager::OnCloseNewGame() { OnCloseNewGameDialog(); }
 
 void GameManager::OnAcceptNewGame() {
-    // The pipeline's DeleteGameData("save") comes with the save pipeline.
-    engine::Log::Info("GameManager: a new game was asked for");
+    // A confirmed new game starts one: the old saves are kept aside, never deleted.
+    if (newGameDialog) newGameDialog->visible = false;
+    if (auto* save = SaveLoadLogic::Instance()) save->StartNewGame();
 }
 
 void GameManager::OnGetResClick() {

@@ -125,3 +125,23 @@ TEST_F(ColonyScreenTest, BoostBadgesOpenTheirDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColonyScreenTest, ANewGameIsAskedForThenStartsOver) {
+    Tap("MainScene/betaReward/window/take");
+    Tap("MainScene/top/newGameBt");
+    ASSERT_TRUE(engine->FindWidget("MainScene/newGameDialog")->visible);
+    Tap("MainScene/newGameDialog/window/cancel");
+    EXPECT_FALSE(engine->FindWidget("MainScene/newGameDialog")->visible);
+    EXPECT_EQ(Res()->resoursesCount[0], 1000);
+    Tap("MainScene/top/newGameBt");
+    Tap("MainScene/newGameDialog/window/accept");
+    Advance(2.5);
+    ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
+    EXPECT_TRUE(Gm()->isNewGame);
+    EXPECT_LT(Res()->resoursesCount[0], 1000);  // the starter pack is offered again
+    EXPECT_TRUE(engine->FindWidget("MainScene/betaReward")->visible);
+}
+
+}  // namespace
