@@ -52,9 +52,12 @@ void SandboxBattleManager::EquipCharacters() {
             if (it == sb.end() || !it->is_array() || it->size() <= static_cast<size_t>(c)) return nullptr;
             return (*it)[static_cast<size_t>(c)];
         };
-        if (auto w = at("weapons"); w.is_number_integer() && weapons) rec->weapon = weapons->FindWeaponById(w.get<int>());
-        if (auto a = at("armors"); a.is_number_integer() && armors) rec->armor = armors->FindToolById(a.get<int>());
-        if (auto s = at("skills"); s.is_array() && s.size() == 2) {
+        // Only what the colony has not set: a record that arrives equipped keeps its things.
+        if (auto w = at("weapons"); !rec->weapon && w.is_number_integer() && weapons)
+            rec->weapon = weapons->FindWeaponById(w.get<int>());
+        if (auto a = at("armors"); !rec->armor && a.is_number_integer() && armors)
+            rec->armor = armors->FindToolById(a.get<int>());
+        if (auto s = at("skills"); !rec->activeSkill && !rec->passiveSkill && s.is_array() && s.size() == 2) {
             if (s[0].is_number_integer())
                 if (auto active = skills.GetActive(s[0].get<int>())) {
                     active->lvl = lvl;
