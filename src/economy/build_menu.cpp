@@ -74,8 +74,10 @@ std::string BuildMenu::BonusTextFor(const Building& b) {
 }
 
 void BuildMenu::CreateBuildMenu(Building& b) {
-    StopAllRoutines();
+    StopAllRoutines();  // the price watcher of the last building shown
     Clear();
+    if (nextLvlText && LocalizationManager::instance && LocalizationManager::instance->isReady)
+        nextLvlText->text = Loc(nextLvlKey);
     int index = static_cast<int>(b.type);
     shownBuilding = index;
     auto* gm = GameManager::Instance();
