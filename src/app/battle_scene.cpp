@@ -242,6 +242,7 @@ void BuildBattle(Scene& s, int wave, int wall) {
         MakeImage(*icon, "picture", placer->charSprites[static_cast<size_t>(c)], 25, 16, 160, 160);
         view->charNames[static_cast<size_t>(c)] = MakeText(*icon, "name", "", 8, 186, 194, 50, 32, Palette::text);
         MakeBar(*icon, "health", 20, 250, 170, 18, Palette::good);
+        icon->raycastTarget = true;  // tapped or dragged from
         placer->charsColliders[static_cast<size_t>(c)] = icon;
     }
     Button* random = MakeButton(*panel, "random", " ", 730, 90, 280, 130, Palette::accent, "emoji:🎲");

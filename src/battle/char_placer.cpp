@@ -31,6 +31,7 @@ void CharPlacer::SetPlaces() {
         img->pos = cell ? core->WorldToCanvas(core->CellWorld(cell->cellPos)) : engine::Vec2{};
         img->color = kOpenCell;
         img->radius = 16;
+        img->raycastTarget = true;  // a tap target: a chosen character goes here
         placeCells_.push_back(img);
         closed_.push_back(false);
     }
@@ -136,6 +137,7 @@ void CharPlacer::OnReadyClickClick() {
     for (auto*& m : charList) DestroyMarker(m);
     DestroyMarker(movedChar);
     charMoved = -1;
+    tapChosen = -1;
     if (cellRoot) cellRoot->visible = false;
     if (panel) panel->visible = false;
     open_ = false;
@@ -171,13 +173,30 @@ int CharPlacer::PlaceCellAt(engine::Vec2 canvas) const {
 }
 
 void CharPlacer::Update() {
+    HandleTouches();
+    // After the touches, so a button reflects the placement made in this frame.
     if (startBt) startBt->interactable = StartEnabled();
+}
+
+void CharPlacer::HandleTouches() {
+    for (int c = 0; c < 3; ++c)
+        if (auto* icon = dynamic_cast<engine::Panel*>(charsColliders[static_cast<size_t>(c)]))
+            icon->border = c == tapChosen ? engine::Color::Rgb(232, 182, 56) : engine::Color{0, 0, 0, 0};
     for (size_t i = 0; i < placeCells_.size(); ++i)
         placeCells_[i]->color = CheckPos(static_cast<int>(i)) ? kOpenCell : kTakenCell;
     if (!open_) return;
     for (const auto& touch : engine::E().Input().touches) {
         switch (touch.phase) {
             case engine::TouchPhase::Began:
+                // A character chosen with a tap goes to the next open cell tapped.
+                if (tapChosen >= 0) {
+                    int cell = PlaceCellAt(touch.position);
+                    if (cell >= 0) {
+                        PlaceChar(tapChosen, cell);
+                        tapChosen = -1;
+                        break;
+                    }
+                }
                 for (int c = 0; c < 3; ++c) {
                     engine::Widget* icon = charsColliders[static_cast<size_t>(c)];
                     if (!icon || !icon->VisibleInTree() || !icon->WorldRect().Contains(touch.position)) continue;
@@ -200,6 +219,9 @@ void CharPlacer::Update() {
                 DestroyMarker(movedChar);
                 charMoved = -1;
                 if (c >= 0 && cell >= 0 && touch.phase == engine::TouchPhase::Ended) PlaceChar(c, cell);
+                // Let go on its own icon: the character waits for a tap on a cell.
+                engine::Widget* icon = c >= 0 ? charsColliders[static_cast<size_t>(c)] : nullptr;
+                if (icon && cell < 0 && icon->WorldRect().Contains(touch.position)) tapChosen = c;
                 break;
             }
         }

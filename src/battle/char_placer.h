@@ -19,6 +19,7 @@ public:
     int deadCharsCount = 0;
     std::vector<int> barrierPos;
     int charMoved = -1;
+    int tapChosen = -1;  // a character chosen by a tap on its icon, placed by a tap on a cell
     engine::Button* startBt = nullptr;
     engine::Button* randomBt = nullptr;
     std::vector<engine::Widget*> units;
@@ -50,6 +51,7 @@ public:
     nlohmann::ordered_json Dump() const override;
 
 private:
+    void HandleTouches();
     engine::Widget* MakeMarker(int c, engine::Vec2 canvas);
     void DestroyMarker(engine::Widget*& w);
     int PlaceCellAt(engine::Vec2 canvas) const;

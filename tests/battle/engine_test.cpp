@@ -170,6 +170,25 @@ TEST_F(PlacementTest, DraggingAnIconOntoACell) {
     EXPECT_EQ(placer->charMoved, -1);
 }
 
+TEST_F(PlacementTest, ATapOnAnIconThenOnACellPlacesTheCharacter) {
+    auto* icon = engine->ActiveScene()->Root().Add<engine::Widget>("icon1");
+    UiKit::Place(*icon, 10, 1500, 200, 200);
+    placer->charsColliders[1] = icon;
+    core->InitBattle({0}, false, 0, false);
+    engine::Vec2 onIcon{100, 1600};
+    engine::Vec2 onCell = core->WorldToCanvas(core->CellWorld({2, 1}));
+    engine->PushTouch({0, onIcon, engine::TouchPhase::Began});
+    engine->PushTouch({0, onIcon, engine::TouchPhase::Ended});
+    Frame();
+    EXPECT_EQ(placer->tapChosen, 1);
+    EXPECT_EQ(placer->charPositions[1], -1);
+    engine->PushTouch({0, onCell, engine::TouchPhase::Began});
+    engine->PushTouch({0, onCell, engine::TouchPhase::Ended});
+    Frame();
+    EXPECT_EQ(placer->charPositions[1], 10);
+    EXPECT_EQ(placer->tapChosen, -1);
+}
+
 // The same seed and placement give the same battle, tick for tick.
 std::vector<std::string> RunSandbox(uint64_t seed) {
     auto dir = std::filesystem::temp_directory_path() / ("colony-replay-" + std::to_string(::getpid()));
