@@ -429,6 +429,19 @@ void Build(Scene& s) {
     betaSkip->onClick.AddListener([beta] { Close(beta); });
     gm->betaRewardPanel = beta;
 
+    // The social group's card: fades in now and then until its one-time reward is taken.
+    Panel* vk = MakePanel(root, "vkPanel", 60, 1560, 960, 140, Palette::panelLight, 30);
+    vk->border = Palette::accent;
+    vk->visible = false;
+    MakeImage(*vk, "icon", "emoji:👥", 20, 20, 100, 100);
+    Label(texts, *vk, "text", "vk_text", 130, 10, 520, 120, 34, Palette::text, Text::Align::Left);
+    Button* vkBt = KeyButton(texts, *vk, "vkBt", "vk_join", 660, 22, 280, 96, Palette::accent);
+    Panel* marker = MakePanel(*vkBt, "reward", 190, -20, 110, 50, Palette::gold, 25);
+    MakeText(*marker, "text", "+50 🪙", 0, 0, 110, 50, 30, Palette::panelDark)->bold = true;
+    vkBt->onClick.AddListener([gm] { gm->OnVkBtClick(); });
+    gm->vkPanel = vk;
+    gm->vkRewardMarker = marker;
+
     // A new colony, after the player confirms.
     Panel* newGameDialog = SimpleDialog(s, texts, "newGameDialog", "emoji:🔄", "new_game_title", "new_game_text", 640);
     Place(*newGameDialog, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);

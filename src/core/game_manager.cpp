@@ -196,11 +196,14 @@ engine::Routine GameManager::VkPrompt() {
             if (vkPanel) vkPanel->visible = false;
             co_return;
         }
+        // Transparent while it waits; hidden as well, so that it catches no taps meanwhile.
         if (vkPanel) {
-            vkPanel->visible = true;
             vkPanel->opacity = 0;
+            vkPanel->visible = false;
         }
         co_await engine::WaitForSecondsRealtime(90.0);
+        if (vkReward) continue;
+        if (vkPanel) vkPanel->visible = true;
         while (vkPanel && vkPanel->opacity < 1) {
             vkPanel->opacity = std::min(1.f, vkPanel->opacity + 0.1f);
             co_await engine::WaitForSecondsRealtime(0.01);
@@ -218,7 +221,9 @@ void GameManager::OnVkBtClick() {
     if (!vkReward) {
         vkReward = true;
         coinCount += 50;
+        if (auto* sound = SoundFactory::Instance()) sound->InvokeCoinSound();
     }
+    if (vkPanel) vkPanel->visible = false;
     engine::E().GetDevice().OpenURL(vkGroupUrl);
 }
 

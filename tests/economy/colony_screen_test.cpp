@@ -145,3 +145,25 @@ TEST_F(ColonyScreenTest, ANewGameIsAskedForThenStartsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColonyScreenTest, TheSocialCardComesAndGoesUntilItsRewardIsTaken) {
+    auto* card = engine->FindWidget("MainScene/vkPanel");
+    EXPECT_FALSE(card->visible);
+    Advance(88);
+    EXPECT_FALSE(card->visible);
+    Advance(3);
+    EXPECT_TRUE(card->visible);
+    Advance(7);
+    EXPECT_FLOAT_EQ(card->opacity, 0.f);
+    Advance(88);  // the next round: 90 s after the last one ended
+    ASSERT_TRUE(card->visible);
+    Tap("MainScene/vkPanel/vkBt");
+    EXPECT_EQ(Gm()->coinCount, 50);
+    EXPECT_FALSE(card->visible);
+    Advance(100);
+    EXPECT_FALSE(card->visible);
+}
+
+}  // namespace
