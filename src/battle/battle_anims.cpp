@@ -38,6 +38,7 @@ engine::Routine BattleAnims::AttckUnitAnim(UnitRef target) {
     if (!t || !Fx()) co_return;
     std::string hit = "emoji:💥";
     uint64_t id = Fx()->Spawn(hit, t->worldPos, 0.55f, -1, "hit");
+    Fx()->MarkEngineOwned(id);
     co_await engine::WaitForSecondsRealtime(0.5);
     if (Fx()) Fx()->Remove(id);
 }
@@ -48,6 +49,7 @@ engine::Routine BattleAnims::MeleeAttckUnitAnim(UnitRef attacker, UnitRef target
     if (!a || !t || !Fx()) co_return;
     engine::Vec2 start = a->worldPos, goal = t->worldPos;
     uint64_t id = Fx()->Spawn(a->weapon->sprite.empty() ? "emoji:🔱" : a->weapon->sprite, start, 0.5f, -1, "thrust");
+    Fx()->MarkEngineOwned(id);
     engine::Vec2 p = start;
     while (!Within(p, goal, 0.3f)) {
         co_await engine::WaitForFixedUpdate();
@@ -77,6 +79,7 @@ engine::Routine BattleAnims::SwordAttckUnitAnim(UnitRef attacker, UnitRef target
     if (!a || !t || !Fx()) co_return;
     engine::Vec2 at = Toward(a->worldPos, t->worldPos, 0.3f);
     uint64_t id = Fx()->Spawn(a->weapon->sprite.empty() ? "emoji:⚔️" : a->weapon->sprite, at, 0.6f, -1, "swing");
+    Fx()->MarkEngineOwned(id);
     Fx()->SetMirrored(id, mirrored);
     co_await engine::WaitForSecondsRealtime(0.1);
     if (UnitObject* tt = target.get()) tt->TakeDamage(damage, attacker.get(), crit);
@@ -93,6 +96,7 @@ engine::Routine BattleAnims::SlashAttckUnitAnim(UnitRef attacker, UnitRef target
     UnitObject* t = target.get();
     if (!a || !t || !Fx()) co_return;
     uint64_t id = Fx()->Spawn("battle/slash.svg", Toward(a->worldPos, t->worldPos, 0.3f), 0.6f, -1, "slash");
+    Fx()->MarkEngineOwned(id);
     co_await engine::WaitForSecondsRealtime(0.1);
     if (UnitObject* tt = target.get()) tt->TakeDamage(damage, attacker.get(), crit);
     if (Fx()) Fx()->Remove(id);
@@ -103,6 +107,7 @@ engine::Routine BattleAnims::MechAttckUnitAnim(UnitRef attacker, UnitRef target,
     UnitObject* t = target.get();
     if (!a || !t || !Fx()) co_return;
     uint64_t id = Fx()->Spawn("emoji:⚙️", Toward(a->worldPos, t->worldPos, 0.2f), 0.5f, -1, "mechHit");
+    Fx()->MarkEngineOwned(id);
     co_await engine::WaitForSecondsRealtime(0.1);
     if (UnitObject* tt = target.get()) tt->TakeDamage(damage, attacker.get(), crit);
     if (Fx()) Fx()->Remove(id);
@@ -117,6 +122,7 @@ engine::Routine BattleAnims::RangeAttckUnitAnim(UnitRef attacker, UnitRef target
                              ? a->weapon->hitSprite
                              : ProjectileSprite(*a->weapon);
     uint64_t id = Fx()->Spawn(sprite, p, 0.42f, -1, "projectile");
+    Fx()->MarkEngineOwned(id);
     while (!Within(p, goal, 0.2f)) {
         co_await engine::WaitForFixedUpdate();
         p = Toward(p, goal, kProjectileSpeed * kFixed);
@@ -154,6 +160,7 @@ engine::Routine BattleAnims::HealUnitAnim(UnitRef target) {
     UnitObject* t = target.get();
     if (!t || !Fx()) co_return;
     uint64_t id = Fx()->Spawn("emoji:💚", t->worldPos, 0.5f, -1, "heal");
+    Fx()->MarkEngineOwned(id);
     co_await engine::WaitForSecondsRealtime(0.5);
     if (Fx()) Fx()->Remove(id);
 }

@@ -102,6 +102,18 @@ void BattleEffects::Clear() {
     fx_.clear();
 }
 
+void BattleEffects::MarkEngineOwned(uint64_t id) {
+    auto it = fx_.find(id);
+    if (it != fx_.end()) it->second.engineOwned = true;
+}
+
+void BattleEffects::ClearEngineOwned() {
+    std::vector<uint64_t> owned;
+    for (auto& [id, fx] : fx_)
+        if (fx.engineOwned) owned.push_back(id);
+    for (uint64_t id : owned) Remove(id);
+}
+
 void BattleEffects::Update() {
     float dt = static_cast<float>(engine::E().Time().unscaledDeltaTime);
     std::vector<uint64_t> done;

@@ -29,6 +29,9 @@ public:
     void SetMirrored(uint64_t id, bool mirrored);
     void Remove(uint64_t id);
     void Clear();
+    // Pictures of the engine's attack animations, which end with the wave.
+    void MarkEngineOwned(uint64_t id);
+    void ClearEngineOwned();
     size_t Count() const { return fx_.size(); }
 
     engine::Widget* root = nullptr;
@@ -43,6 +46,7 @@ private:
         float life = -1;
         float age = 0;
         bool text = false;
+        bool engineOwned = false;
         float size = 0;
     };
     void Place(Fx& fx);

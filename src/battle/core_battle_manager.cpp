@@ -299,6 +299,8 @@ void CoreBattleManager::CheckEnd() {
     if (!isEnded) return;
     StopAllRoutines();
     tickRoutine_ = 0;
+    // The stopped animations leave their pictures behind; skill projectiles fly on.
+    if (auto* fx = BattleEffects::Instance()) fx->ClearEngineOwned();
     if (battleManager) battleManager->OnWaveEnd(win, GetAllyHealths());
 }
 

@@ -328,7 +328,7 @@ void UnitObject::TakeDamage(Weapon::Damage damage, UnitObject* attacker, bool cr
             color = {1, 0.2f, 0.2f, 1};
             size += 6;
         }
-        engine::Vec2 at{worldPos.x - 0.4f * 0.5f + engine::E().Rand().Range(-0.1f, 0.1f),
+        engine::Vec2 at{worldPos.x - 0.4f + engine::E().Rand().Range(-0.1f, 0.1f),
                         worldPos.y + engine::E().Rand().Range(-0.1f, 0.1f)};
         fx->SpawnText(std::to_string(shown), at, color, size);
     }
