@@ -41,6 +41,18 @@ TEST_F(BattleTest, ActiveSkillEffectsById) {
         {"14 invulnerability ends on the caster after L + 1 s", 14, 1,
          [](UnitObject*, UnitObject* t) { EXPECT_FALSE(t->haveInvulnerability); }, 2.2},
         {"15 toxic arrow poisons on arrival", 15, 1, [](UnitObject*, UnitObject* t) { EXPECT_TRUE(t->haveToxic); }, 0.8},
+        {"3 fire shot: pure share of one roll plus the kinds of another", 3, 1,
+         [](UnitObject*, UnitObject* t) { EXPECT_EQ(t->curHp, 100 - 13); }, 1},
+        {"4 double shot: half a roll to the first enemies", 4, 1, [](UnitObject*, UnitObject* t) { EXPECT_EQ(t->curHp, 95); }, 1},
+        {"9 split arrows: a fifth of a roll each", 9, 1, [](UnitObject*, UnitObject* t) { EXPECT_EQ(t->curHp, 98); }, 1},
+        {"10 heavy shot stuns and hurts", 10, 1, [](UnitObject*, UnitObject* t) {
+             EXPECT_EQ(t->curHp, 95);
+             EXPECT_NEAR(t->maxStunTime, 0.3f, 0.011f);
+         }, 0.2},
+        {"12 bless every ally", 12, 1, [](UnitObject* c, UnitObject*) { EXPECT_TRUE(c->inBless); }},
+        {"13 splash strikes the neighbours at once", 13, 1, [](UnitObject*, UnitObject* t) { EXPECT_EQ(t->curHp, 90); }},
+        {"16 rooting arrows", 16, 1, [](UnitObject*, UnitObject* t) { EXPECT_NEAR(t->maxStunTime, 0.6f, 0.011f); }, 0.3},
+        {"17 energy boost never passes max", 17, 1, [](UnitObject* c, UnitObject*) { EXPECT_EQ(c->curHp, 100); }},
         {"99 has no effect", 99, 1, [](UnitObject*, UnitObject* t) { EXPECT_EQ(t->curHp, 100); }},
     };
     for (auto& c : cases) {
