@@ -115,8 +115,9 @@ public:
         auto* placer = CharPlacer::Instance();
         if (!core || !manager) return;
         title->text = Loc("battle_title");
-        waveText->text = Loc("battle_wave") + " " + std::to_string(manager->currentWave + 1) + "/" +
-                         std::to_string(manager->waveCount) + "   🧱 " + Loc("battle_wall") + " " +
+        // Waves count from the chosen first one: each is one strength above the last.
+        waveText->text = Loc("battle_wave") + " " + std::to_string(manager->firstWave + manager->currentWave) + "/" +
+                         std::to_string(manager->firstWave + manager->waveCount - 1) + "   🧱 " + Loc("battle_wall") + " " +
                          std::to_string(manager->wallLvl);
         int enemies = core->IsRunning() || core->isEnded ? core->GetEnemyCount()
                                                           : static_cast<int>(core->enemiesList.size());
