@@ -10,6 +10,7 @@
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "ui/ui_kit.h"
 
 CoreBattleManager* CoreBattleManager::Instance() { return engine::Instance<CoreBattleManager>(); }
@@ -169,7 +170,11 @@ UnitObject* CoreBattleManager::CreateUnit(const Unit& record, int cellIndex) {
 
 void CoreBattleManager::InitBattle(const std::vector<int>& stack, bool /*restart*/, int wallLvl, bool allowWall) {
     enemiesList = stack;
-    if (enemiesList.size() > 24) enemiesList.resize(24);  // the start cells hold 24 enemies
+    if (enemiesList.size() > 24) {
+        // The start cells 55..78 hold 24 enemies; a larger wave would never find a free cell.
+        engine::Log::Error("Battle: a wave of " + std::to_string(stack.size()) + " enemies is cut to 24");
+        enemiesList.resize(24);
+    }
     if (usePlacer)
         if (auto* placer = CharPlacer::Instance()) {
             std::array<float, 3> hp = battleManager ? battleManager->GetCurrentHp() : std::array<float, 3>{1, 1, 1};
