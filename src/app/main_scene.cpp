@@ -17,6 +17,7 @@
 #include "items/character_inventory.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
+#include "ui/localized_labels.h"
 #include "ui/settings_manager.h"
 #include "ui/sound_factory.h"
 #include "ui/ui_kit.h"
@@ -26,16 +27,6 @@ using namespace UiKit;
 
 namespace {
 
-// Static captions that follow the localization once it is ready.
-class MainSceneTexts : public Behaviour {
-public:
-    std::vector<std::pair<Text*, std::string>> labels;
-    void Update() override {
-        if (!LocalizationManager::instance || !LocalizationManager::instance->isReady) return;
-        for (auto& [t, key] : labels) t->text = Loc(key);
-        enabled = false;
-    }
-};
 
 // The main tabs at the bottom: the colony view and the works screen.
 class MainTabs : public Behaviour {
@@ -58,21 +49,21 @@ void Close(Widget* w) {
     w->visible = false;
 }
 
-Text* Label(MainSceneTexts* texts, Widget& parent, const std::string& name, const std::string& key, float x, float y,
+Text* Label(LocalizedLabels* texts, Widget& parent, const std::string& name, const std::string& key, float x, float y,
             float w, float h, float size, Color color = Palette::text, Text::Align align = Text::Align::Center) {
     Text* t = MakeText(parent, name, "", x, y, w, h, size, color, align);
     texts->labels.push_back({t, key});
     return t;
 }
 
-Button* KeyButton(MainSceneTexts* texts, Widget& parent, const std::string& name, const std::string& key, float x,
+Button* KeyButton(LocalizedLabels* texts, Widget& parent, const std::string& name, const std::string& key, float x,
                   float y, float w, float h, Color color = Palette::accent, const std::string& icon = "") {
     Button* b = MakeButton(parent, name, " ", x, y, w, h, color, icon);
     if (b->label) texts->labels.push_back({b->label, key});
     return b;
 }
 
-void BuildTopBar(Scene& s, MainSceneTexts* texts, GameManager* gm, SkillsAndBonusManager* bonus,
+void BuildTopBar(Scene& s, LocalizedLabels* texts, GameManager* gm, SkillsAndBonusManager* bonus,
                  ResoursesManager* res, SettingsManager* settings, const nlohmann::json& economy) {
     Panel& root = s.Root();
     Panel* top = MakePanel(root, "top", 20, 20, 1040, 200, Palette::panel);
@@ -125,7 +116,7 @@ void BuildTopBar(Scene& s, MainSceneTexts* texts, GameManager* gm, SkillsAndBonu
     }
 }
 
-void BuildColonyView(Scene& /*s*/, Widget& view, MainSceneTexts* texts, BuildingsManager* bm, BuildingsLogic* logic,
+void BuildColonyView(Scene& /*s*/, Widget& view, LocalizedLabels* texts, BuildingsManager* bm, BuildingsLogic* logic,
                      BuildMenuControl* control, const nlohmann::json& buildings) {
     // Ground: two columns of plots; the boost badges keep a column on the right.
     Panel* ground = MakePanel(view, "ground", 0, 0, 1040, 1350, Color::Rgb(40, 52, 44), 32);
@@ -193,7 +184,7 @@ void BuildColonyView(Scene& /*s*/, Widget& view, MainSceneTexts* texts, Building
     }
 }
 
-void BuildBuildMenu(Scene& s, MainSceneTexts* texts, BuildMenu* menu, BuildMenuControl* control) {
+void BuildBuildMenu(Scene& s, LocalizedLabels* texts, BuildMenu* menu, BuildMenuControl* control) {
     Panel* dialog = MakeDialog(s.Root(), "buildMenu", 940, 1240);
     dialog->visible = false;
     Panel* w = DialogWindow(dialog);
@@ -235,7 +226,7 @@ void BuildBuildMenu(Scene& s, MainSceneTexts* texts, BuildMenu* menu, BuildMenuC
     menu->coinCount->bold = true;
 }
 
-void BuildWorksTab(Scene& s, Widget& view, MainSceneTexts* texts, WorksGUIController* gui, WorkAdButtonLogic* adLogic) {
+void BuildWorksTab(Scene& s, Widget& view, LocalizedLabels* texts, WorksGUIController* gui, WorkAdButtonLogic* adLogic) {
     (void)s;
     Label(texts, view, "title", "works_title", 20, 0, 1000, 60, 46, Palette::text, Text::Align::Left)->bold = true;
     Label(texts, view, "hint", "works_hint", 20, 60, 1000, 50, 28, Palette::textDim, Text::Align::Left);
@@ -281,7 +272,7 @@ void BuildWorksTab(Scene& s, Widget& view, MainSceneTexts* texts, WorksGUIContro
     gui->firstTapObjects.push_back(first);
 }
 
-Panel* SimpleDialog(Scene& s, MainSceneTexts* texts, const std::string& name, const std::string& icon,
+Panel* SimpleDialog(Scene& s, LocalizedLabels* texts, const std::string& name, const std::string& icon,
                     const std::string& titleKey, const std::string& textKey, float h) {
     Panel* d = MakeDialog(s.Root(), name, 900, h);
     // First-start cards cover the colony area only: the top bar and the tabs stay usable.
@@ -300,7 +291,7 @@ void Build(Scene& s) {
     s.Add<SoundFactory>();
     s.Add<AudioController>();
     auto* settings = s.Add<SettingsManager>();
-    auto* texts = s.Add<MainSceneTexts>();
+    auto* texts = s.Add<LocalizedLabels>();
     nlohmann::json economy = ReadContent("economy.json");
     nlohmann::json buildingsData = ReadContent("buildings.json");
 

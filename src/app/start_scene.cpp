@@ -6,6 +6,7 @@
 #include "persistence/startup_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
+#include "ui/localized_labels.h"
 #include "ui/sound_factory.h"
 #include "ui/ui_kit.h"
 
@@ -14,22 +15,12 @@ using namespace UiKit;
 
 namespace {
 
-// Texts of the screen that follow the localization once it is ready.
-class StartSceneTexts : public Behaviour {
-public:
-    std::vector<std::pair<Text*, std::string>> labels;
-    void Update() override {
-        if (!LocalizationManager::instance || !LocalizationManager::instance->isReady) return;
-        for (auto& [t, key] : labels) t->text = Loc(key);
-        enabled = false;
-    }
-};
 
 void Build(Scene& s) {
     s.Add<LocalizationManager>();
     s.Add<SoundFactory>();
     Panel& root = s.Root();
-    auto* texts = s.Add<StartSceneTexts>();
+    auto* texts = s.Add<LocalizedLabels>();
 
     auto* controller = s.Add<LoadSceneController>();
     auto* startup = s.Add<StartupManager>();

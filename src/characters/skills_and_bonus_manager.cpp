@@ -205,12 +205,8 @@ void SkillsAndBonusManager::OnDestroy() {
 }
 
 void SkillsAndBonusManager::OnApplicationPause(bool paused) {
-    if (paused) {
-        pauseTime = engine::E().Clock().Now();
-    } else if (!pauseTime.IsMinValue()) {
-        int away = static_cast<int>(MiscFunc::TimeDifference(engine::E().Clock().Now(), pauseTime));
-        pauseTime = engine::DateTime::MinValue();
-        StartFromLoadedData(static_cast<float>(away));
+    if (auto away = MiscFunc::SecondsAway(paused, pauseTime)) {
+        StartFromLoadedData(static_cast<float>(*away));
         Recalculate();
     }
 }

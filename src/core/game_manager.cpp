@@ -334,13 +334,7 @@ void GameManager::OnGetResClick() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused) {
-        pauseTime = engine::E().Clock().Now();
-    } else if (!pauseTime.IsMinValue()) {
-        int away = static_cast<int>(MiscFunc::TimeDifference(engine::E().Clock().Now(), pauseTime));
-        pauseTime = engine::DateTime::MinValue();
-        StartFromLoadedData(static_cast<float>(away));
-    }
+    if (auto away = MiscFunc::SecondsAway(paused, pauseTime)) StartFromLoadedData(static_cast<float>(*away));
 }
 
 nlohmann::ordered_json GameManager::Dump() const {

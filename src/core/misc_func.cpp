@@ -35,6 +35,18 @@ std::string TimeToString(int second) {
     return out;
 }
 
+std::optional<int> SecondsAway(bool paused, engine::DateTime& pauseTime) {
+    engine::DateTime now = engine::E().Clock().Now();
+    if (paused) {
+        pauseTime = now;
+        return std::nullopt;
+    }
+    if (pauseTime.IsMinValue()) return std::nullopt;
+    int away = static_cast<int>(TimeDifference(now, pauseTime));
+    pauseTime = engine::DateTime::MinValue();
+    return away;
+}
+
 bool IsPointerOverUIObject() { return engine::Engine::Exists() && engine::Engine::Current().IsPointerOverUI(); }
 
 }  // namespace MiscFunc

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/game_time.h"
@@ -12,6 +13,10 @@ float GameTimeDifference(const GameTime& max, const GameTime& min);
 float TimeDifference(const engine::DateTime& max, const engine::DateTime& min);
 // "1 d. 2 h. 3 min. 4 s." in the player's language; empty for zero or less.
 std::string TimeToString(int second);
+// Background and foreground for a time-based manager: going away remembers the
+// moment in `pauseTime`; coming back answers the whole seconds spent away (and
+// forgets the moment). Nothing when there is no moment to count from.
+std::optional<int> SecondsAway(bool paused, engine::DateTime& pauseTime);
 // True when a widget that catches taps lies under the pointer.
 bool IsPointerOverUIObject();
 }  // namespace MiscFunc

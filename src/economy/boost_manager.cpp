@@ -96,13 +96,8 @@ void BoostManager::Update() {
 }
 
 void BoostManager::OnApplicationPause(bool paused) {
-    if (paused) {
-        pauseTime = engine::E().Clock().Now();
-        pause = true;
-    } else if (!pauseTime.IsMinValue()) {
-        ReduceTimeByIdle(static_cast<int>(MiscFunc::TimeDifference(engine::E().Clock().Now(), pauseTime)));
-        pauseTime = engine::DateTime::MinValue();
-    }
+    if (paused) pause = true;
+    if (auto away = MiscFunc::SecondsAway(paused, pauseTime)) ReduceTimeByIdle(*away);
 }
 
 std::string BoostManager::TimeText(float seconds) {

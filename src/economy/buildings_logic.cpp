@@ -292,16 +292,10 @@ engine::Routine BuildingsLogic::UpgradeMarks() {
 }
 
 void BuildingsLogic::OnApplicationPause(bool paused) {
-    if (paused) {
-        pauseTime = engine::E().Clock().Now();
-    } else {
-        pause = true;
-        if (!pauseTime.IsMinValue()) {
-            StartFromLoadedData(static_cast<float>(
-                static_cast<int>(MiscFunc::TimeDifference(engine::E().Clock().Now(), pauseTime))));
-            pauseTime = engine::DateTime::MinValue();
-        }
-    }
+    std::optional<int> away = MiscFunc::SecondsAway(paused, pauseTime);
+    if (paused) return;
+    pause = true;
+    if (away) StartFromLoadedData(static_cast<float>(*away));
 }
 
 nlohmann::ordered_json BuildingsLogic::Dump() const {

@@ -308,12 +308,7 @@ void WorksGUIController::Update() {
 }
 
 void WorksGUIController::OnApplicationPause(bool paused) {
-    if (paused) {
-        pauseTime = engine::E().Clock().Now();
-    } else if (!pauseTime.IsMinValue()) {
-        workBoostCd -= static_cast<float>(static_cast<int>(MiscFunc::TimeDifference(engine::E().Clock().Now(), pauseTime)));
-        pauseTime = engine::DateTime::MinValue();
-    }
+    if (auto away = MiscFunc::SecondsAway(paused, pauseTime)) workBoostCd -= static_cast<float>(*away);
 }
 
 nlohmann::ordered_json WorksGUIController::Dump() const {
