@@ -86,6 +86,7 @@ public:
     Button* retryBt = nullptr;
     Button* backBt = nullptr;
     UnitRef selected;
+    bool ambience_ = false;
 
     void Start() override {
         if (manager) {
@@ -97,6 +98,7 @@ public:
     }
 
     void ShowEnd(bool win) {
+        if (auto* s = SoundFactory::Instance()) s->StopBattleSound();
         endDialog->visible = true;
         endDialog->BringToFront();
         endTitle->text = Loc(win ? "victory" : "defeat");
@@ -137,6 +139,11 @@ public:
                 charNames[static_cast<size_t>(c)]->text = text == LocalizationManager::missingTextString ? name : text;
             }
         unitPanel->visible = !(placer && placer->IsOpen());
+        // The fight's ambience plays while the tick runs.
+        bool running = core->IsRunning();
+        if (running != ambience_)
+            if (auto* s = SoundFactory::Instance()) running ? s->InvokeBattleSound() : s->StopBattleSound();
+        ambience_ = running;
         ShowUnit(selected.get());
     }
 
@@ -156,14 +163,21 @@ public:
         unitName->color = u->isAlly ? engine::Color::Rgb(120, 170, 255) : engine::Color::Rgb(255, 120, 110);
         unitHp->text = "❤️ " + std::to_string(std::max(0, u->curHp)) + "/" + std::to_string(u->maxHp);
         unitHpBar->fillAmount = u->maxHp > 0 ? std::clamp(float(u->curHp) / u->maxHp, 0.0f, 1.0f) : 0;
-        unitArmor->text = "🛡️ " + std::to_string(std::max(0, u->curArmor)) + "/" + std::to_string(u->maxArmor);
+        // Armour shows only while it still absorbs.
+        unitArmor->visible = u->curArmor > 0;
+        unitArmor->text = "🛡️ " + std::to_string(u->curArmor) + "/" + std::to_string(u->maxArmor);
         unitMana->text = u->maxMana > 0 ? "🔷 " + std::to_string(u->curMana) + "/" + std::to_string(u->maxMana) : "";
         if (u->weapon) {
             const auto& d = u->weapon->damage;
             unitDamage->text = "⚔️ " + Fmt("%.1f", d.slash) + " / " + Fmt("%.1f", d.piersing) + " / " +
                                Fmt("%.1f", d.smash) + (d.pure > 0 ? " + " + Fmt("%.1f", d.pure) : "");
             weaponIcon->sprite = u->weapon->sprite;
-            weaponIcon->visible = !u->weapon->sprite.empty();
+            weaponIcon->visible = u->isAlly && !u->weapon->sprite.empty();
+            const std::string& wn = u->weapon->name;
+            std::string mark = wn.size() >= 2 && wn.compare(wn.size() - 2, 2, "**") == 0 ? " ★★"
+                               : !wn.empty() && wn.back() == '*'                          ? " ★"
+                                                                                           : "";
+            if (u->isAlly && !wn.empty()) unitName->text += "  · " + wn.substr(0, wn.find('*')) + mark;
         }
         if (u->armor) {
             const auto& f = u->armor->defence;

@@ -431,6 +431,7 @@ void UnitObject::UpdateBars() {
     }
     if (heathSlider) heathSlider->fillAmount = maxHp > 0 ? std::clamp(float(curHp) / maxHp, 0.0f, 1.0f) : 0;
     if (manaSlider && manaSlider->Parent()) manaSlider->Parent()->visible = maxMana > 0;
+    if (isGate && unitImage) unitImage->sprite = IsOpened() ? "battle/gate_open.svg" : "battle/gate.svg";
     if (effectObject) effectObject->visible = inBless || haveInvulnerability || haveToxic;
     if (effectObject)
         effectObject->sprite = haveToxic ? "emoji:🤢" : haveInvulnerability ? "emoji:✨" : "emoji:🌟";
