@@ -103,6 +103,7 @@ void BM_FourWaveBattleHeadless(benchmark::State& state) {
             core = CoreBattleManager::Instance();
             mgr = s.Add<SandboxBattleManager>();
             mgr->autoPlace = true;
+            mgr->fightEveryWave = true;  // always the whole four waves
             mgr->waveCount = 4;
             mgr->waveSize = 8;
             mgr->wallLvl = 10;

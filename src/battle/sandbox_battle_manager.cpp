@@ -104,7 +104,8 @@ void SandboxBattleManager::OnWaveEnd(bool win, std::array<float, 3> hp) {
     results.push_back(win);
     // A character who fell stays out for the rest of the battle.
     for (size_t c = 0; c < 3; ++c) health[c] = health[c] == 0 ? 0 : hp[c];
-    finished = !win || currentWave + 1 >= waveCount;
+    if (fightEveryWave) health = {1, 1, 1};
+    finished = (!win && !fightEveryWave) || currentWave + 1 >= waveCount;
     onWaveEnded.Invoke(win);
     if (autoPlace && !finished) StartRoutine(NextWaveLater());
 }

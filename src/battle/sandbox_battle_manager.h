@@ -20,6 +20,7 @@ public:
     int waveSize = 8;
     int currentWave = 0;  // 0-based index of the wave being fought
     bool autoPlace = false;  // place at random and run every wave on its own (benchmarks, tests)
+    bool fightEveryWave = false;  // characters come back whole for each wave and a loss does not end the battle
     std::array<float, 3> health{1, 1, 1};
     float hpRegen = 0.2f;
     int kills = 0;
