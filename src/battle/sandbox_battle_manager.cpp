@@ -1,4 +1,5 @@
 #include "battle/sandbox_battle_manager.h"
+#include "items/json_read.h"
 
 #include <algorithm>
 
@@ -39,12 +40,12 @@ void SandboxBattleManager::EquipCharacters() {
     std::string error;
     auto text = engine::E().Files().ReadAsset("data/characters.json");
     if (!text || !engine::ParseJsonLimited(*text, data, error) || !data.is_object()) return;
-    nlohmann::json sb = data.value("sandbox", nlohmann::json::object());
+    nlohmann::json sb = JsonGet(data, "sandbox", nlohmann::json::object());
     auto* units = UnitsManager::Instance();
     auto* weapons = WeaponItemsManager::Instance();
     auto* armors = ArmorItemManager::Instance();
     SkillCatalogue skills = SkillCatalogue::Load();
-    int lvl = sb.value("skillLvl", 1);
+    int lvl = JsonGet(sb, "skillLvl", 1);
     for (int c = 0; c < 3; ++c) {
         UnitPtr rec = units->FindUnitById(100 + c);
         auto at = [&](const char* key) -> nlohmann::json {

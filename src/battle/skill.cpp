@@ -1,4 +1,5 @@
 #include "battle/skill.h"
+#include "items/json_read.h"
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -14,16 +15,16 @@ Skill::ClassType ParseClass(const std::string& s) {
 }
 
 void ReadCommon(const nlohmann::json& e, Skill& s) {
-    s.id = e.value("id", 0);
-    s.sprite = e.value("sprite", std::string());
-    s.name = e.value("name", std::string());
-    s.description = e.value("description", std::string());
+    s.id = JsonGet(e, "id", 0);
+    s.sprite = JsonGet(e, "sprite", std::string());
+    s.name = JsonGet(e, "name", std::string());
+    s.description = JsonGet(e, "description", std::string());
     if (auto it = e.find("cost"); it != e.end() && it->is_array())
         for (size_t i = 0; i < 3 && i < it->size(); ++i)
             if ((*it)[i].is_number_integer()) s.cost[i] = (*it)[i].get<int>();
-    s.tier = e.value("tier", 0);
-    s.classType = ParseClass(e.value("classType", std::string("GENERAL")));
-    s.lvl = e.value("lvl", 0);
+    s.tier = JsonGet(e, "tier", 0);
+    s.classType = ParseClass(JsonGet(e, "classType", std::string("GENERAL")));
+    s.lvl = JsonGet(e, "lvl", 0);
 }
 
 }  // namespace
@@ -37,10 +38,10 @@ SkillCatalogue SkillCatalogue::Parse(const nlohmann::json& data) {
             auto s = std::make_shared<ActiveSkill>();
             ReadCommon(e, *s);
             s->skillType = Skill::ACTIVE;
-            s->manaCost = e.value("manaCost", 0);
-            std::string t = e.value("targetType", std::string("ENEMY"));
+            s->manaCost = JsonGet(e, "manaCost", 0);
+            std::string t = JsonGet(e, "targetType", std::string("ENEMY"));
             s->targetType = t == "SELF" ? ActiveSkill::SELF : t == "ALLY" ? ActiveSkill::ALLY : ActiveSkill::ENEMY;
-            s->melle = e.value("melle", false);
+            s->melle = JsonGet(e, "melle", false);
             out.activeSkills.push_back(s);
         }
     if (auto it = data.find("passive"); it != data.end() && it->is_array())

@@ -1,4 +1,5 @@
 #include "battle/units_manager.h"
+#include "items/json_read.h"
 
 #include "events/threat.h"
 #include "items/weapon_items_manager.h"
@@ -38,14 +39,14 @@ const KindFormula kFormulas[kKinds] = {
 
 UnitPtr ReadRecord(const nlohmann::json& e) {
     auto u = std::make_shared<Unit>();
-    u->name = e.value("name", std::string());
-    u->sprite = e.value("sprite", std::string());
-    u->ally = e.value("ally", false);
-    u->health = e.value("health", 0);
-    u->ind = e.value("ind", 0);
-    u->moveSpeed = e.value("moveSpeed", 1.0f);
-    u->exp = e.value("exp", 0);
-    u->powerCost = e.value("powerCost", 0);
+    u->name = JsonGet(e, "name", std::string());
+    u->sprite = JsonGet(e, "sprite", std::string());
+    u->ally = JsonGet(e, "ally", false);
+    u->health = JsonGet(e, "health", 0);
+    u->ind = JsonGet(e, "ind", 0);
+    u->moveSpeed = JsonGet(e, "moveSpeed", 1.0f);
+    u->exp = JsonGet(e, "exp", 0);
+    u->powerCost = JsonGet(e, "powerCost", 0);
     return u;
 }
 
@@ -67,17 +68,17 @@ bool UnitsManager::LoadData(const nlohmann::json& enemies, const nlohmann::json&
         if (auto it = characters.find("characters"); it != characters.end() && it->is_array())
             for (auto& e : *it)
                 if (e.is_object()) enemyList.push_back(ReadRecord(e));
-    healthMp = enemies.is_object() ? enemies.value("healthMp", 1.0f) : 1.0f;
-    movespeedMp = enemies.is_object() ? enemies.value("movespeedMp", 1.0f) : 1.0f;
-    atSpeedMp = enemies.is_object() ? enemies.value("atSpeedMp", 1.0f) : 1.0f;
+    healthMp = enemies.is_object() ? JsonGet(enemies, "healthMp", 1.0f) : 1.0f;
+    movespeedMp = enemies.is_object() ? JsonGet(enemies, "movespeedMp", 1.0f) : 1.0f;
+    atSpeedMp = enemies.is_object() ? JsonGet(enemies, "atSpeedMp", 1.0f) : 1.0f;
     if (!(healthMp > 0) || !(movespeedMp > 0) || !(atSpeedMp > 0)) {
         error = "enemy multipliers must be positive; 1 is used";
         healthMp = movespeedMp = atSpeedMp = 1;
         ok = false;
     }
     if (enemies.is_object()) {
-        detectTime = enemies.value("detectTime", 0);
-        skeletonSwordSprite = enemies.value("skeletonSwordSprite", std::string());
+        detectTime = JsonGet(enemies, "detectTime", 0);
+        skeletonSwordSprite = JsonGet(enemies, "skeletonSwordSprite", std::string());
     }
     std::vector<UnitPtr>* lists[kKinds] = {&zombies, &skeleton_sword, &skeleton_bow, &meh_warrior, &meh_eye, &wolf};
     for (int k = 0; k < kKinds; ++k) {

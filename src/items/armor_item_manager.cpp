@@ -1,4 +1,5 @@
 #include "items/armor_item_manager.h"
+#include "items/json_read.h"
 
 #include "items/item_catalogue.h"
 #include "platform/engine.h"
@@ -12,20 +13,20 @@ ArmorItemManager* ArmorItemManager::Instance() { return engine::Instance<ArmorIt
 Armor ArmorItemManager::ReadArmor(const nlohmann::json& e) {
     Armor a;
     ItemCatalogue::ReadItemFields(e, a);
-    a.armorPower = e.value("armorPower", 0);
-    std::string type = e.value("armorType", std::string("LIGHT"));
+    a.armorPower = JsonGet(e, "armorPower", 0);
+    std::string type = JsonGet(e, "armorType", std::string("LIGHT"));
     a.armorType = type == "HEAVY" ? Armor::HEAVY : type == "MEDIUM" ? Armor::MEDIUM : Armor::LIGHT;
     if (auto it = e.find("defence"); it != e.end() && it->is_object()) {
-        a.defence.slash = it->value("slash", 0.0f);
-        a.defence.piersing = it->value("piersing", 0.0f);
-        a.defence.smash = it->value("smash", 0.0f);
+        a.defence.slash = JsonGet(*it, "slash", 0.0f);
+        a.defence.piersing = JsonGet(*it, "piersing", 0.0f);
+        a.defence.smash = JsonGet(*it, "smash", 0.0f);
     }
     return a;
 }
 
 void ArmorItemManager::LoadData(const nlohmann::json& data) {
     armors.clear();
-    craftSpeedMp = data.value("craftSpeedMp", 1.0f);
+    craftSpeedMp = JsonGet(data, "craftSpeedMp", 1.0f);
     if (!(craftSpeedMp > 0)) craftSpeedMp = 1;
     if (auto it = data.find("special"); it != data.end() && it->is_array())
         for (auto& e : *it)

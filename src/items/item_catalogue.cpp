@@ -1,4 +1,5 @@
 #include "items/item_catalogue.h"
+#include "items/json_read.h"
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -40,13 +41,13 @@ nlohmann::json ReadData(const std::string& assetPath) {
 }
 
 void ReadItemFields(const nlohmann::json& e, Item& item) {
-    item.name = e.value("name", std::string());
-    item.sprite = e.value("sprite", std::string());
-    item.power = e.value("power", 0);
-    item.itemCode = e.value("itemCode", 0);
-    item.tier = e.value("tier", 0);
-    item.craftTime = e.value("craftTime", 0);
-    item.coinPrice = e.value("coinPrice", 0);
+    item.name = JsonGet(e, "name", std::string());
+    item.sprite = JsonGet(e, "sprite", std::string());
+    item.power = JsonGet(e, "power", 0);
+    item.itemCode = JsonGet(e, "itemCode", 0);
+    item.tier = JsonGet(e, "tier", 0);
+    item.craftTime = JsonGet(e, "craftTime", 0);
+    item.coinPrice = JsonGet(e, "coinPrice", 0);
 }
 
 std::string LocalizedName(const std::string& name) {

@@ -1,4 +1,5 @@
 #include "items/tool_items_manager.h"
+#include "items/json_read.h"
 
 #include <cmath>
 
@@ -16,11 +17,11 @@ Tool ToolItemsManager::ReadTool(const nlohmann::json& e) {
     Tool t;
     ItemCatalogue::ReadItemFields(e, t);
     if (auto it = e.find("toolIncome"); it != e.end() && it->is_object()) {
-        int res = it->value("resType", static_cast<int>(Constants::HEALTH));
+        int res = JsonGet(*it, "resType", static_cast<int>(Constants::HEALTH));
         t.toolIncome.resType = res >= 0 && res <= Constants::HEALTH ? static_cast<Constants::ResourseType>(res)
                                                                     : Constants::HEALTH;
-        t.toolIncome.count = it->value("count", 0);
-        std::string type = it->value("type", std::string("IDLE"));
+        t.toolIncome.count = JsonGet(*it, "count", 0);
+        std::string type = JsonGet(*it, "type", std::string("IDLE"));
         t.toolIncome.type = type == "TAP" ? ToolIncome::TAP : type == "ACTIVE" ? ToolIncome::ACTIVE : ToolIncome::IDLE;
     }
     return t;
@@ -28,7 +29,7 @@ Tool ToolItemsManager::ReadTool(const nlohmann::json& e) {
 
 void ToolItemsManager::LoadData(const nlohmann::json& data) {
     tools.clear();
-    craftSpeedMp = data.value("craftSpeedMp", 1.0f);
+    craftSpeedMp = JsonGet(data, "craftSpeedMp", 1.0f);
     if (!(craftSpeedMp > 0)) craftSpeedMp = 1;
     if (auto it = data.find("special"); it != data.end() && it->is_array())
         for (auto& e : *it)

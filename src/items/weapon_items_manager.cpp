@@ -1,4 +1,5 @@
 #include "items/weapon_items_manager.h"
+#include "items/json_read.h"
 
 #include "items/item_catalogue.h"
 #include "platform/engine.h"
@@ -40,24 +41,24 @@ SoundFactory::WeaponSoundType WeaponItemsManager::ParseSoundType(const std::stri
 Weapon WeaponItemsManager::ReadWeapon(const nlohmann::json& e) {
     Weapon w;
     ItemCatalogue::ReadItemFields(e, w);
-    w.hitSprite = e.value("hitSprite", std::string());
-    w.melee = e.value("melee", false);
-    w.attackSpeed = e.value("attackSpeed", 1.0f);
-    w.waponType = ParseWeaponType(e.value("waponType", std::string()), Weapon::SPEAR);
-    w.soundType = ParseSoundType(e.value("soundType", std::string()), WS::FIST);
-    w.damage.pure = e.value("pure", 0.0f);
+    w.hitSprite = JsonGet(e, "hitSprite", std::string());
+    w.melee = JsonGet(e, "melee", false);
+    w.attackSpeed = JsonGet(e, "attackSpeed", 1.0f);
+    w.waponType = ParseWeaponType(JsonGet(e, "waponType", std::string()), Weapon::SPEAR);
+    w.soundType = ParseSoundType(JsonGet(e, "soundType", std::string()), WS::FIST);
+    w.damage.pure = JsonGet(e, "pure", 0.0f);
     if (auto it = e.find("damage"); it != e.end() && it->is_object()) {
-        w.damage.slash = it->value("slash", 0.0f);
-        w.damage.piersing = it->value("piersing", 0.0f);
-        w.damage.smash = it->value("smash", 0.0f);
-        w.damage.pure = it->value("pure", w.damage.pure);
+        w.damage.slash = JsonGet(*it, "slash", 0.0f);
+        w.damage.piersing = JsonGet(*it, "piersing", 0.0f);
+        w.damage.smash = JsonGet(*it, "smash", 0.0f);
+        w.damage.pure = JsonGet(*it, "pure", w.damage.pure);
     }
     return w;
 }
 
 void WeaponItemsManager::LoadData(const nlohmann::json& data) {
     weapons.clear();
-    craftSpeedMp = data.value("craftSpeedMp", 1.0f);
+    craftSpeedMp = JsonGet(data, "craftSpeedMp", 1.0f);
     if (!(craftSpeedMp > 0)) craftSpeedMp = 1;  // craft times divide by it
     if (auto it = data.find("special"); it != data.end() && it->is_array())
         for (auto& e : *it)

@@ -64,3 +64,48 @@ TEST(EnemyCatalogue, AStrengthThatWouldAttackEveryTickIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleData, MistypedRecordsFallBackInsteadOfThrowing) {
+    UnitsManager m;
+    auto enemies = nlohmann::json::parse(R"({"healthMp":"x","zombies":[{"name":7,"sprite":null}],"wolf":5})");
+    auto chars = nlohmann::json::parse(R"({"characters":[{"ind":"100","health":"lots"}]})");
+    std::string error;
+    EXPECT_NO_THROW(m.LoadData(enemies, chars, error));
+    EXPECT_NO_THROW(m.SetStats(error));
+    EXPECT_EQ(m.zombies.size(), 1u);
+    EXPECT_EQ(m.zombies[0]->health, 15);
+    SkillCatalogue skills;
+    EXPECT_NO_THROW(skills = SkillCatalogue::Parse(nlohmann::json::parse(
+                        R"({"active":[{"id":"a","cost":["x",2],"manaCost":{}},{"id":5}],"passive":7})")));
+    ASSERT_EQ(skills.activeSkills.size(), 2u);
+    EXPECT_EQ(skills.activeSkills[0]->cost[1], 2);
+    EXPECT_TRUE(skills.GetActive(5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleTest, ShippedSkillCatalogueHasEveryIdWithItsTexts) {
+    Advance(0.2);
+    SkillCatalogue skills = SkillCatalogue::Load();
+    ASSERT_EQ(skills.activeSkills.size(), 18u);
+    ASSERT_EQ(skills.passiveSkills.size(), 9u);
+    for (int id = 1; id <= 18; ++id) {
+        auto s = skills.GetActive(id);
+        ASSERT_TRUE(s) << id;
+        EXPECT_GT(s->manaCost, 0) << id;
+        EXPECT_FALSE(s->sprite.empty()) << id;
+        EXPECT_NE(Loc(s->name), LocalizationManager::missingTextString) << s->name;
+    }
+    for (int id = 101; id <= 109; ++id) {
+        auto s = skills.GetPassive(id);
+        ASSERT_TRUE(s) << id;
+        EXPECT_NE(Loc(s->description), LocalizationManager::missingTextString) << s->description;
+    }
+    for (auto& u : units->enemyList) EXPECT_NE(u->name, "") << u->ind;
+}
+
+}  // namespace

@@ -246,3 +246,25 @@ TEST(ItemData, TooManyBaseEntriesAreCutToSix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ItemData, MistypedFieldsFallBackInsteadOfBreakingTheCatalogue) {
+    auto data = nlohmann::json::parse(R"({"craftSpeedMp":"fast","special":[{"itemCode":"22"}],
+        "spears":[{"name":5,"melee":"yes","power":"x","damage":{"slash":"a"}},{"name":"ok","melee":true,"power":3.0}],
+        "swords":"none"})");
+    WeaponItemsManager w;
+    EXPECT_NO_THROW(w.LoadData(data));
+    EXPECT_FLOAT_EQ(w.craftSpeedMp, 1);
+    ASSERT_EQ(w.spears.size(), 2u);
+    EXPECT_EQ(w.spears[0]->name, "");
+    EXPECT_FALSE(w.spears[0]->melee);
+    EXPECT_EQ(w.spears[1]->power, 3);
+    EXPECT_TRUE(w.swords.empty());
+    EXPECT_NO_THROW(w.SetStats());
+    ToolItemsManager t;
+    EXPECT_NO_THROW(t.LoadData(nlohmann::json::parse(R"({"saws":[{"toolIncome":{"resType":"x","type":3}}]})")));
+    EXPECT_EQ(t.saws.size(), 1u);
+}
+
+}  // namespace
