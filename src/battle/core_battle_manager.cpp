@@ -7,6 +7,7 @@
 #include "battle/grid_creator.h"
 #include "battle/skill_behaviour.h"
 #include "battle/units_manager.h"
+#include "economy/buildings_manager.h"
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
@@ -414,9 +415,8 @@ nlohmann::ordered_json CoreBattleManager::Dump() const {
 // ---------------------------------------------------------------- wall
 
 int WallCreator::WallHealthBonus(int index) {
-    // The wall's bonus table of the buildings catalogue.
-    static const int table[] = {0, 6, 10, 16, 20, 30, 40};
-    return table[std::clamp(index, 0, 6)];
+    const auto& table = BuildingsManager::wallHealthBonus;
+    return table[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(table.size()) - 1))];
 }
 
 std::vector<UnitRef> WallCreator::InitWall(int wallLvl, bool isAlly) {
