@@ -27,12 +27,33 @@ inline std::function<void(int)> startPractice;                  // PracticeLogic
 inline std::function<void(const std::string&)> topMessage;      // TopMessageManager.StartMessage
 inline std::function<void()> rebuildCraftList;                  // CraftLogic: a new workshop level
 inline std::function<void()> onCraftAdCompleted;                // CraftLogic.OnAdCompleted
-inline std::function<void()> endCraftByAd;
-inline std::function<void()> onMarketAdComplete;                 // MarketController.OnAdComplete
-inline std::function<void()> onRandomAdComplete;                 // RandomAd.OnAdComplete                      // the crafting advert button's last dot
+inline std::function<void()> endCraftByAd;                      // the crafting advert button's last dot
+inline std::function<void()> onMarketAdComplete;                // MarketController.OnAdComplete
+inline std::function<void()> onRandomAdComplete;                // RandomAd.OnAdComplete
 inline std::function<void(int)> startCaveBattle;                // caves: the cave that guards work i
 inline std::function<void()> announceNewSkills;                 // SkillManager: a new training ground level
 inline std::function<void(int)> addChest;                       // ChestManager: one more chest of a kind
+
+// Empties every hook (a test's engine goes, and with it whatever set them).
+inline void Reset() {
+    getClosestEvent = nullptr;
+    markClosestEventDelayed = nullptr;
+    startQuest = nullptr;
+    lastCompletedLvl = nullptr;
+    setNewDaily = nullptr;
+    essencingLevel = nullptr;
+    openReviewDialog = nullptr;
+    startPractice = nullptr;
+    topMessage = nullptr;
+    rebuildCraftList = nullptr;
+    onCraftAdCompleted = nullptr;
+    endCraftByAd = nullptr;
+    onMarketAdComplete = nullptr;
+    onRandomAdComplete = nullptr;
+    startCaveBattle = nullptr;
+    announceNewSkills = nullptr;
+    addChest = nullptr;
+}
 
 template <typename F, typename... Args>
 void Call(const F& hook, Args&&... args) {
