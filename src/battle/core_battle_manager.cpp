@@ -4,10 +4,10 @@
 
 #include "battle/battle_effects.h"
 #include "battle/char_placer.h"
+#include "battle/wall_creator.h"
 #include "battle/grid_creator.h"
 #include "battle/skill_behaviour.h"
 #include "battle/units_manager.h"
-#include "economy/buildings_manager.h"
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
@@ -410,46 +410,4 @@ nlohmann::ordered_json CoreBattleManager::Dump() const {
     j["wallStanding"] = wall;
     j["unitsList"] = units;
     return j;
-}
-
-// ---------------------------------------------------------------- wall
-
-int WallCreator::WallHealthBonus(int index) {
-    const auto& table = BuildingsManager::wallHealthBonus;
-    return table[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(table.size()) - 1))];
-}
-
-std::vector<UnitRef> WallCreator::InitWall(int wallLvl, bool isAlly) {
-    std::vector<UnitRef> out;
-    if (wallLvl <= 0) return out;
-    int lvl = std::min(wallLvl, 10);
-    CoreBattleManager* core = CoreBattleManager::Instance();
-    auto* scene = core ? core->GetScene() : engine::E().ActiveScene();
-    if (!scene) return out;
-    for (int k = 0; k < 8; ++k) {
-        UnitObject* piece = scene->Add<UnitObject>();
-        piece->isAlly = isAlly;
-        if (k == 2 || k == 5) {
-            piece->sprite = "battle/tower.svg";
-            piece->SetTowerData(lvl, isAlly);
-            piece->unitName = "unit_tower";
-        } else if (k == 3 || k == 4) {
-            piece->sprite = "battle/gate.svg";
-            piece->SetWallData(WallHealthBonus(lvl / 2), isAlly, true);
-            piece->unitName = "unit_gate";
-        } else {
-            piece->sprite = "battle/wall.svg";
-            piece->SetWallData(lvl, isAlly, false);
-            piece->unitName = "unit_wall";
-        }
-        piece->unitId = -1;
-        if (core && core->wallRoot) {
-            piece->CreateView(*core->wallRoot, core->CellPx(), false);
-            if (piece->unitImage) piece->unitImage->sprite = piece->sprite;
-        }
-        if (k == 3 && piece->gateAnimator) piece->gateAnimator->SetBool("Side", true);
-        piece->worldPos = {-10, -10};  // made off the grid, then moved onto its cell
-        out.push_back(piece);
-    }
-    return out;
 }

@@ -1,4 +1,5 @@
 #include "battle/battle_anims.h"
+#include "battle/wall_creator.h"
 #include "battle_fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "battle/sandbox_battle_manager.h"
+#include "battle/wall_creator.h"
 #include "battle_fixture.h"
 #include "ui/ui_kit.h"
 
