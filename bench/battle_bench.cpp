@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "battle/battle_effects.h"
+#include "battle/battle_setup.h"
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/sandbox_battle_manager.h"
@@ -31,14 +32,8 @@ engine::Engine::Config BenchConfig(uint64_t seed) {
     return config;
 }
 
-void AddBattleObjects(engine::Scene& s, bool withPlacer) {
-    s.Add<LocalizationManager>();
-    s.Add<WeaponItemsManager>();
-    s.Add<ArmorItemManager>();
-    s.Add<UnitsManager>();
-    s.Add<SkillBehaviour>();
-    s.Add<BattleEffects>();
-    auto* core = s.Add<CoreBattleManager>();
+void AddBenchBattle(engine::Scene& s, bool withPlacer) {
+    auto* core = AddBattleObjects(s);
     core->usePlacer = withPlacer;
     if (withPlacer) {
         auto* placer = s.Add<CharPlacer>();
@@ -54,7 +49,7 @@ void AddBattleObjects(engine::Scene& s, bool withPlacer) {
 void BM_UnitTurnOnFullGrid(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     engine::Engine e(BenchConfig(1));
-    e.RegisterScene("Battle", [](engine::Scene& s) { AddBattleObjects(s, false); });
+    e.RegisterScene("Battle", [](engine::Scene& s) { AddBenchBattle(s, false); });
     e.LoadScene("Battle");
     e.RunFrame(1.0 / 60);
     e.RunFrame(1.0 / 60);
@@ -99,7 +94,7 @@ void BM_FourWaveBattleHeadless(benchmark::State& state) {
         SandboxBattleManager* mgr = nullptr;
         CoreBattleManager* core = nullptr;
         e.RegisterScene("Battle", [&](engine::Scene& s) {
-            AddBattleObjects(s, true);
+            AddBenchBattle(s, true);
             core = CoreBattleManager::Instance();
             mgr = s.Add<SandboxBattleManager>();
             mgr->autoPlace = true;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/screens.h"
-#include "battle/battle_effects.h"
+#include "battle/battle_setup.h"
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/sandbox_battle_manager.h"
@@ -203,15 +203,9 @@ public:
 };
 
 void BuildBattle(Scene& s, int wave, int wall) {
-    s.Add<LocalizationManager>();
     s.Add<SoundFactory>();
-    s.Add<WeaponItemsManager>();
-    s.Add<ArmorItemManager>();
+    auto* core = AddBattleObjects(s);
     s.Add<ToolItemsManager>();
-    s.Add<UnitsManager>();
-    s.Add<SkillBehaviour>();
-    auto* effects = s.Add<BattleEffects>();
-    auto* core = s.Add<CoreBattleManager>();
     auto* placer = s.Add<CharPlacer>();
     auto* manager = s.Add<SandboxBattleManager>();
     manager->firstWave = wave;
@@ -237,7 +231,6 @@ void BuildBattle(Scene& s, int wave, int wall) {
     Place(*ground, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
     core->battleGround = ground;
     core->gridRect = {44, 180, 992, 1240};
-    (void)effects;
 
     // The placement overlay above the board.
     auto* placement = root.Add<Widget>("placement");

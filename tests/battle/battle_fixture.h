@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/battle_effects.h"
+#include "battle/battle_setup.h"
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/skill_behaviour.h"
@@ -36,13 +37,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine->RegisterScene("Battle", [this](engine::Scene& s) {
-            s.Add<LocalizationManager>();
-            s.Add<WeaponItemsManager>();
-            s.Add<ArmorItemManager>();
-            units = s.Add<UnitsManager>();
-            skills = s.Add<SkillBehaviour>();
-            s.Add<BattleEffects>();
-            core = s.Add<CoreBattleManager>();
+            core = AddBattleObjects(s);
+            units = engine->FindObjectOfType<UnitsManager>();
+            skills = engine->FindObjectOfType<SkillBehaviour>();
             core->usePlacer = withPlacer;
             if (withPlacer) {
                 placer = s.Add<CharPlacer>();

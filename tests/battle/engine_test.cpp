@@ -203,13 +203,7 @@ std::vector<std::string> RunSandbox(uint64_t seed) {
     std::vector<std::string> log;
     SandboxBattleManager* mgr = nullptr;
     e.RegisterScene("Battle", [&](engine::Scene& s) {
-        s.Add<LocalizationManager>();
-        s.Add<WeaponItemsManager>();
-        s.Add<ArmorItemManager>();
-        s.Add<UnitsManager>();
-        s.Add<SkillBehaviour>();
-        s.Add<BattleEffects>();
-        auto* core = s.Add<CoreBattleManager>();
+        auto* core = AddBattleObjects(s);
         auto* placer = s.Add<CharPlacer>();
         placer->cellRoot = s.Root().Add<engine::Widget>("cells");
         placer->placeRoot = s.Root().Add<engine::Widget>("markers");
