@@ -95,7 +95,7 @@ void SkillsAndBonusManager::Recalculate() {
         CharacterInventory* inv = inventories[c];
         if (!inv) continue;
         for (const ToolPtr& tool : inv->charTools)
-            if (tool && !tool->sprite.empty()) CalculateToolWork(*tool, c);
+            if (tool) CalculateToolWork(*tool, c);
     }
     healthRecovery = 60;
 }
