@@ -4,6 +4,7 @@
 #include "app/screens.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
+#include "core/load_screen.h"
 #include "economy/boost_manager.h"
 #include "economy/build_menu.h"
 #include "economy/buildings_logic.h"
@@ -449,6 +450,9 @@ void Build(Scene& s) {
     cover->raycastTarget = false;
     Label(texts, *cover, "text", "loading", 90, 880, 900, 100, 64)->bold = true;
     gui->loadScreen = cover;
+    auto* advice = s.Add<LoadScreen>();
+    advice->adviceText = MakeText(*cover, "advice", "", 90, 1500, 900, 260, 40, Palette::textDim);
+    advice->loadingScreen = cover;
 }
 
 }  // namespace
