@@ -96,7 +96,8 @@ void BuildTopBar(Scene& s, LocalizedLabels* texts, GameManager* gm, SkillsAndBon
     gm->clockText = MakeText(*top, "clock", "", 90, 118, 300, 60, 38, Palette::text, Text::Align::Left);
     Panel* healthInfo = MakePanel(*top, "healthInfo", 400, 118, 500, 60, Palette::panelDark, 18);
     bonus->healthAlertCanvas = healthInfo;
-    Label(texts, *healthInfo, "label", "health_next", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
+    // The bonus manager words this label: it reads "full" at full health.
+    bonus->healthTimerLabel = MakeText(*healthInfo, "label", "", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
     bonus->healthTimerText = MakeText(*healthInfo, "time", "", 290, 6, 200, 48, 30, Palette::text, Text::Align::Left);
 
     Button* newGame = MakeButton(*top, "newGameBt", "", 920, 122, 100, 64, Palette::panelLight, "emoji:🔄");

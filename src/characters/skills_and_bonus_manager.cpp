@@ -1,6 +1,8 @@
 #include "characters/skills_and_bonus_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/game_manager.h"
 #include "core/misc_func.h"
@@ -13,7 +15,14 @@
 #include "items/tool_items_manager.h"
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
+#include "ui/localization_manager.h"
 #include "ui/ui_kit.h"
+
+namespace {
+void SetIfChanged(std::string& text, const std::string& value) {
+    if (text != value) text = value;
+}
+}  // namespace
 
 SkillsAndBonusManager* SkillsAndBonusManager::Instance() { return engine::Instance<SkillsAndBonusManager>(); }
 
@@ -128,8 +137,14 @@ void SkillsAndBonusManager::UpdateSliders() {
     }
     auto* gm = GameManager::Instance();
     if (healthRecovery != 0) {
-        if (healthTimerText)
-            healthTimerText->text = MiscFunc::TimeToString((3600 - static_cast<int>(healthTimer)) / healthRecovery);
+        // At full health no point is coming: the timer says so instead of counting.
+        bool full = gm && gm->health >= gm->maxHealth;
+        if (healthTimerLabel) SetIfChanged(healthTimerLabel->text, Loc(full ? "health_full" : "health_next"));
+        if (healthTimerText) {
+            // Under a second to go reads as one second, not as a blank.
+            int seconds = std::max(1, (3600 - static_cast<int>(healthTimer)) / healthRecovery);
+            SetIfChanged(healthTimerText->text, full ? std::string() : MiscFunc::TimeToString(seconds));
+        }
     } else if (healthAlertCanvas) {
         healthAlertCanvas->visible = false;
     }
@@ -190,6 +205,7 @@ bool SkillsAndBonusManager::SetIdleIncomeDialog() {
     }
     if (n == 0) return false;
     idleIncomeDialog->visible = true;
+    idleIncomeDialog->BringToFront();  // over whatever card was open when the player left
     return true;
 }
 

@@ -35,6 +35,7 @@ public:
     std::vector<float> resTimer = std::vector<float>(10, 0.f);  // saved
     std::array<int, 12> idleIncomeresult{};
     engine::Text* healthTimerText = nullptr;
+    engine::Text* healthTimerLabel = nullptr;  // "next point in" or, at full health, "full"
     engine::Widget* healthAlertCanvas = nullptr;
     engine::Image* healthIcone = nullptr;
     engine::Panel* idleIncomeDialog = nullptr;  // its "items" child holds the lines
