@@ -64,7 +64,7 @@ Button* KeyButton(LocalizedLabels* texts, Widget& parent, const std::string& nam
     return b;
 }
 
-void BuildTopBar(Scene& s, LocalizedLabels* texts, GameManager* gm, SkillsAndBonusManager* bonus,
+void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
                  ResoursesManager* res, SettingsManager* settings, const nlohmann::json& economy) {
     Panel& root = s.Root();
     Panel* top = MakePanel(root, "top", 20, 20, 1040, 200, Palette::panel);
@@ -327,7 +327,7 @@ void Build(Scene& s) {
     auto* income = s.Add<IncomeWindowController>();
 
     Panel& root = s.Root();
-    BuildTopBar(s, texts, gm, bonus, res, settings, economy);
+    BuildTopBar(s, gm, bonus, res, settings, economy);
 
     Widget* colonyView = root.Add<Widget>("colony");
     Place(*colonyView, 20, 350, 1040, 1350);

@@ -31,14 +31,18 @@ int SkillsAndBonusManager::CraftBoost() const {
     return boosts ? boosts->craftBoost : 0;
 }
 
-void SkillsAndBonusManager::Start() { StartRoutine(StartRoutineBody()); }
+void SkillsAndBonusManager::Start() {
+    FindReferences();
+    StartRoutine(StartRoutineBody());
+}
 
 engine::Routine SkillsAndBonusManager::StartRoutineBody() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     co_await engine::WaitForSecondsRealtime(0.8);
     colonyLvlManager = ColonyLvlManager::Instance();
     resoursesManager = ResoursesManager::Instance();
-    if (auto* tools = ToolItemsManager::Instance(); tools && !tools->bonusLogic) tools->bonusLogic = this;
+    FindReferences();
+    if (toolCatalogue_ && !toolCatalogue_->bonusLogic) toolCatalogue_->bonusLogic = this;
     Recalculate();
     CalculateWorks();  // the works' rates, before the catch-up reads them
     startupCatchUp_ = true;
@@ -68,13 +72,16 @@ int SkillsAndBonusManager::ToolBonus(float factor, int count) {
     return static_cast<int>(std::nearbyint(factor * static_cast<float>(count) - static_cast<float>(count)));
 }
 
-void SkillsAndBonusManager::FindInventories() {
-    for (CharacterInventory* inv : engine::E().FindObjectsOfType<CharacterInventory>())
-        if (inv->charCode >= 0 && inv->charCode < 3 && !inventories[inv->charCode]) inventories[inv->charCode] = inv;
+void SkillsAndBonusManager::FindReferences() {
+    // The screen usually hands the inventories over; a missing one is looked for once.
+    if (std::find(inventories.begin(), inventories.end(), nullptr) != inventories.end())
+        for (CharacterInventory* inv : engine::E().FindObjectsOfType<CharacterInventory>())
+            if (inv->charCode >= 0 && inv->charCode < 3 && !inventories[inv->charCode]) inventories[inv->charCode] = inv;
+    toolCatalogue_ = ToolItemsManager::Instance();
 }
 
 void SkillsAndBonusManager::RefreshToolBonuses() {
-    if (auto* catalogue = ToolItemsManager::Instance()) catalogue->RecalculateToolsIncome();
+    if (toolCatalogue_) toolCatalogue_->RecalculateToolsIncome();
     // Worn tools are catalogue records, but a tool worn without a catalogue on screen
     // still gets its bonus.
     for (CharacterInventory* inv : inventories) {
@@ -95,7 +102,6 @@ void SkillsAndBonusManager::CalculateToolWork(const Tool& tool, int /*charInd*/)
 }
 
 void SkillsAndBonusManager::Recalculate() {
-    FindInventories();
     RefreshToolBonuses();
     resTapIncoming.fill(0);
     resActiveIncoming.fill(0);
@@ -218,6 +224,7 @@ void SkillsAndBonusManager::CloseIdleIncomeDialog() {
 void SkillsAndBonusManager::OnDestroy() {
     // The tool catalogue lives for the whole run; it must not keep reading a gone screen.
     if (auto* tools = ToolItemsManager::Instance(); tools && tools->bonusLogic == this) tools->bonusLogic = nullptr;
+    toolCatalogue_ = nullptr;
 }
 
 void SkillsAndBonusManager::OnApplicationPause(bool paused) {

@@ -12,6 +12,7 @@
 class CharacterInventory;
 class ColonyLvlManager;
 class ResoursesManager;
+class ToolItemsManager;
 
 // Turns buildings and colony bonus points into the factors that crafting, building
 // and tools use; holds the production state and runs it every frame; recovers
@@ -77,6 +78,8 @@ public:
 private:
     engine::Routine StartRoutineBody();
     void RefreshToolBonuses();
-    void FindInventories();
+    // The objects it works with, found once at start rather than by a scan every frame.
+    void FindReferences();
     bool startupCatchUp_ = false;
+    ToolItemsManager* toolCatalogue_ = nullptr;
 };
