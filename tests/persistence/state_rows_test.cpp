@@ -87,8 +87,9 @@ TEST_F(StateRowsTest, CaptureReadsEveryColonyManager) {
     EXPECT_EQ(s->workTapBonus, 2);
     EXPECT_EQ(s->healthTimer, 12.5f);
     ASSERT_EQ(s->boostStates.size(), 1u);
-    EXPECT_EQ(s->boostStates[0].boostId, 2);
-    EXPECT_EQ(s->boostStates[0].time, 300.f);
+    ASSERT_TRUE(s->boostStates[0]);
+    EXPECT_EQ(s->boostStates[0]->boostId, 2);
+    EXPECT_EQ(s->boostStates[0]->time, 300.f);
     EXPECT_EQ(s->workBoostCd, 99);
     // Members no manager fills keep the constructor's values.
     EXPECT_EQ(s->attackInd, -1);
@@ -113,7 +114,7 @@ TEST_F(StateRowsTest, DeliveryHandsTheRecordBack) {
     s.bildsTime.clear();  // an empty array leaves the manager's own
     s.resTimer.clear();
     s.mineCaveCompleted[4] = true;
-    s.boostStates = {{1, 60}};
+    s.boostStates = {BoostState{1, 60}, std::nullopt};  // an absent item is no boost
     s.workBoostCd = 30;
     s.colonySpendPoints = 6;
     BuildingsManager::Instance()->buildTimes[1] = 5;
