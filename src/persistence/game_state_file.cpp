@@ -372,6 +372,7 @@ struct Kind {
     bool writable;  // a kind the file form has no name for is only reported, never written
     bool (*is)(const Base&);
     std::shared_ptr<Base> (*make)();
+    std::shared_ptr<Base> (*clone)(const Base&);
     void (*put)(xml_node, const Base&);
     void (*get)(xml_node, Base&);
     ordered_json (*json)(const Base&);
@@ -385,6 +386,7 @@ Kind<Base> MakeKind(const char* name, bool writable = true) {
         writable,
         [](const Base& b) { return dynamic_cast<const K*>(&b) != nullptr; },
         []() -> std::shared_ptr<Base> { return std::make_shared<K>(); },
+        [](const Base& b) -> std::shared_ptr<Base> { return std::make_shared<K>(static_cast<const K&>(b)); },
         [](xml_node n, const Base& b) { PutFields(n, static_cast<const K&>(b)); },
         [](xml_node n, Base& b) { GetFields(n, static_cast<K&>(b)); },
         [](const Base& b) { return JsonFields(static_cast<const K&>(b)); },
@@ -443,8 +445,16 @@ struct Codec<std::shared_ptr<R>> {
         GetFields(n, *v);
     }
     static ordered_json Json(const std::shared_ptr<R>& v) { return v ? JsonFields(*v) : ordered_json(nullptr); }
+    // Records are shared between copies of the state: a repair goes into a copy of its own.
     static bool Clean(std::shared_ptr<R>& v, const std::string& where, Notes& notes) {
-        if (v) CleanFields(*v, where, notes);
+        if (!v) return true;
+        R copy = *v;
+        Notes found;
+        CleanFields(copy, where, found);
+        if (!found.empty()) {
+            v = std::make_shared<R>(std::move(copy));
+            notes.insert(notes.end(), found.begin(), found.end());
+        }
         return true;
     }
 };
@@ -485,8 +495,15 @@ struct Codec<std::shared_ptr<Base>> {
         return j;
     }
     static bool Clean(std::shared_ptr<Base>& v, const std::string& where, Notes& notes) {
-        if (v)
-            if (const Kind<Base>* k = KindOf(*v)) k->clean(*v, where, notes);
+        const Kind<Base>* k = v ? KindOf(*v) : nullptr;
+        if (!k) return true;
+        std::shared_ptr<Base> copy = k->clone(*v);
+        Notes found;
+        k->clean(*copy, where, found);
+        if (!found.empty()) {
+            v = copy;
+            notes.insert(notes.end(), found.begin(), found.end());
+        }
         return true;
     }
 };
