@@ -163,6 +163,7 @@ struct IntCodec {
         v = *r;
     }
     static ordered_json Json(int v) { return v; }
+    static bool Dirty(int) { return false; }
     static bool Clean(int&, const std::string&, Notes&) { return true; }
 };
 template <>
@@ -180,6 +181,7 @@ struct Codec<bool> {
         v = *r;
     }
     static ordered_json Json(bool v) { return v; }
+    static bool Dirty(bool) { return false; }
     static bool Clean(bool&, const std::string&, Notes&) { return true; }
 };
 
@@ -196,6 +198,7 @@ struct Codec<float> {
     }
     // JSON has no infinities: they go as text, as in the save file.
     static ordered_json Json(float v) { return std::isfinite(v) ? ordered_json(v) : ordered_json(FormatFloat(v)); }
+    static bool Dirty(float) { return false; }
     static bool Clean(float&, const std::string&, Notes&) { return true; }
 };
 
@@ -209,6 +212,7 @@ struct Codec<std::string> {
     }
     static void Get(xml_node n, std::string& v) { v = TextOf(n); }
     static ordered_json Json(const std::string& v) { return IsXmlText(v) ? v : AsXmlText(v); }
+    static bool Dirty(const std::string& v) { return !IsXmlText(v); }
     static bool Clean(std::string& v, const std::string& where, Notes& notes) {
         if (IsXmlText(v)) return true;
         v = AsXmlText(v);
@@ -226,6 +230,7 @@ struct Codec<engine::DateTime> {
         if (!engine::DateTime::TryParseRoundTrip(t, v)) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a date and time");
     }
     static ordered_json Json(const engine::DateTime& v) { return v.ToRoundTrip(); }
+    static bool Dirty(const engine::DateTime&) { return false; }
     static bool Clean(engine::DateTime&, const std::string&, Notes&) { return true; }
 };
 
@@ -255,6 +260,7 @@ struct EnumCodec {
         throw ReadError(Where(n) + " holds " + Shown(t) + ", which is none of its names");
     }
     static ordered_json Json(T v) { return static_cast<int>(v); }
+    static bool Dirty(T v) { return !InRange(v); }
     static bool Clean(T& v, const std::string& where, Notes& notes) {
         if (InRange(v)) return true;
         notes.push_back(where + ": " + std::to_string(static_cast<int>(v)) + " is none of its names");
@@ -271,6 +277,7 @@ struct Field {
     void (*read)(R&, xml_node element);
     void (*json)(const R&, ordered_json& object, const char* name);
     void (*clean)(R&, const std::string& where, Notes&);
+    bool (*dirty)(const R&);  // holds what the clean-up would replace
 };
 
 template <typename M>
@@ -295,6 +302,7 @@ Field<R> F(const char* name) {
         [](R& r, const std::string& where, Notes& notes) {
             if (!C::Clean(r.*M, where, notes)) r.*M = R{}.*M;
         },
+        [](const R& r) { return C::Dirty(r.*M); },
     };
 }
 
@@ -311,6 +319,7 @@ Field<R> P(const char* name) {
         },
         [](const R& r, ordered_json& j, const char* nm) { j[nm] = (r.*Get)(); },
         [](R&, const std::string&, Notes&) {},
+        [](const R&) { return false; },
     };
 }
 
@@ -344,6 +353,12 @@ ordered_json JsonFields(const R& r) {
     return j;
 }
 template <typename R>
+bool DirtyFields(const R& r) {
+    for (const Field<R>& f : Table<R>::Fields())
+        if (f.dirty(r)) return true;
+    return false;
+}
+template <typename R>
 void CleanFields(R& r, const std::string& where, Notes& notes) {
     for (const Field<R>& f : Table<R>::Fields()) f.clean(r, where + "/" + f.name, notes);
 }
@@ -358,6 +373,7 @@ struct Codec<R> {
         GetFields(n, r);
     }
     static ordered_json Json(const R& r) { return JsonFields(r); }
+    static bool Dirty(const R& r) { return DirtyFields(r); }
     static bool Clean(R& r, const std::string& where, Notes& notes) {
         CleanFields(r, where, notes);
         return true;
@@ -377,6 +393,7 @@ struct Kind {
     void (*get)(xml_node, Base&);
     ordered_json (*json)(const Base&);
     void (*clean)(Base&, const std::string&, Notes&);
+    bool (*dirty)(const Base&);
 };
 
 template <typename K, typename Base>
@@ -391,6 +408,7 @@ Kind<Base> MakeKind(const char* name, bool writable = true) {
         [](xml_node n, Base& b) { GetFields(n, static_cast<K&>(b)); },
         [](const Base& b) { return JsonFields(static_cast<const K&>(b)); },
         [](Base& b, const std::string& where, Notes& notes) { CleanFields(static_cast<K&>(b), where, notes); },
+        [](const Base& b) { return DirtyFields(static_cast<const K&>(b)); },
     };
 }
 
@@ -424,6 +442,7 @@ struct Codec<std::optional<T>> {
         Codec<T>::Get(n, *v);
     }
     static ordered_json Json(const std::optional<T>& v) { return v ? Codec<T>::Json(*v) : ordered_json(nullptr); }
+    static bool Dirty(const std::optional<T>& v) { return v && Codec<T>::Dirty(*v); }
     static bool Clean(std::optional<T>& v, const std::string& where, Notes& notes) {
         if (v && !Codec<T>::Clean(*v, where, notes)) v = T{};
         return true;
@@ -446,8 +465,9 @@ struct Codec<std::shared_ptr<R>> {
     }
     static ordered_json Json(const std::shared_ptr<R>& v) { return v ? JsonFields(*v) : ordered_json(nullptr); }
     // Records are shared between copies of the state: a repair goes into a copy of its own.
+    static bool Dirty(const std::shared_ptr<R>& v) { return v && DirtyFields(*v); }
     static bool Clean(std::shared_ptr<R>& v, const std::string& where, Notes& notes) {
-        if (!v) return true;
+        if (!Dirty(v)) return true;
         R copy = *v;
         Notes found;
         CleanFields(copy, where, found);
@@ -494,9 +514,13 @@ struct Codec<std::shared_ptr<Base>> {
         if (k) j.update(k->json(*v));
         return j;
     }
-    static bool Clean(std::shared_ptr<Base>& v, const std::string& where, Notes& notes) {
+    static bool Dirty(const std::shared_ptr<Base>& v) {
         const Kind<Base>* k = v ? KindOf(*v) : nullptr;
-        if (!k) return true;
+        return k && k->dirty(*v);
+    }
+    static bool Clean(std::shared_ptr<Base>& v, const std::string& where, Notes& notes) {
+        if (!Dirty(v)) return true;
+        const Kind<Base>* k = KindOf(*v);
         std::shared_ptr<Base> copy = k->clone(*v);
         Notes found;
         k->clean(*copy, where, found);
@@ -546,12 +570,18 @@ struct ListCodec {
         for (const auto& item : v) a.push_back(ItemCodec::Json(static_cast<const T&>(item)));
         return a;
     }
+    static bool Dirty(const std::vector<T>& v) {
+        if constexpr (std::is_same_v<T, bool>) return false;
+        else
+            for (const T& x : v)
+                if (ItemCodec::Dirty(x)) return true;
+        return false;
+    }
     static bool Clean(std::vector<T>& v, const std::string& where, Notes& notes) {
-        for (size_t i = 0; i < v.size(); ++i) {
-            T x = v[i];
-            if (!ItemCodec::Clean(x, where + "[" + std::to_string(i) + "]", notes)) x = T{};
-            v[i] = std::move(x);
-        }
+        if constexpr (!std::is_same_v<T, bool>)
+            for (size_t i = 0; i < v.size(); ++i)
+                if (ItemCodec::Dirty(v[i]) && !ItemCodec::Clean(v[i], where + "[" + std::to_string(i) + "]", notes))
+                    v[i] = T{};
         return true;
     }
 };

@@ -27,6 +27,15 @@ TEST(GameStateFile, FreshRecordWritesTheSampleByteForByte) {
     EXPECT_EQ(ToXml(GameState{}), FreshSample());
 }
 
+// The fuzzing corpus's full file (written with 0.00001 for 1E-05) reads as the full record.
+TEST(GameStateFile, TheCorpusFullFileReadsAsTheFullRecord) {
+    std::string sample = ReadText(std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/save/full.xml");
+    ASSERT_FALSE(sample.empty());
+    std::string full = ToXml(FullState());
+    EXPECT_TRUE(ToXml(MustRead(sample)) == full);
+    EXPECT_TRUE(Replace(sample, "<float>0.00001</float>", "<float>1E-05</float>") == full);
+}
+
 TEST(GameStateFile, SampleReadsAsTheFreshRecord) {
     GameState s = MustRead(FreshSample());
     EXPECT_EQ(s.attackInd, -1);
