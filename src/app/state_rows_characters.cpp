@@ -8,7 +8,7 @@
 void AddCharactersStateRows(StateRowTable& table) {
     using B = SkillsAndBonusManager;
     table.Add(MakeRow<B>(
-        "SkillsAndBonusManager",
+        16, "SkillsAndBonusManager",
         {
             Same("healthTimer", &GameState::healthTimer, &B::healthTimer),
             {"resTimer", [](const B& b, GameState& s) { s.resTimer = b.resTimer; },

@@ -31,7 +31,7 @@ void DeliverTimeOfSave(GameManager& gm, const GameState& s) {
 
 void AddCoreStateRows(StateRowTable& table) {
     table.Add(MakeRow<GameManager>(
-        "GameManager",
+        1, "GameManager",
         {
             // The creator stamps the capture's own time; delivery turns it into time passed.
             L{"timeOfSave", [](const GameManager&, GameState&) {}, DeliverTimeOfSave},
@@ -62,7 +62,7 @@ void AddCoreStateRows(StateRowTable& table) {
 
 void InstallStateRows(engine::Engine& engine) {
     StateRowTable& table = StateRowTable::Install(engine);
-    // The fixed order of the capture and of the delivery.
+    // Each row carries its step of the fixed order of the capture and of the delivery.
     AddCoreStateRows(table);
     AddEconomyStateRows(table);
     AddCharactersStateRows(table);

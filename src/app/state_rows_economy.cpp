@@ -23,7 +23,7 @@ void NeedSize(const V& v, size_t n, const char* what) {
 
 void AddEconomyStateRows(StateRowTable& table) {
     table.Add(MakeRow<ResoursesManager>(
-        "ResoursesManager",
+        2, "ResoursesManager",
         {{"resoures",
           [](const ResoursesManager& rm, GameState& s) {
               NeedSize(s.resoures, rm.resoursesCount.size(), "resoures");
@@ -34,10 +34,8 @@ void AddEconomyStateRows(StateRowTable& table) {
               for (size_t i = 0; i < rm.resoursesCount.size(); ++i) rm.resoursesCount[i] = s.resoures[i];
           }}}));
 
-    // EventManager, QuestManager, UnitsManager, EventGenerator: with their subsystems.
-
     table.Add(MakeRow<Works>(
-        "Works", {
+        7, "Works", {
                      Same("workFirstTap", &GameState::workFirstTap, &Works::firstTap),
                      {"mineCaveCompleted",
                       [](const Works& w, GameState& s) {
@@ -51,7 +49,7 @@ void AddEconomyStateRows(StateRowTable& table) {
                  }));
 
     table.Add(MakeRow<BuildingsManager>(
-        "BuildingsManager",
+        8, "BuildingsManager",
         {
             // The highest levels go first: the levels below are checked against them.
             {"buildMaxLvl",
@@ -89,10 +87,8 @@ void AddEconomyStateRows(StateRowTable& table) {
              }},
         }));
 
-    // LevelGenerator, StatisticsLogic: with their subsystems.
-
     using C = ColonyLvlManager;
-    table.Add(MakeRow<C>("ColonyLvlManager", {
+    table.Add(MakeRow<C>(11, "ColonyLvlManager", {
                                                  Same("colonyFreePoints", &GameState::colonyFreePoints, &C::freePoints),
                                                  Same("colonySpendPoints", &GameState::colonySpendPoints, &C::spendPoints),
                                                  Same("buildSpeedBonus", &GameState::buildSpeedBonus, &C::buildSpeedBonus),
@@ -102,13 +98,11 @@ void AddEconomyStateRows(StateRowTable& table) {
                                                  Same("workCountBonus", &GameState::workCountBonus, &C::workCountBonus),
                                                  Same("workTapBonus", &GameState::workTapBonus, &C::workTapBonus),
                                              }));
-
-    // MainInventoryManager (characters and warehouse), CraftLogic, ChestManager: with their subsystems.
 }
 
 void AddBoostStateRows(StateRowTable& table) {
     table.Add(MakeRow<BoostManager>(
-        "BoostManager",
+        18, "BoostManager",
         {{"boostStates",
           [](const BoostManager& b, GameState& s) {
               s.boostStates.clear();
@@ -126,10 +120,8 @@ void AddBoostStateRows(StateRowTable& table) {
           }}}));
 
     table.Add(MakeRow<WorksGUIController>(
-        "WorksGUIController",
+        19, "WorksGUIController",
         {{"workBoostCd",
           [](const WorksGUIController& w, GameState& s) { s.workBoostCd = static_cast<int>(w.workBoostCd); },
           [](WorksGUIController& w, const GameState& s) { w.workBoostCd = static_cast<float>(s.workBoostCd); }}}));
-
-    // MarketController, InventoryLogic with SkillManager: with their subsystems.
 }

@@ -1,5 +1,6 @@
 #include "persistence/game_state_creator.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "persistence/error_report.h"
@@ -15,6 +16,12 @@ StateRowTable* StateRowTable::Instance() {
 StateRowTable& StateRowTable::Install(engine::Engine& engine) {
     engine.SetService(std::make_shared<StateRowTable>());
     return *engine.Service<StateRowTable>();
+}
+
+void StateRowTable::Add(StateRow row) {
+    auto at = std::upper_bound(rows_.begin(), rows_.end(), row.step,
+                               [](int step, const StateRow& r) { return step < r.step; });
+    rows_.insert(at, std::move(row));
 }
 
 void BeginNewGame() {

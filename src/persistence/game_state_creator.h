@@ -19,6 +19,8 @@ struct StateRow {
     std::function<void(GameState&)> capture;      // manager -> record
     std::function<void(GameState&)> deliver;      // record -> manager
     std::function<void()> newGame;                // no record to deliver: a new colony (may be empty)
+    static constexpr int kAfterTheFixedRows = 1000;
+    int step = kAfterTheFixedRows;                // place in the fixed order of the capture and delivery
 };
 
 // One record member as a manager gives and takes it. A row is made of links, so a member
@@ -39,7 +41,8 @@ StateLink<M> Same(const char* field, S GameState::*record, T M::*manager) {
 
 // The row of manager type `M`, found through its Instance() as managers find each other.
 template <typename M>
-StateRow MakeRow(const char* manager, std::vector<StateLink<M>> links, std::function<void(M&)> newGame = {}) {
+StateRow MakeRow(int step, const char* manager, std::vector<StateLink<M>> links,
+                 std::function<void(M&)> newGame = {}) {
     auto need = [name = std::string(manager)]() -> M& {
         M* m = M::Instance();
         if (!m) throw std::runtime_error("no " + name + " on the screen");
@@ -47,6 +50,7 @@ StateRow MakeRow(const char* manager, std::vector<StateLink<M>> links, std::func
     };
     StateRow row;
     row.manager = manager;
+    row.step = step;
     for (const auto& l : links) row.fields.push_back(l.field);
     row.capture = [need, links](GameState& s) {
         M& m = need();
@@ -71,7 +75,8 @@ public:
     static StateRowTable* Instance();
     static StateRowTable& Install(engine::Engine& engine);
 
-    void Add(StateRow row) { rows_.push_back(std::move(row)); }
+    // Keeps the rows in the order of their steps (rows of one step in the order added).
+    void Add(StateRow row);
     const std::vector<StateRow>& Rows() const { return rows_; }
 
     // Capture writes over a copy of this record, so members no manager owns yet pass

@@ -722,7 +722,6 @@ struct Table<Attack> {
 };
 template <>
 struct Table<Event> {
-    static constexpr const char* kItem = "Event";
     static const std::vector<Field<Event>>& Fields() {
         static const std::vector<Field<Event>> f = [] {
             auto v = ThreatFields<Event>();
@@ -811,7 +810,6 @@ struct Kinds<ITask> {
 
 template <>
 struct Table<Quest> {
-    static constexpr const char* kItem = "Quest";
     static const std::vector<Field<Quest>>& Fields() {
         using R = Quest;
         static const std::vector<Field<R>> f = {
@@ -823,7 +821,6 @@ struct Table<Quest> {
 
 template <>
 struct Table<SkillState> {
-    static constexpr const char* kItem = "SkillState";
     static const std::vector<Field<SkillState>>& Fields() {
         using R = SkillState;
         static const std::vector<Field<R>> f = {F<R, &R::skillLvls>("skillLvls"), F<R, &R::charClasses>("charClasses"),
@@ -842,7 +839,6 @@ struct Table<BoostState> {
 };
 template <>
 struct Table<MarketState> {
-    static constexpr const char* kItem = "MarketState";
     static const std::vector<Field<MarketState>>& Fields() {
         using R = MarketState;
         static const std::vector<Field<R>> f = {
@@ -854,7 +850,6 @@ struct Table<MarketState> {
 };
 template <>
 struct Table<Statistic> {
-    static constexpr const char* kItem = "Statistic";
     static const std::vector<Field<Statistic>>& Fields() {
         using R = Statistic;
         static const std::vector<Field<R>> f = {F<R, &R::gameTime>("gameTime"), F<R, &R::overallTime>("overallTime")};
@@ -864,7 +859,6 @@ struct Table<Statistic> {
 
 template <>
 struct Table<GameState> {
-    static constexpr const char* kItem = "GameState";
     static const std::vector<Field<GameState>>& Fields() {
         using R = GameState;
         static const std::vector<Field<R>> f = {
