@@ -75,6 +75,16 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
             EXPECT_TRUE(owned.insert(f).second) << f << " is owned by two rows";
         }
     }
+    // A row added later takes its step's place in the order; one without a step goes last.
+    StateRowTable::Instance()->Add({"Late", {}, nullptr, nullptr});
+    StateRow events{"EventManager", {}, nullptr, nullptr};
+    events.step = 3;
+    StateRowTable::Instance()->Add(events);
+    std::vector<std::string> order;
+    for (const StateRow& row : StateRowTable::Instance()->Rows()) order.push_back(row.manager);
+    EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "Works",
+                                               "BuildingsManager", "ColonyLvlManager", "SkillsAndBonusManager",
+                                               "BoostManager", "WorksGUIController", "Late"}));
 }
 
 // Loading a late-game file and saving it again keeps every member no manager of the screen owns.
