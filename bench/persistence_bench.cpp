@@ -29,7 +29,8 @@ GameState LateGame() {
         levels.push_back(a);
     }
     s.levels = levels;
-    for (int i = 0; i < 20; ++i) s.events.push_back({{{11, 12}, {13}}, GameTime(0, i, 3, 40), i < 19, false, 40, Threat::ThreatType::EVENT});
+    for (int i = 0; i < 20; ++i)
+        s.events.push_back(EventState{{{11, 12}, {13}}, GameTime(0, i, 3, 40), i < 19, false, 40, Threat::ThreatType::EVENT});
     return s;
 }
 
@@ -55,16 +56,9 @@ struct Colony {
 void BM_SaveCaptureAndWrite(benchmark::State& st) {
     Colony colony;
     GameState late = LateGame();
-    // The rows of managers still to come are played by one that hands over the late-game parts.
-    extraCaptureRows = {{"LateGame", [&late](GameState& s) {
-                             s.levels = late.levels;
-                             s.events = late.events;
-                             s.quest = late.quest;
-                             s.skillState = late.skillState;
-                             s.marketState = late.marketState;
-                         }}};
+    // The colony came from a late-game file: what the managers still to come own passes through.
+    StateRowTable::Instance()->SetBase(std::make_shared<const GameState>(late));
     for (auto _ : st) benchmark::DoNotOptimize(SaveLoadLogic::Instance()->Save());
-    extraCaptureRows.clear();
 }
 BENCHMARK(BM_SaveCaptureAndWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

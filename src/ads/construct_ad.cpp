@@ -1,9 +1,9 @@
 #include "ads/construct_ad.h"
 
 #include "core/colony_hooks.h"
+#include "core/colony_state.h"
 #include "economy/buildings_logic.h"
 #include "economy/works_gui_controller.h"
-#include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services/rewarded_video.h"
@@ -48,7 +48,7 @@ void ConstructAd::Deliver() {
         default: break;
     }
     video_->LoadAd(adUnitId);
-    if (auto* save = SaveLoadLogic::Instance()) save->Save();
+    if (auto* state = ColonyState::Instance()) state->SaveNow();
     reward = false;
 }
 

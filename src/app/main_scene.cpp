@@ -2,6 +2,7 @@
 // plots, the build menu, the works tab, boosts and the first-start dialogs.
 #include "ads/construct_ad.h"
 #include "app/screens.h"
+#include "app/state_rows.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
@@ -458,4 +459,7 @@ void Build(Scene& s) {
 
 }  // namespace
 
-void RegisterMainScene(Engine& engine) { engine.RegisterScene("MainScene", Build); }
+void RegisterMainScene(Engine& engine) {
+    engine.RegisterScene("MainScene", Build);
+    InstallStateRows(engine);
+}

@@ -1,10 +1,41 @@
 // The save pipeline's objects on the colony screen and its automation commands.
 #include "app/screens.h"
+#include "core/colony_state.h"
 #include "persistence/save_load_logic.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
 
-void AddSaveLoadObjects(engine::Scene& scene) { scene.Add<SaveLoadLogic>(); }
+namespace {
+
+// What the managers ask of the saved state, answered by the screen's save pipeline.
+class PipelineColonyState : public ColonyState {
+public:
+    bool IsLoaded() const override {
+        SaveLoadLogic* logic = SaveLoadLogic::Instance();
+        return !logic || logic->hasLoaded;
+    }
+    bool IsNewGame() const override {
+        SaveLoadLogic* logic = SaveLoadLogic::Instance();
+        return !logic || logic->loadedFrom == "new game";
+    }
+    bool SaveNow() override {
+        SaveLoadLogic* logic = SaveLoadLogic::Instance();
+        return logic && logic->Save();
+    }
+    void SaveSettingsNow() override {
+        if (SaveLoadLogic* logic = SaveLoadLogic::Instance()) logic->SaveSettings();
+    }
+    void StartNewGame() override {
+        if (SaveLoadLogic* logic = SaveLoadLogic::Instance()) logic->StartNewGame();
+    }
+};
+
+}  // namespace
+
+void AddSaveLoadObjects(engine::Scene& scene) {
+    scene.Add<SaveLoadLogic>();
+    scene.Add<PipelineColonyState>();
+}
 
 void RegisterPersistenceAutomation(engine::ScriptRunner& runner) {
     // "save": saves the colony now, as the 60 s timer would.

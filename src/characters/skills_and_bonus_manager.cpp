@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
 #include "economy/boost_manager.h"
@@ -13,7 +14,6 @@
 #include "economy/works.h"
 #include "items/character_inventory.h"
 #include "items/tool_items_manager.h"
-#include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/ui_kit.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "core/colony_hooks.h"
+#include "core/colony_state.h"
 #include "core/misc_func.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
 #include "economy/constants.h"
 #include "economy/resourses_manager.h"
-#include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "ui/localization_manager.h"
@@ -30,7 +30,7 @@ engine::Routine GameManager::StartRoutineBody() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     loc = LocalizationManager::instance;
     // With no save pipeline, or when it found no save, there is nothing to continue: a new game.
-    if (auto* logic = SaveLoadLogic::Instance(); !logic || logic->loadedFrom == "new game") isNewGame = true;
+    if (auto* state = ColonyState::Instance(); !state || state->IsNewGame()) isNewGame = true;
     StartFromLoadedData(static_cast<float>(timePassed));
     if (isNewGame) {
         DestroyAttackTranslators();
@@ -174,9 +174,9 @@ engine::Routine GameManager::LvlSliderAnim(float share) {
 engine::Routine GameManager::SaveTimer() {
     while (true) {
         co_await engine::WaitForSecondsRealtime(60.0);
-        if (auto* save = SaveLoadLogic::Instance()) {
-            save->Save();
-            save->SaveSettings();
+        if (auto* state = ColonyState::Instance()) {
+            state->SaveNow();
+            state->SaveSettingsNow();
         }
     }
 }
@@ -324,7 +324,7 @@ void GameManager::OnCloseNewGame() { OnCloseNewGameDialog(); }
 void GameManager::OnAcceptNewGame() {
     // A confirmed new game starts one: the old saves are kept aside, never deleted.
     if (newGameDialog) newGameDialog->visible = false;
-    if (auto* save = SaveLoadLogic::Instance()) save->StartNewGame();
+    if (auto* state = ColonyState::Instance()) state->StartNewGame();
 }
 
 void GameManager::OnGetResClick() {

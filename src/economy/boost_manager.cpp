@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
 #include "economy/content.h"
-#include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"

@@ -5,12 +5,12 @@
 #include "ads/construct_ad.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/colony_hooks.h"
+#include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
-#include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
@@ -81,7 +81,7 @@ void BuildingsLogic::OnBuildClick(int ind) {
         OnBuild(ind);
         for (int i = 0; i < 6; ++i) res->resoursesCount[i] -= b.cost[lvl][i];
     }
-    if (auto* save = SaveLoadLogic::Instance()) save->Save();
+    if (auto* state = ColonyState::Instance()) state->SaveNow();
 }
 
 void BuildingsLogic::OnInstantBuildClick(int ind) {

@@ -5,10 +5,10 @@
 
 #include "characters/skills_and_bonus_manager.h"
 #include "core/colony_hooks.h"
+#include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/content.h"
-#include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 

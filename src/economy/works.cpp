@@ -1,10 +1,10 @@
 #include "economy/works.h"
 
 #include "characters/skills_and_bonus_manager.h"
+#include "core/colony_state.h"
 #include "economy/buildings_logic.h"
 #include "economy/buildings_manager.h"
 #include "economy/content.h"
-#include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 

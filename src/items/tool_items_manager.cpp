@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "core/colony_state.h"
 #include "items/item_catalogue.h"
-#include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ struct GameState {
     std::vector<float> worksTime = std::vector<float>(20);
     std::string timeOfSave;
     std::string timeOfStart;
-    std::vector<EventState> events;
+    std::vector<std::optional<EventState>> events;  // an item may be absent
     int health = 0;
     std::optional<std::vector<int>> craftItemCode;
     int craftItemTime = 0;
@@ -112,21 +113,29 @@ struct GameState {
     std::optional<std::vector<int>> chestCount;
     std::vector<bool> mineCaveCompleted = std::vector<bool>(5);
     int workBoostCd = 0;
-    std::vector<BoostState> boostStates;
+    std::vector<std::optional<BoostState>> boostStates;  // an item may be absent
     std::optional<std::string> vers;
     std::shared_ptr<MarketState> marketState;
     std::shared_ptr<Statistic> statistic;
 };
 
-// The XML file form of the record ("save.txt", "reserveSave.txt").
+// The XML file form of the record ("save.txt", "reserveSave.txt"). One descriptor table per
+// record drives the writer, the reader, the report's JSON and the capture's clean-up.
 namespace GameStateFile {
 // Writes the document. False with `error` when the record holds what the file cannot
-// carry (a chest reward in a quest, a level or an event).
+// carry (a chest reward, text XML cannot hold, an enumeration value outside its names).
 bool Write(const GameState& state, std::string& out, std::string& error);
 // Reads a document. Unknown elements are skipped, missing ones keep the constructor's
 // values; values that are not what their element holds (text for a number, a number out
 // of range, an unknown name) make the whole read fail with a message naming the element.
 bool Read(const std::string& text, GameState& out, std::string& error);
+// The record as JSON for error reports: members under their file names, absent ones null.
+nlohmann::ordered_json ToJson(const GameState& state);
+// Replaces what the file cannot carry (characters XML 1.0 refuses, invalid UTF-8, an
+// enumeration value outside its names) and says what was replaced, one line each.
+std::vector<std::string> Clean(GameState& state);
+// The record's members in the order of the file.
+std::vector<std::string> MemberNames();
 // Files larger than this are refused before they are parsed.
 inline constexpr size_t kMaxFileBytes = 4u << 20;
 }  // namespace GameStateFile

@@ -1,5 +1,6 @@
 #include "persistence/game_state_creator.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "persistence/error_report.h"
@@ -8,14 +9,40 @@
 
 using MT = ErrorReportWriter::MessageType;
 
+StateRowTable* StateRowTable::Instance() {
+    return engine::Engine::Exists() ? engine::E().Service<StateRowTable>() : nullptr;
+}
+
+StateRowTable& StateRowTable::Install(engine::Engine& engine) {
+    engine.SetService(std::make_shared<StateRowTable>());
+    return *engine.Service<StateRowTable>();
+}
+
+void StateRowTable::Add(StateRow row) {
+    auto at = std::upper_bound(rows_.begin(), rows_.end(), row.step,
+                               [](int step, const StateRow& r) { return step < r.step; });
+    rows_.insert(at, std::move(row));
+}
+
+void BeginNewGame() {
+    StateRowTable* table = StateRowTable::Instance();
+    if (!table) return;
+    table->SetBase(nullptr);
+    for (const StateRow& row : table->Rows())
+        if (row.newGame) row.newGame();
+}
+
 void GameStateCreator::CreateGameState() {
-    auto state = std::make_shared<GameState>();
+    StateRowTable* table = StateRowTable::Instance();
+    // Over the colony's own record: what no manager writes is kept as it was read.
+    auto state = table && table->Base() ? std::make_shared<GameState>(*table->Base()) : std::make_shared<GameState>();
     state->timeOfSave = engine::E().Clock().Now().ToGeneralText();
     state->vers = engine::E().GetDevice().AppVersion();
     failure.clear();
     try {
-        for (const StateRow& row : CaptureRows()) row.run(*state);
-        for (const StateRow& row : extraCaptureRows) row.run(*state);
+        if (!table) throw std::runtime_error("no state rows on this screen");
+        for (const StateRow& row : table->Rows())
+            if (row.capture) row.capture(*state);
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -25,6 +52,9 @@ void GameStateCreator::CreateGameState() {
         OnCreationError.Invoke(this, "GameStateCreator: Error in getting all data");
         return;
     }
+    // What the file cannot carry is replaced here, so the write never meets it.
+    for (const std::string& note : GameStateFile::Clean(*state))
+        engine::Log::Error("GameStateCreator: " + note + "; replaced before saving");
     OnCreationComplete.Invoke(this, state);
 }
 
@@ -45,11 +75,13 @@ std::shared_ptr<SkillState> GameStateCreator::CreateSkillState(
 
 void LoadDataDeliver::DeliveLoadedData(std::shared_ptr<GameState> state) {
     failure.clear();
+    StateRowTable* table = StateRowTable::Instance();
     if (!state) failure = "no state to deliver";
+    else if (!table) failure = "no state rows on this screen";
     else
         try {
-            for (const StateRow& row : DeliveryRows()) row.run(*state);
-            for (const StateRow& row : extraDeliveryRows) row.run(*state);
+            for (const StateRow& row : table->Rows())
+                if (row.deliver) row.deliver(*state);
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -59,5 +91,7 @@ void LoadDataDeliver::DeliveLoadedData(std::shared_ptr<GameState> state) {
         OnDatadelivered.Invoke(this, false);
         return;
     }
+    // A copy: the managers may change the delivered record later; the base stays as it was read.
+    table->SetBase(std::make_shared<const GameState>(*state));
     OnDatadelivered.Invoke(this, true);
 }

@@ -1,321 +1,38 @@
 // The save file: XML in the form a serializer of public fields writes, read back tolerantly.
+// Every record has one descriptor table (its members, in the order of the file, each with
+// the codec of its type); the writer, the reader, the report's JSON and the clean-up before
+// a write all walk the same tables, so a member cannot be known to one and not the others.
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 #include "persistence/game_state.h"
 #include "platform/xml_text.h"
 
-using engine::XmlText::FormatBool;
 using engine::XmlText::FormatFloat;
+using nlohmann::ordered_json;
 using pugi::xml_node;
 
 namespace {
 
-// ------------------------------------------------------------------ names
-
-constexpr std::array<const char*, 4> kThreatTypes = {"ATTACK", "EVENT", "QUEST", "SUDDEN"};
-constexpr std::array<const char*, 4> kRewardTypes = {"EXP_REWARD", "ITEM_REWARD", "RESOURSE_REWARD", "CHEST_REWARD"};
-constexpr std::array<const char*, 8> kTaskTypes = {"ATTACK_TASK", "BUILD_TASK",    "EVENT_TASK", "ITEM_TASK",
-                                                   "RESOURSE_TASK", "EQUIP_TASK", "LVL_TASK",   "CLASS_TASK"};
-constexpr std::array<const char*, 6> kBuildingTypes = {"HIDEOUT", "WAREHOUSE", "WORKSHOP",
-                                                       "WALL",    "MINE",      "TRAINING_GROUND"};
-constexpr std::array<const char*, 3> kItemTypes = {"WEAPON", "ARMOR", "TOOL"};
-
-template <size_t N>
-std::string EnumName(const std::array<const char*, N>& names, int v) {
-    // A value outside the names is written as its number, as the serializer does.
-    if (v >= 0 && static_cast<size_t>(v) < N) return names[static_cast<size_t>(v)];
-    return std::to_string(v);
-}
-
-// ------------------------------------------------------------------ writing
+constexpr const char* kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 
 struct WriteError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-xml_node Add(xml_node parent, const char* name) { return parent.append_child(name); }
-void AddText(xml_node parent, const char* name, const std::string& v) {
-    xml_node n = Add(parent, name);
-    if (!v.empty()) n.text().set(v.c_str());
-}
-void AddOptText(xml_node parent, const char* name, const std::optional<std::string>& v) {
-    if (v) AddText(parent, name, *v);
-}
-void AddInt(xml_node parent, const char* name, int v) { AddText(parent, name, std::to_string(v)); }
-void AddBool(xml_node parent, const char* name, bool v) { AddText(parent, name, FormatBool(v)); }
-void AddFloat(xml_node parent, const char* name, float v) { AddText(parent, name, FormatFloat(v)); }
-void AddNil(xml_node parent, const char* name) { Add(parent, name).append_attribute("xsi:nil") = "true"; }
-
-void AddInts(xml_node parent, const char* name, const std::vector<int>& v) {
-    xml_node n = Add(parent, name);
-    for (int x : v) AddInt(n, "int", x);
-}
-void AddOptInts(xml_node parent, const char* name, const std::optional<std::vector<int>>& v) {
-    if (v) AddInts(parent, name, *v);
-}
-void AddBools(xml_node parent, const char* name, const std::vector<bool>& v) {
-    xml_node n = Add(parent, name);
-    for (bool x : v) AddBool(n, "boolean", x);
-}
-void AddFloats(xml_node parent, const char* name, const std::vector<float>& v) {
-    xml_node n = Add(parent, name);
-    for (float x : v) AddFloat(n, "float", x);
-}
-void AddIntLists(xml_node parent, const char* name, const std::vector<std::vector<int>>& v) {
-    xml_node n = Add(parent, name);
-    for (const auto& inner : v) AddInts(n, "ArrayOfInt", inner);
-}
-void AddTime(xml_node parent, const char* name, const GameTime& t) {
-    xml_node n = Add(parent, name);
-    AddInt(n, "Seconds", t.Seconds());
-    AddInt(n, "Min", t.Min());
-    AddInt(n, "Hour", t.Hour());
-    AddInt(n, "Day", t.Day());
-}
-
-void WriteRewardBody(xml_node n, const IReward& r) {
-    if (auto* item = dynamic_cast<const ItemReward*>(&r)) {
-        n.append_attribute("xsi:type") = "ItemReward";
-        AddInt(n, "itemId", item->itemId);
-        AddText(n, "type", EnumName(kRewardTypes, static_cast<int>(item->type)));
-        AddOptText(n, "rewardString", item->rewardString);
-        AddInt(n, "ItemId", item->itemId);
-    } else if (auto* res = dynamic_cast<const ResourseReward*>(&r)) {
-        n.append_attribute("xsi:type") = "ResourseReward";
-        AddInts(n, "resCounts", res->resCounts);
-        AddText(n, "type", EnumName(kRewardTypes, static_cast<int>(res->type)));
-        AddOptText(n, "rewardString", res->rewardString);
-    } else if (auto* exp = dynamic_cast<const ExpReward*>(&r)) {
-        n.append_attribute("xsi:type") = "ExpReward";
-        AddInt(n, "expCount", exp->expCount);
-        AddText(n, "type", EnumName(kRewardTypes, static_cast<int>(exp->type)));
-        AddInt(n, "charInd", exp->charInd);
-        AddOptText(n, "rewardString", exp->rewardString);
-    } else {
-        throw WriteError(std::string("a reward of the kind ") +
-                         (dynamic_cast<const ChestReward*>(&r) ? "ChestReward" : "unknown") +
-                         " cannot be written to the save");
-    }
-}
-
-void WriteThreatBase(xml_node n, const Threat& t) {
-    AddIntLists(n, "stack", t.stack);
-    AddInt(n, "power", t.power);
-    AddBool(n, "Completed", t.completed);
-    if (t.reward) WriteRewardBody(Add(n, "Reward"), *t.reward);
-    AddText(n, "Type", EnumName(kThreatTypes, static_cast<int>(t.type)));
-}
-
-void WriteAttack(xml_node n, const Attack& a) {
-    WriteThreatBase(n, a);
-    AddInt(n, "enemyWallLvl", a.enemyWallLvl);
-    AddInt(n, "essenceCount", a.essenceCount);
-    AddInt(n, "Ind", a.ind);
-}
-
-void WriteEvent(xml_node n, const Event& e) {
-    WriteThreatBase(n, e);
-    AddBool(n, "delayed", e.delayed);
-    AddInt(n, "essenceCount", e.essenceCount);
-    AddTime(n, "Time", e.time);
-}
-
-void AddAttacks(xml_node parent, const char* name, const std::optional<std::vector<std::shared_ptr<Attack>>>& v) {
-    if (!v) return;
-    xml_node n = Add(parent, name);
-    for (const auto& a : *v) {
-        if (a) WriteAttack(Add(n, "Attack"), *a);
-        else AddNil(n, "Attack");
-    }
-}
-
-void WriteTask(xml_node n, const ITask& task) {
-    auto type = [&](Quest::TaskType t) { AddText(n, "type", EnumName(kTaskTypes, static_cast<int>(t))); };
-    auto text = [&] { AddOptText(n, "taskString", task.taskString); };
-    if (auto* t = dynamic_cast<const AttackTask*>(&task)) {
-        n.append_attribute("xsi:type") = "AttackTask";
-        AddBool(n, "mandatory", t->mandatory);
-        AddInt(n, "attackInd", t->attackInd);
-        type(t->type);
-        text();
-    } else if (auto* t = dynamic_cast<const BuildTask*>(&task)) {
-        n.append_attribute("xsi:type") = "BuildTask";
-        AddBool(n, "mandatory", t->mandatory);
-        AddText(n, "buildingType", EnumName(kBuildingTypes, t->buildingType));
-        AddInt(n, "reqLvl", t->reqLvl);
-        type(t->type);
-        text();
-    } else if (auto* t = dynamic_cast<const EquipTask*>(&task)) {
-        n.append_attribute("xsi:type") = "EquipTask";
-        AddBool(n, "mandatory", t->mandatory);
-        AddInt(n, "count", t->count);
-        text();
-        type(t->type);
-        AddInt(n, "ItemId", t->itemId);
-    } else if (auto* t = dynamic_cast<const EventTask*>(&task)) {
-        n.append_attribute("xsi:type") = "EventTask";
-        AddBool(n, "mandatory", t->mandatory);
-        if (t->event) WriteEvent(Add(n, "event"), *t->event);
-        type(t->type);
-        text();
-    } else if (auto* t = dynamic_cast<const ItemTask*>(&task)) {
-        n.append_attribute("xsi:type") = "ItemTask";
-        AddBool(n, "mandatory", t->mandatory);
-        AddText(n, "itemType", EnumName(kItemTypes, static_cast<int>(t->itemType)));
-        AddInt(n, "count", t->count);
-        AddBool(n, "upgrade", t->upgrade);
-        AddBool(n, "mustBeEquipped", t->mustBeEquipped);
-        text();
-        type(t->type);
-        AddInt(n, "ItemId", t->itemId);
-    } else if (auto* t = dynamic_cast<const ResourseTask*>(&task)) {
-        n.append_attribute("xsi:type") = "ResourseTask";
-        AddBool(n, "mandatory", t->mandatory);
-        text();
-        AddInts(n, "resCounts", t->resCounts);
-        type(t->type);
-    } else {
-        throw WriteError("a task of an unknown kind cannot be written to the save");
-    }
-}
-
-void WriteQuest(xml_node n, const Quest& q) {
-    AddInt(n, "Id", q.id);
-    AddBool(n, "IsCompleted", q.isCompleted);
-    xml_node rewards = Add(n, "Rewards");
-    for (const auto& r : q.rewards) {
-        if (r) WriteRewardBody(Add(rewards, "IReward"), *r);
-        else AddNil(rewards, "IReward");
-    }
-    xml_node tasks = Add(n, "Tasks");
-    for (const auto& t : q.tasks) {
-        if (t) WriteTask(Add(tasks, "ITask"), *t);
-        else AddNil(tasks, "ITask");
-    }
-    AddOptText(n, "Name", q.name);
-    if (q.tasksState) AddBools(n, "TasksState", *q.tasksState);
-}
-
-void WriteState(xml_node root, const GameState& s) {
-    AddInts(root, "charactersWeapon", s.charactersWeapon);
-    AddInts(root, "charactersArmor", s.charactersArmor);
-    AddInts(root, "charactersTools", s.charactersTools);
-    AddInts(root, "charLvls", s.charLvls);
-    AddInts(root, "warehouseInvent", s.warehouseInvent);
-    AddInts(root, "resoures", s.resoures);
-    AddInts(root, "buildsLevels", s.buildsLevels);
-    AddBools(root, "buildsState", s.buildsState);
-    AddFloats(root, "bildsTime", s.bildsTime);
-    AddBools(root, "worksState", s.worksState);
-    AddFloats(root, "worksTime", s.worksTime);
-    AddText(root, "timeOfSave", s.timeOfSave);
-    AddText(root, "timeOfStart", s.timeOfStart);
-    xml_node events = Add(root, "events");
-    for (const EventState& e : s.events) {
-        xml_node n = Add(events, "EventState");
-        AddIntLists(n, "enemies", e.enemies);
-        AddTime(n, "time", e.time);
-        AddBool(n, "completed", e.completed);
-        AddBool(n, "delayed", e.delayed);
-        AddInt(n, "power", e.power);
-        AddText(n, "type", EnumName(kThreatTypes, static_cast<int>(e.type)));
-    }
-    AddInt(root, "health", s.health);
-    AddOptInts(root, "craftItemCode", s.craftItemCode);
-    AddInt(root, "craftItemTime", s.craftItemTime);
-    AddInt(root, "colonyLvl", s.colonyLvl);
-    AddInt(root, "colonyExp", s.colonyExp);
-    AddInts(root, "char1Skills", s.char1Skills);
-    AddInts(root, "char2Skills", s.char2Skills);
-    AddInts(root, "char3Skills", s.char3Skills);
-    AddInts(root, "charClasses", s.charClasses);
-    AddFloat(root, "healthTimer", s.healthTimer);
-    AddFloats(root, "resTimer", s.resTimer);
-    if (s.quest) WriteQuest(Add(root, "quest"), *s.quest);
-    AddInt(root, "lastCompletedLvl", s.lastCompletedLvl);
-    AddTime(root, "attackTime", s.attackTime);
-    AddBool(root, "eventGeneratorIsEnable", s.eventGeneratorIsEnable);
-    AddBool(root, "timeSkip", s.timeSkip);
-    AddTime(root, "gameTime", s.gameTime);
-    AddInt(root, "coinCount", s.coinCount);
-    AddInt(root, "speedBoost", s.speedBoost);
-    AddText(root, "speedBoostStart", s.speedBoostStart.ToRoundTrip());
-    AddBools(root, "evAtBtEnable", s.evAtBtEnable);
-    xml_node timers = Add(root, "attacksTimer");
-    for (const GameTime& t : s.attacksTimer) AddTime(timers, "GameTime", t);
-    AddInt(root, "takenDamage", s.takenDamage);
-    AddInt(root, "attackInd", s.attackInd);
-    AddTime(root, "leaveEventTime", s.leaveEventTime);
-    AddAttacks(root, "dailyEvents", s.dailyEvents);
-    AddAttacks(root, "levels", s.levels);
-    AddOptInts(root, "dailyComplete", s.dailyComplete);
-    AddBool(root, "workFirstTap", s.workFirstTap);
-    AddBool(root, "audioState", s.audioState);
-    AddBool(root, "wkReward", s.wkReward);
-    AddOptInts(root, "buildMaxLvl", s.buildMaxLvl);
-    if (s.skillState) {
-        xml_node n = Add(root, "skillState");
-        AddInts(n, "skillLvls", s.skillState->skillLvls);
-        AddInts(n, "charClasses", s.skillState->charClasses);
-        xml_node ids = Add(n, "charSkillsId");
-        for (const auto& inner : s.skillState->charSkillsId) {
-            if (inner) AddInts(ids, "ArrayOfInt", *inner);
-            else AddNil(ids, "ArrayOfInt");
-        }
-    }
-    AddBool(root, "essenceBonusTaken", s.essenceBonusTaken);
-    AddInt(root, "healthBonus", s.healthBonus);
-    AddInt(root, "minDamageBonus", s.minDamageBonus);
-    AddInt(root, "maxDamageBonus", s.maxDamageBonus);
-    AddInt(root, "workCountBonus", s.workCountBonus);
-    AddInt(root, "workTapBonus", s.workTapBonus);
-    AddInt(root, "buildSpeedBonus", s.buildSpeedBonus);
-    AddInt(root, "craftSpeedBonus", s.craftSpeedBonus);
-    AddInt(root, "toolIncomeBonus", s.toolIncomeBonus);
-    AddInt(root, "speedBonus", s.speedBonus);
-    AddInt(root, "defenceBonus", s.defenceBonus);
-    AddInt(root, "damageBonus", s.damageBonus);
-    AddInt(root, "towerDamageBonus", s.towerDamageBonus);
-    AddInt(root, "wallHealthBonus", s.wallHealthBonus);
-    AddInt(root, "colonyFreePoints", s.colonyFreePoints);
-    AddInt(root, "colonySpendPoints", s.colonySpendPoints);
-    AddInt(root, "dailyRewardRow", s.dailyRewardRow);
-    AddOptInts(root, "chestCount", s.chestCount);
-    AddBools(root, "mineCaveCompleted", s.mineCaveCompleted);
-    AddInt(root, "workBoostCd", s.workBoostCd);
-    xml_node boosts = Add(root, "boostStates");
-    for (const BoostState& b : s.boostStates) {
-        xml_node n = Add(boosts, "BoostState");
-        AddInt(n, "boostId", b.boostId);
-        AddFloat(n, "time", b.time);
-    }
-    AddOptText(root, "vers", s.vers);
-    if (s.marketState) {
-        const MarketState& m = *s.marketState;
-        xml_node n = Add(root, "marketState");
-        AddFloat(n, "traiderCd", m.traiderCd);
-        AddOptInts(n, "itemList", m.itemList);
-        AddFloat(n, "goneTime", m.goneTime);
-        AddBool(n, "traderIsHere", m.traderIsHere);
-        AddInts(n, "itemsPriceList", m.itemsPriceList);
-        AddBools(n, "hasBought", m.hasBought);
-    }
-    if (s.statistic) {
-        xml_node n = Add(root, "statistic");
-        AddInt(n, "gameTime", s.statistic->gameTime);
-        AddInt(n, "overallTime", s.statistic->overallTime);
-    }
-}
-
-// ------------------------------------------------------------------ reading
-
 struct ReadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the clean-up replaced, one line per value.
+using Notes = std::vector<std::string>;
+
 // Arrays in a save hold at most a few hundred items; this bounds what a hostile file can make us build.
 constexpr size_t kMaxItems = 100000;
+
+// ------------------------------------------------------------------ xml helpers
 
 std::string Where(xml_node n) {
     std::string path;
@@ -328,44 +45,44 @@ std::string Shown(const std::string& text) {
     return text.size() > 40 ? "\"" + text.substr(0, 40) + "...\"" : "\"" + text + "\"";
 }
 
+std::string Trimmed(const std::string& t) {
+    size_t a = t.find_first_not_of(" \t\r\n"), b = t.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? "" : t.substr(a, b - a + 1);
+}
+
+// The namespace a prefix stands for at `n`, empty when no declaration binds it.
+std::string NamespaceOf(xml_node n, const std::string& prefix) {
+    std::string decl = "xmlns:" + prefix;
+    for (xml_node p = n; p; p = p.parent())
+        if (pugi::xml_attribute a = p.attribute(decl.c_str())) return a.value();
+    return "";
+}
+
+// An attribute of the schema-instance namespace ("nil", "type") under whatever prefix the file binds to it.
+pugi::xml_attribute XsiAttribute(xml_node n, const char* local) {
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        std::string name = a.name();
+        size_t colon = name.find(':');
+        if (colon == std::string::npos || name.compare(colon + 1, std::string::npos, local) != 0) continue;
+        std::string prefix = name.substr(0, colon);
+        if (prefix == "xmlns") continue;
+        std::string ns = NamespaceOf(n, prefix);
+        if (ns == kXsiNamespace || (ns.empty() && prefix == "xsi")) return a;
+    }
+    return {};
+}
+
+bool IsNil(xml_node n) {
+    pugi::xml_attribute a = XsiAttribute(n, "nil");
+    return a && Trimmed(a.value()) == "true";
+}
+
+void AddNil(xml_node parent, const char* name) { parent.append_child(name).append_attribute("xsi:nil") = "true"; }
+
 std::string TextOf(xml_node n) {
     for (xml_node c = n.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) throw ReadError(Where(n) + " holds elements where a value belongs");
     return n.text().get();
-}
-
-int ReadInt(xml_node n) {
-    std::string t = TextOf(n);
-    auto v = engine::XmlText::ParseInt(t);
-    if (!v) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a whole number in range");
-    return *v;
-}
-bool ReadBool(xml_node n) {
-    std::string t = TextOf(n);
-    auto v = engine::XmlText::ParseBool(t);
-    if (!v) throw ReadError(Where(n) + " holds " + Shown(t) + ", not true or false");
-    return *v;
-}
-float ReadFloat(xml_node n) {
-    std::string t = TextOf(n);
-    auto v = engine::XmlText::ParseFloat(t);
-    if (!v) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a number in range");
-    return *v;
-}
-template <size_t N>
-int ReadEnum(xml_node n, const std::array<const char*, N>& names) {
-    std::string t = TextOf(n);
-    size_t a = t.find_first_not_of(" \t\r\n"), b = t.find_last_not_of(" \t\r\n");
-    t = a == std::string::npos ? "" : t.substr(a, b - a + 1);
-    for (size_t i = 0; i < N; ++i)
-        if (t == names[i]) return static_cast<int>(i);
-    if (auto v = engine::XmlText::ParseInt(t); v && *v >= 0 && static_cast<size_t>(*v) < N) return *v;
-    throw ReadError(Where(n) + " holds " + Shown(t) + ", which is none of its names");
-}
-
-bool IsNil(xml_node n) {
-    pugi::xml_attribute a = n.attribute("xsi:nil");
-    return a && std::string(a.value()) == "true";
 }
 
 // The items of an array element, whatever their names (a serializer names them by type).
@@ -378,321 +95,848 @@ void ForItems(xml_node n, F&& each) {
         each(c);
     }
 }
-template <typename F>
-void ForMembers(xml_node n, F&& each) {
-    for (xml_node c = n.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) each(std::string(c.name()), c);
-}
 
-std::vector<int> ReadInts(xml_node n) {
-    std::vector<int> out;
-    ForItems(n, [&](xml_node c) { out.push_back(ReadInt(c)); });
-    return out;
-}
-std::vector<bool> ReadBools(xml_node n) {
-    std::vector<bool> out;
-    ForItems(n, [&](xml_node c) { out.push_back(ReadBool(c)); });
-    return out;
-}
-std::vector<float> ReadFloats(xml_node n) {
-    std::vector<float> out;
-    ForItems(n, [&](xml_node c) { out.push_back(ReadFloat(c)); });
-    return out;
-}
-std::vector<std::vector<int>> ReadIntLists(xml_node n) {
-    std::vector<std::vector<int>> out;
-    ForItems(n, [&](xml_node c) { out.push_back(IsNil(c) ? std::vector<int>{} : ReadInts(c)); });
-    return out;
-}
+// ------------------------------------------------------------------ text XML 1.0 can carry
 
-GameTime ReadTime(xml_node n) {
-    GameTime t;
-    auto inRange = [&](xml_node c, int lo, int hi) {
-        int v = ReadInt(c);
-        if (v < lo || v > hi)
-            throw ReadError(Where(c) + " holds " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
-                            std::to_string(hi));
-        return v;
-    };
-    ForMembers(n, [&](const std::string& name, xml_node c) {
-        if (name == "Seconds") t.SetSeconds(inRange(c, 0, 59));
-        else if (name == "Min") t.SetMin(inRange(c, 0, 59));
-        else if (name == "Hour") t.SetHour(inRange(c, 0, 23));
-        else if (name == "Day") t.SetDay(inRange(c, 0, 1 << 30));
-    });
-    return t;
-}
-
-std::shared_ptr<IReward> ReadReward(xml_node n) {
-    if (IsNil(n)) return nullptr;
-    std::string kind = n.attribute("xsi:type").value();
-    if (kind == "ItemReward") {
-        auto r = std::make_shared<ItemReward>();
-        ForMembers(n, [&](const std::string& name, xml_node c) {
-            if (name == "itemId" || name == "ItemId") r->itemId = ReadInt(c);
-            else if (name == "type") r->type = static_cast<Quest::RewardType>(ReadEnum(c, kRewardTypes));
-            else if (name == "rewardString") r->rewardString = TextOf(c);
-        });
-        return r;
+// Decodes one UTF-8 character at `i`; false for a byte that starts no valid character.
+bool NextChar(const std::string& s, size_t& i, uint32_t& cp) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (n < 0 || i + static_cast<size_t>(n) >= s.size() + (n == 0 ? 1 : 0)) return false;
+    cp = n == 0 ? c : c & (0x3Fu >> n);
+    for (int k = 1; k <= n; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((cc & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (cc & 0x3F);
     }
-    if (kind == "ResourseReward") {
-        auto r = std::make_shared<ResourseReward>();
-        ForMembers(n, [&](const std::string& name, xml_node c) {
-            if (name == "resCounts") r->resCounts = ReadInts(c);
-            else if (name == "type") r->type = static_cast<Quest::RewardType>(ReadEnum(c, kRewardTypes));
-            else if (name == "rewardString") r->rewardString = TextOf(c);
-        });
-        return r;
-    }
-    if (kind == "ExpReward") {
-        auto r = std::make_shared<ExpReward>();
-        ForMembers(n, [&](const std::string& name, xml_node c) {
-            if (name == "expCount") r->expCount = ReadInt(c);
-            else if (name == "type") r->type = static_cast<Quest::RewardType>(ReadEnum(c, kRewardTypes));
-            else if (name == "charInd") r->charInd = ReadInt(c);
-            else if (name == "rewardString") r->rewardString = TextOf(c);
-        });
-        return r;
-    }
-    throw ReadError(Where(n) + " is a reward of the unknown kind " + Shown(kind));
-}
-
-// The base members shared by levels and events; false when the element is another member.
-bool ReadThreatMember(Threat& t, const std::string& name, xml_node c) {
-    if (name == "stack") t.stack = ReadIntLists(c);
-    else if (name == "power") t.power = ReadInt(c);
-    else if (name == "Completed") t.completed = ReadBool(c);
-    else if (name == "Reward") t.reward = ReadReward(c);
-    else if (name == "Type") t.type = static_cast<Threat::ThreatType>(ReadEnum(c, kThreatTypes));
-    else return false;
+    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000)) return false;
+    i += static_cast<size_t>(n) + 1;
     return true;
 }
 
-std::shared_ptr<Attack> ReadAttack(xml_node n) {
-    if (IsNil(n)) return nullptr;
-    auto a = std::make_shared<Attack>();
-    ForMembers(n, [&](const std::string& name, xml_node c) {
-        if (ReadThreatMember(*a, name, c)) return;
-        if (name == "enemyWallLvl") a->enemyWallLvl = ReadInt(c);
-        else if (name == "essenceCount") a->essenceCount = ReadInt(c);
-        else if (name == "Ind") a->ind = ReadInt(c);
-    });
-    return a;
+bool IsXmlChar(uint32_t cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
-std::shared_ptr<Event> ReadEvent(xml_node n) {
-    if (IsNil(n)) return nullptr;
-    auto e = std::make_shared<Event>();
-    ForMembers(n, [&](const std::string& name, xml_node c) {
-        if (ReadThreatMember(*e, name, c)) return;
-        if (name == "delayed") e->delayed = ReadBool(c);
-        else if (name == "essenceCount") e->essenceCount = ReadInt(c);
-        else if (name == "Time") e->time = ReadTime(c);
-    });
-    return e;
+bool IsXmlText(const std::string& s) {
+    size_t i = 0;
+    uint32_t cp = 0;
+    while (i < s.size())
+        if (!NextChar(s, i, cp) || !IsXmlChar(cp)) return false;
+    return true;
 }
 
-std::vector<std::shared_ptr<Attack>> ReadAttacks(xml_node n) {
-    std::vector<std::shared_ptr<Attack>> out;
-    ForItems(n, [&](xml_node c) { out.push_back(ReadAttack(c)); });
+// Each character XML cannot carry (or byte that is no UTF-8) becomes U+FFFD.
+std::string AsXmlText(const std::string& s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t start = i;
+        uint32_t cp = 0;
+        if (NextChar(s, i, cp) && IsXmlChar(cp)) {
+            out.append(s, start, i - start);
+        } else {
+            if (i == start) ++i;
+            out += "\xEF\xBF\xBD";
+        }
+    }
     return out;
 }
 
-std::shared_ptr<ITask> ReadTask(xml_node n) {
-    if (IsNil(n)) return nullptr;
-    std::string kind = n.attribute("xsi:type").value();
-    std::shared_ptr<ITask> task;
-    if (kind == "AttackTask") task = std::make_shared<AttackTask>();
-    else if (kind == "BuildTask") task = std::make_shared<BuildTask>();
-    else if (kind == "EquipTask") task = std::make_shared<EquipTask>();
-    else if (kind == "EventTask") task = std::make_shared<EventTask>();
-    else if (kind == "ItemTask") task = std::make_shared<ItemTask>();
-    else if (kind == "ResourseTask") task = std::make_shared<ResourseTask>();
-    else throw ReadError(Where(n) + " is a task of the unknown kind " + Shown(kind));
-    ForMembers(n, [&](const std::string& name, xml_node c) {
-        if (name == "mandatory") task->mandatory = ReadBool(c);
-        else if (name == "taskString") task->taskString = TextOf(c);
-        else if (auto* t = dynamic_cast<AttackTask*>(task.get())) {
-            if (name == "attackInd") t->attackInd = ReadInt(c);
-            else if (name == "type") t->type = static_cast<Quest::TaskType>(ReadEnum(c, kTaskTypes));
-        } else if (auto* t = dynamic_cast<BuildTask*>(task.get())) {
-            if (name == "buildingType") t->buildingType = ReadEnum(c, kBuildingTypes);
-            else if (name == "reqLvl") t->reqLvl = ReadInt(c);
-            else if (name == "type") t->type = static_cast<Quest::TaskType>(ReadEnum(c, kTaskTypes));
-        } else if (auto* t = dynamic_cast<EquipTask*>(task.get())) {
-            if (name == "count") t->count = ReadInt(c);
-            else if (name == "type") t->type = static_cast<Quest::TaskType>(ReadEnum(c, kTaskTypes));
-            else if (name == "ItemId") t->itemId = ReadInt(c);
-        } else if (auto* t = dynamic_cast<EventTask*>(task.get())) {
-            if (name == "event") t->event = ReadEvent(c);
-            else if (name == "type") t->type = static_cast<Quest::TaskType>(ReadEnum(c, kTaskTypes));
-        } else if (auto* t = dynamic_cast<ItemTask*>(task.get())) {
-            if (name == "itemType") t->itemType = static_cast<ItemTask::ItemType>(ReadEnum(c, kItemTypes));
-            else if (name == "count") t->count = ReadInt(c);
-            else if (name == "upgrade") t->upgrade = ReadBool(c);
-            else if (name == "mustBeEquipped") t->mustBeEquipped = ReadBool(c);
-            else if (name == "type") t->type = static_cast<Quest::TaskType>(ReadEnum(c, kTaskTypes));
-            else if (name == "ItemId") t->itemId = ReadInt(c);
-        } else if (auto* t = dynamic_cast<ResourseTask*>(task.get())) {
-            if (name == "resCounts") t->resCounts = ReadInts(c);
-            else if (name == "type") t->type = static_cast<Quest::TaskType>(ReadEnum(c, kTaskTypes));
+// ------------------------------------------------------------------ codecs
+// A codec knows one type: whether a member of it is present (absent ones are left out),
+// how it fills its element, how it reads it back, its JSON, and its clean-up (false when
+// the value itself cannot be written and the member takes its constructor's value).
+
+template <typename T, typename = void>
+struct Codec;
+
+struct IntCodec {
+    static constexpr const char* kItem = "int";
+    static bool Present(int) { return true; }
+    static void Put(xml_node n, int v) { n.text().set(std::to_string(v).c_str()); }
+    static void Get(xml_node n, int& v) {
+        std::string t = TextOf(n);
+        auto r = engine::XmlText::ParseInt(t);
+        if (!r) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a whole number in range");
+        v = *r;
+    }
+    static ordered_json Json(int v) { return v; }
+    static bool Dirty(int) { return false; }
+    static bool Clean(int&, const std::string&, Notes&) { return true; }
+};
+template <>
+struct Codec<int> : IntCodec {};
+
+template <>
+struct Codec<bool> {
+    static constexpr const char* kItem = "boolean";
+    static bool Present(bool) { return true; }
+    static void Put(xml_node n, bool v) { n.text().set(v ? "true" : "false"); }
+    static void Get(xml_node n, bool& v) {
+        std::string t = TextOf(n);
+        auto r = engine::XmlText::ParseBool(t);
+        if (!r) throw ReadError(Where(n) + " holds " + Shown(t) + ", not true or false");
+        v = *r;
+    }
+    static ordered_json Json(bool v) { return v; }
+    static bool Dirty(bool) { return false; }
+    static bool Clean(bool&, const std::string&, Notes&) { return true; }
+};
+
+template <>
+struct Codec<float> {
+    static constexpr const char* kItem = "float";
+    static bool Present(float) { return true; }
+    static void Put(xml_node n, float v) { n.text().set(FormatFloat(v).c_str()); }
+    static void Get(xml_node n, float& v) {
+        std::string t = TextOf(n);
+        auto r = engine::XmlText::ParseFloat(t);
+        if (!r) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a number in range");
+        v = *r;
+    }
+    // JSON has no infinities: they go as text, as in the save file.
+    static ordered_json Json(float v) { return std::isfinite(v) ? ordered_json(v) : ordered_json(FormatFloat(v)); }
+    static bool Dirty(float) { return false; }
+    static bool Clean(float&, const std::string&, Notes&) { return true; }
+};
+
+template <>
+struct Codec<std::string> {
+    static bool Present(const std::string&) { return true; }
+    static void Put(xml_node n, const std::string& v) {
+        // A standard serializer refuses such text; a file holding it could not be read back by one.
+        if (!IsXmlText(v)) throw WriteError(Where(n) + " holds characters an XML file cannot carry");
+        if (!v.empty()) n.text().set(v.c_str());
+    }
+    static void Get(xml_node n, std::string& v) { v = TextOf(n); }
+    static ordered_json Json(const std::string& v) { return IsXmlText(v) ? v : AsXmlText(v); }
+    static bool Dirty(const std::string& v) { return !IsXmlText(v); }
+    static bool Clean(std::string& v, const std::string& where, Notes& notes) {
+        if (IsXmlText(v)) return true;
+        v = AsXmlText(v);
+        notes.push_back(where + ": characters an XML file cannot carry were replaced");
+        return true;
+    }
+};
+
+template <>
+struct Codec<engine::DateTime> {
+    static bool Present(const engine::DateTime&) { return true; }
+    static void Put(xml_node n, const engine::DateTime& v) { n.text().set(v.ToRoundTrip().c_str()); }
+    static void Get(xml_node n, engine::DateTime& v) {
+        std::string t = TextOf(n);
+        if (!engine::DateTime::TryParseRoundTrip(t, v)) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a date and time");
+    }
+    static ordered_json Json(const engine::DateTime& v) { return v.ToRoundTrip(); }
+    static bool Dirty(const engine::DateTime&) { return false; }
+    static bool Clean(engine::DateTime&, const std::string&, Notes&) { return true; }
+};
+
+// An enumeration written by its names (`T` an enum or an int holding one).
+template <typename T, const auto& Names>
+struct EnumCodec {
+    static constexpr int kCount = static_cast<int>(std::size(Names));
+    static bool InRange(T v) { return static_cast<int>(v) >= 0 && static_cast<int>(v) < kCount; }
+    static bool Present(T) { return true; }
+    static void Put(xml_node n, T v) {
+        // The serializer would write a number the reader of this form refuses.
+        if (!InRange(v))
+            throw WriteError(Where(n) + " holds " + std::to_string(static_cast<int>(v)) + ", which is none of its names");
+        n.text().set(Names[static_cast<size_t>(v)]);
+    }
+    static void Get(xml_node n, T& v) {
+        std::string t = Trimmed(TextOf(n));
+        for (int i = 0; i < kCount; ++i)
+            if (t == Names[static_cast<size_t>(i)]) {
+                v = static_cast<T>(i);
+                return;
+            }
+        if (auto r = engine::XmlText::ParseInt(t); r && *r >= 0 && *r < kCount) {
+            v = static_cast<T>(*r);
+            return;
         }
-    });
-    return task;
+        throw ReadError(Where(n) + " holds " + Shown(t) + ", which is none of its names");
+    }
+    static ordered_json Json(T v) { return static_cast<int>(v); }
+    static bool Dirty(T v) { return !InRange(v); }
+    static bool Clean(T& v, const std::string& where, Notes& notes) {
+        if (InRange(v)) return true;
+        notes.push_back(where + ": " + std::to_string(static_cast<int>(v)) + " is none of its names");
+        return false;
+    }
+};
+
+// ---- records: one table each ----
+
+template <typename R>
+struct Field {
+    const char* name;
+    void (*write)(const R&, xml_node parent, const char* name);
+    void (*read)(R&, xml_node element);
+    void (*json)(const R&, ordered_json& object, const char* name);
+    void (*clean)(R&, const std::string& where, Notes&);
+    bool (*dirty)(const R&);  // holds what the clean-up would replace
+};
+
+template <typename M>
+struct MemberOf;
+template <typename C, typename T>
+struct MemberOf<T C::*> {
+    using type = T;
+};
+
+// A member `M` of `R` (or of a base of `R`) under `name`, with the codec of its type or `C`.
+template <typename R, auto M, typename C = Codec<typename MemberOf<decltype(M)>::type>>
+Field<R> F(const char* name) {
+    using T = typename MemberOf<decltype(M)>::type;
+    return {
+        name,
+        [](const R& r, xml_node parent, const char* nm) {
+            const T& v = r.*M;
+            if (C::Present(v)) C::Put(parent.append_child(nm), v);
+        },
+        [](R& r, xml_node e) { C::Get(e, r.*M); },
+        [](const R& r, ordered_json& j, const char* nm) { j[nm] = C::Json(r.*M); },
+        [](R& r, const std::string& where, Notes& notes) {
+            if (!C::Clean(r.*M, where, notes)) r.*M = R{}.*M;
+        },
+        [](const R& r) { return C::Dirty(r.*M); },
+    };
 }
 
-std::shared_ptr<Quest> ReadQuest(xml_node n) {
-    auto q = std::make_shared<Quest>();
-    ForMembers(n, [&](const std::string& name, xml_node c) {
-        if (name == "Id") q->id = ReadInt(c);
-        else if (name == "IsCompleted") q->isCompleted = ReadBool(c);
-        else if (name == "Rewards") {
-            q->rewards.clear();
-            ForItems(c, [&](xml_node r) { q->rewards.push_back(ReadReward(r)); });
-        } else if (name == "Tasks") {
-            q->tasks.clear();
-            ForItems(c, [&](xml_node t) { q->tasks.push_back(ReadTask(t)); });
-        } else if (name == "Name") q->name = TextOf(c);
-        else if (name == "TasksState") q->tasksState = ReadBools(c);
-    });
-    return q;
+// A property with a getter and a setter (the reader goes through the setter).
+template <typename R, int (R::*Get)() const, void (R::*Set)(int)>
+Field<R> P(const char* name) {
+    return {
+        name,
+        [](const R& r, xml_node parent, const char* nm) { IntCodec::Put(parent.append_child(nm), (r.*Get)()); },
+        [](R& r, xml_node e) {
+            int v = 0;
+            IntCodec::Get(e, v);
+            (r.*Set)(v);
+        },
+        [](const R& r, ordered_json& j, const char* nm) { j[nm] = (r.*Get)(); },
+        [](R&, const std::string&, Notes&) {},
+        [](const R&) { return false; },
+    };
 }
 
-void ReadState(xml_node root, GameState& s) {
-    ForMembers(root, [&](const std::string& name, xml_node c) {
-        if (name == "charactersWeapon") s.charactersWeapon = ReadInts(c);
-        else if (name == "charactersArmor") s.charactersArmor = ReadInts(c);
-        else if (name == "charactersTools") s.charactersTools = ReadInts(c);
-        else if (name == "charLvls") s.charLvls = ReadInts(c);
-        else if (name == "warehouseInvent") {
-            s.warehouseInvent = ReadInts(c);
-            if (s.warehouseInvent.size() > static_cast<size_t>(GameState::kWarehouseSlots))
-                throw ReadError(Where(c) + " holds " + std::to_string(s.warehouseInvent.size()) +
-                                " items; the warehouse has " + std::to_string(GameState::kWarehouseSlots) + " slots");
-        } else if (name == "resoures") s.resoures = ReadInts(c);
-        else if (name == "buildsLevels") s.buildsLevels = ReadInts(c);
-        else if (name == "buildsState") s.buildsState = ReadBools(c);
-        else if (name == "bildsTime") s.bildsTime = ReadFloats(c);
-        else if (name == "worksState") s.worksState = ReadBools(c);
-        else if (name == "worksTime") s.worksTime = ReadFloats(c);
-        else if (name == "timeOfSave") s.timeOfSave = TextOf(c);
-        else if (name == "timeOfStart") s.timeOfStart = TextOf(c);
-        else if (name == "events") {
-            s.events.clear();
-            ForItems(c, [&](xml_node en) {
-                EventState e;
-                ForMembers(en, [&](const std::string& m, xml_node v) {
-                    if (m == "enemies") e.enemies = ReadIntLists(v);
-                    else if (m == "time") e.time = ReadTime(v);
-                    else if (m == "completed") e.completed = ReadBool(v);
-                    else if (m == "delayed") e.delayed = ReadBool(v);
-                    else if (m == "power") e.power = ReadInt(v);
-                    else if (m == "type") e.type = static_cast<Threat::ThreatType>(ReadEnum(v, kThreatTypes));
-                });
-                s.events.push_back(std::move(e));
-            });
-        } else if (name == "health") s.health = ReadInt(c);
-        else if (name == "craftItemCode") s.craftItemCode = ReadInts(c);
-        else if (name == "craftItemTime") s.craftItemTime = ReadInt(c);
-        else if (name == "colonyLvl") s.colonyLvl = ReadInt(c);
-        else if (name == "colonyExp") s.colonyExp = ReadInt(c);
-        else if (name == "char1Skills") s.char1Skills = ReadInts(c);
-        else if (name == "char2Skills") s.char2Skills = ReadInts(c);
-        else if (name == "char3Skills") s.char3Skills = ReadInts(c);
-        else if (name == "charClasses") s.charClasses = ReadInts(c);
-        else if (name == "healthTimer") s.healthTimer = ReadFloat(c);
-        else if (name == "resTimer") s.resTimer = ReadFloats(c);
-        else if (name == "quest") s.quest = ReadQuest(c);
-        else if (name == "lastCompletedLvl") s.lastCompletedLvl = ReadInt(c);
-        else if (name == "attackTime") s.attackTime = ReadTime(c);
-        else if (name == "eventGeneratorIsEnable") s.eventGeneratorIsEnable = ReadBool(c);
-        else if (name == "timeSkip") s.timeSkip = ReadBool(c);
-        else if (name == "gameTime") s.gameTime = ReadTime(c);
-        else if (name == "coinCount") s.coinCount = ReadInt(c);
-        else if (name == "speedBoost") s.speedBoost = ReadInt(c);
-        else if (name == "speedBoostStart") {
-            std::string t = TextOf(c);
-            if (!engine::DateTime::TryParseRoundTrip(t, s.speedBoostStart))
-                throw ReadError(Where(c) + " holds " + Shown(t) + ", not a date and time");
-        } else if (name == "evAtBtEnable") s.evAtBtEnable = ReadBools(c);
-        else if (name == "attacksTimer") {
-            s.attacksTimer.clear();
-            ForItems(c, [&](xml_node t) { s.attacksTimer.push_back(ReadTime(t)); });
-        } else if (name == "takenDamage") s.takenDamage = ReadInt(c);
-        else if (name == "attackInd") s.attackInd = ReadInt(c);
-        else if (name == "leaveEventTime") s.leaveEventTime = ReadTime(c);
-        else if (name == "dailyEvents") s.dailyEvents = ReadAttacks(c);
-        else if (name == "levels") s.levels = ReadAttacks(c);
-        else if (name == "dailyComplete") s.dailyComplete = ReadInts(c);
-        else if (name == "workFirstTap") s.workFirstTap = ReadBool(c);
-        else if (name == "audioState") s.audioState = ReadBool(c);
-        else if (name == "wkReward") s.wkReward = ReadBool(c);
-        else if (name == "buildMaxLvl") s.buildMaxLvl = ReadInts(c);
-        else if (name == "skillState") {
-            auto st = std::make_shared<SkillState>();
-            ForMembers(c, [&](const std::string& m, xml_node v) {
-                if (m == "skillLvls") st->skillLvls = ReadInts(v);
-                else if (m == "charClasses") st->charClasses = ReadInts(v);
-                else if (m == "charSkillsId") {
-                    st->charSkillsId.clear();
-                    ForItems(v, [&](xml_node i) {
-                        st->charSkillsId.push_back(IsNil(i) ? std::nullopt : std::optional(ReadInts(i)));
-                    });
-                }
-            });
-            s.skillState = st;
-        } else if (name == "essenceBonusTaken") s.essenceBonusTaken = ReadBool(c);
-        else if (name == "healthBonus") s.healthBonus = ReadInt(c);
-        else if (name == "minDamageBonus") s.minDamageBonus = ReadInt(c);
-        else if (name == "maxDamageBonus") s.maxDamageBonus = ReadInt(c);
-        else if (name == "workCountBonus") s.workCountBonus = ReadInt(c);
-        else if (name == "workTapBonus") s.workTapBonus = ReadInt(c);
-        else if (name == "buildSpeedBonus") s.buildSpeedBonus = ReadInt(c);
-        else if (name == "craftSpeedBonus") s.craftSpeedBonus = ReadInt(c);
-        else if (name == "toolIncomeBonus") s.toolIncomeBonus = ReadInt(c);
-        else if (name == "speedBonus") s.speedBonus = ReadInt(c);
-        else if (name == "defenceBonus") s.defenceBonus = ReadInt(c);
-        else if (name == "damageBonus") s.damageBonus = ReadInt(c);
-        else if (name == "towerDamageBonus") s.towerDamageBonus = ReadInt(c);
-        else if (name == "wallHealthBonus") s.wallHealthBonus = ReadInt(c);
-        else if (name == "colonyFreePoints") s.colonyFreePoints = ReadInt(c);
-        else if (name == "colonySpendPoints") s.colonySpendPoints = ReadInt(c);
-        else if (name == "dailyRewardRow") s.dailyRewardRow = ReadInt(c);
-        else if (name == "chestCount") s.chestCount = ReadInts(c);
-        else if (name == "mineCaveCompleted") s.mineCaveCompleted = ReadBools(c);
-        else if (name == "workBoostCd") s.workBoostCd = ReadInt(c);
-        else if (name == "boostStates") {
-            s.boostStates.clear();
-            ForItems(c, [&](xml_node bn) {
-                BoostState b;
-                ForMembers(bn, [&](const std::string& m, xml_node v) {
-                    if (m == "boostId") b.boostId = ReadInt(v);
-                    else if (m == "time") b.time = ReadFloat(v);
-                });
-                s.boostStates.push_back(b);
-            });
-        } else if (name == "vers") s.vers = TextOf(c);
-        else if (name == "marketState") {
-            auto m = std::make_shared<MarketState>();
-            ForMembers(c, [&](const std::string& k, xml_node v) {
-                if (k == "traiderCd") m->traiderCd = ReadFloat(v);
-                else if (k == "itemList") m->itemList = ReadInts(v);
-                else if (k == "goneTime") m->goneTime = ReadFloat(v);
-                else if (k == "traderIsHere") m->traderIsHere = ReadBool(v);
-                else if (k == "itemsPriceList") m->itemsPriceList = ReadInts(v);
-                else if (k == "hasBought") m->hasBought = ReadBools(v);
-            });
-            s.marketState = m;
-        } else if (name == "statistic") {
-            auto st = std::make_shared<Statistic>();
-            ForMembers(c, [&](const std::string& k, xml_node v) {
-                if (k == "gameTime") st->gameTime = ReadInt(v);
-                else if (k == "overallTime") st->overallTime = ReadInt(v);
-            });
-            s.statistic = st;
-        }
-    });
+template <typename R>
+struct Table;  // static const std::vector<Field<R>>& Fields(); static constexpr const char* kItem
+
+template <typename R>
+concept HasTable = requires { Table<R>::Fields(); };
+
+template <typename R>
+void PutFields(xml_node n, const R& r) {
+    for (const Field<R>& f : Table<R>::Fields()) f.write(r, n, f.name);
 }
+template <typename R>
+void GetFields(xml_node n, R& r) {
+    const auto& fields = Table<R>::Fields();
+    for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        const char* name = c.name();
+        for (const Field<R>& f : fields)
+            if (std::strcmp(f.name, name) == 0) {
+                f.read(r, c);
+                break;
+            }
+    }
+}
+template <typename R>
+ordered_json JsonFields(const R& r) {
+    ordered_json j = ordered_json::object();
+    for (const Field<R>& f : Table<R>::Fields()) f.json(r, j, f.name);
+    return j;
+}
+template <typename R>
+bool DirtyFields(const R& r) {
+    for (const Field<R>& f : Table<R>::Fields())
+        if (f.dirty(r)) return true;
+    return false;
+}
+template <typename R>
+void CleanFields(R& r, const std::string& where, Notes& notes) {
+    for (const Field<R>& f : Table<R>::Fields()) f.clean(r, where + "/" + f.name, notes);
+}
+
+template <HasTable R>
+struct Codec<R> {
+    static constexpr const char* kItem = Table<R>::kItem;
+    static bool Present(const R&) { return true; }
+    static void Put(xml_node n, const R& r) { PutFields(n, r); }
+    static void Get(xml_node n, R& r) {
+        r = R{};
+        GetFields(n, r);
+    }
+    static ordered_json Json(const R& r) { return JsonFields(r); }
+    static bool Dirty(const R& r) { return DirtyFields(r); }
+    static bool Clean(R& r, const std::string& where, Notes& notes) {
+        CleanFields(r, where, notes);
+        return true;
+    }
+};
+
+// ---- polymorphic records (rewards, tasks): the kind goes in xsi:type ----
+
+template <typename Base>
+struct Kind {
+    const char* name;
+    bool writable;  // a kind the file form has no name for is only reported, never written
+    bool (*is)(const Base&);
+    std::shared_ptr<Base> (*make)();
+    std::shared_ptr<Base> (*clone)(const Base&);
+    void (*put)(xml_node, const Base&);
+    void (*get)(xml_node, Base&);
+    ordered_json (*json)(const Base&);
+    void (*clean)(Base&, const std::string&, Notes&);
+    bool (*dirty)(const Base&);
+};
+
+template <typename K, typename Base>
+Kind<Base> MakeKind(const char* name, bool writable = true) {
+    return {
+        name,
+        writable,
+        [](const Base& b) { return dynamic_cast<const K*>(&b) != nullptr; },
+        []() -> std::shared_ptr<Base> { return std::make_shared<K>(); },
+        [](const Base& b) -> std::shared_ptr<Base> { return std::make_shared<K>(static_cast<const K&>(b)); },
+        [](xml_node n, const Base& b) { PutFields(n, static_cast<const K&>(b)); },
+        [](xml_node n, Base& b) { GetFields(n, static_cast<K&>(b)); },
+        [](const Base& b) { return JsonFields(static_cast<const K&>(b)); },
+        [](Base& b, const std::string& where, Notes& notes) { CleanFields(static_cast<K&>(b), where, notes); },
+        [](const Base& b) { return DirtyFields(static_cast<const K&>(b)); },
+    };
+}
+
+template <typename Base>
+struct Kinds;  // static const std::vector<Kind<Base>>& All(); kItem; kWhat
+
+template <typename Base>
+concept HasKinds = requires { Kinds<Base>::All(); };
+
+template <typename Base>
+const Kind<Base>* KindOf(const Base& b) {
+    for (const Kind<Base>& k : Kinds<Base>::All())
+        if (k.is(b)) return &k;
+    return nullptr;
+}
+
+// ---- absent-able values: optional, shared records, shared polymorphic records ----
+
+template <typename T>
+struct Codec<std::optional<T>> {
+    static constexpr const char* kItem = Codec<T>::kItem;
+    static constexpr bool kNullable = true;
+    static bool Present(const std::optional<T>& v) { return v.has_value(); }
+    static void Put(xml_node n, const std::optional<T>& v) { Codec<T>::Put(n, *v); }
+    static void Get(xml_node n, std::optional<T>& v) {
+        if (IsNil(n)) {
+            v.reset();
+            return;
+        }
+        v.emplace();
+        Codec<T>::Get(n, *v);
+    }
+    static ordered_json Json(const std::optional<T>& v) { return v ? Codec<T>::Json(*v) : ordered_json(nullptr); }
+    static bool Dirty(const std::optional<T>& v) { return v && Codec<T>::Dirty(*v); }
+    static bool Clean(std::optional<T>& v, const std::string& where, Notes& notes) {
+        if (v && !Codec<T>::Clean(*v, where, notes)) v = T{};
+        return true;
+    }
+};
+
+template <HasTable R>
+struct Codec<std::shared_ptr<R>> {
+    static constexpr const char* kItem = Table<R>::kItem;
+    static constexpr bool kNullable = true;
+    static bool Present(const std::shared_ptr<R>& v) { return v != nullptr; }
+    static void Put(xml_node n, const std::shared_ptr<R>& v) { PutFields(n, *v); }
+    static void Get(xml_node n, std::shared_ptr<R>& v) {
+        if (IsNil(n)) {
+            v.reset();
+            return;
+        }
+        v = std::make_shared<R>();
+        GetFields(n, *v);
+    }
+    static ordered_json Json(const std::shared_ptr<R>& v) { return v ? JsonFields(*v) : ordered_json(nullptr); }
+    // Records are shared between copies of the state: a repair goes into a copy of its own.
+    static bool Dirty(const std::shared_ptr<R>& v) { return v && DirtyFields(*v); }
+    static bool Clean(std::shared_ptr<R>& v, const std::string& where, Notes& notes) {
+        if (!Dirty(v)) return true;
+        R copy = *v;
+        Notes found;
+        CleanFields(copy, where, found);
+        if (!found.empty()) {
+            v = std::make_shared<R>(std::move(copy));
+            notes.insert(notes.end(), found.begin(), found.end());
+        }
+        return true;
+    }
+};
+
+template <HasKinds Base>
+struct Codec<std::shared_ptr<Base>> {
+    static constexpr const char* kItem = Kinds<Base>::kItem;
+    static constexpr bool kNullable = true;
+    static bool Present(const std::shared_ptr<Base>& v) { return v != nullptr; }
+    static void Put(xml_node n, const std::shared_ptr<Base>& v) {
+        const Kind<Base>* k = KindOf(*v);
+        if (!k || !k->writable)
+            throw WriteError(std::string("a ") + Kinds<Base>::kWhat + " of the kind " + (k ? k->name : "unknown") +
+                             " cannot be written to the save");
+        n.append_attribute("xsi:type") = k->name;
+        k->put(n, *v);
+    }
+    static void Get(xml_node n, std::shared_ptr<Base>& v) {
+        if (IsNil(n)) {
+            v.reset();
+            return;
+        }
+        pugi::xml_attribute type = XsiAttribute(n, "type");
+        std::string kind = type ? Trimmed(type.value()) : "";
+        for (const Kind<Base>& k : Kinds<Base>::All())
+            if (k.writable && kind == k.name) {
+                v = k.make();
+                k.get(n, *v);
+                return;
+            }
+        throw ReadError(Where(n) + " is a " + Kinds<Base>::kWhat + " of the unknown kind " + Shown(kind));
+    }
+    static ordered_json Json(const std::shared_ptr<Base>& v) {
+        if (!v) return nullptr;
+        const Kind<Base>* k = KindOf(*v);
+        ordered_json j = {{"$type", k ? k->name : "unknown"}};
+        if (k) j.update(k->json(*v));
+        return j;
+    }
+    static bool Dirty(const std::shared_ptr<Base>& v) {
+        const Kind<Base>* k = v ? KindOf(*v) : nullptr;
+        return k && k->dirty(*v);
+    }
+    static bool Clean(std::shared_ptr<Base>& v, const std::string& where, Notes& notes) {
+        if (!Dirty(v)) return true;
+        const Kind<Base>* k = KindOf(*v);
+        std::shared_ptr<Base> copy = k->clone(*v);
+        Notes found;
+        k->clean(*copy, where, found);
+        if (!found.empty()) {
+            v = copy;
+            notes.insert(notes.end(), found.begin(), found.end());
+        }
+        return true;
+    }
+};
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+template <typename T, typename = void>
+struct IsNullable : std::false_type {};
+template <typename T>
+struct IsNullable<T, std::void_t<decltype(Codec<T>::kNullable)>> : std::true_type {};
+
+// ---- arrays and lists: one child per item, named after the item type ----
+
+template <typename T, typename ItemCodec = Codec<T>>
+struct ListCodec {
+    static constexpr const char* kItem = "ArrayOfInt";  // the only array that stands as an item
+    static bool Present(const std::vector<T>&) { return true; }
+    static void Put(xml_node n, const std::vector<T>& v) {
+        for (const auto& item : v) {
+            const T& x = item;
+            if (ItemCodec::Present(x)) ItemCodec::Put(n.append_child(ItemCodec::kItem), x);
+            else AddNil(n, ItemCodec::kItem);
+        }
+    }
+    static void Get(xml_node n, std::vector<T>& v) {
+        v.clear();
+        if (IsNil(n)) return;
+        ForItems(n, [&](xml_node c) {
+            T x{};
+            // An absent inner list reads as an empty one; other absent items are the item codec's to judge.
+            if (!IsVector<T>::value || IsNullable<T>::value || !IsNil(c)) ItemCodec::Get(c, x);
+            v.push_back(std::move(x));
+        });
+    }
+    static ordered_json Json(const std::vector<T>& v) {
+        ordered_json a = ordered_json::array();
+        for (const auto& item : v) a.push_back(ItemCodec::Json(static_cast<const T&>(item)));
+        return a;
+    }
+    static bool Dirty(const std::vector<T>& v) {
+        if constexpr (std::is_same_v<T, bool>) return false;
+        else
+            for (const T& x : v)
+                if (ItemCodec::Dirty(x)) return true;
+        return false;
+    }
+    static bool Clean(std::vector<T>& v, const std::string& where, Notes& notes) {
+        if constexpr (!std::is_same_v<T, bool>)
+            for (size_t i = 0; i < v.size(); ++i)
+                if (ItemCodec::Dirty(v[i]) && !ItemCodec::Clean(v[i], where + "[" + std::to_string(i) + "]", notes))
+                    v[i] = T{};
+        return true;
+    }
+};
+template <typename T>
+struct Codec<std::vector<T>> : ListCodec<T> {};
+
+// The warehouse has a fixed number of slots; a file with more is not one of ours.
+struct WarehouseCodec : ListCodec<int> {
+    static void Get(xml_node n, std::vector<int>& v) {
+        ListCodec<int>::Get(n, v);
+        if (v.size() > static_cast<size_t>(GameState::kWarehouseSlots))
+            throw ReadError(Where(n) + " holds " + std::to_string(v.size()) + " items; the warehouse has " +
+                            std::to_string(GameState::kWarehouseSlots) + " slots");
+    }
+};
+
+// ------------------------------------------------------------------ the tables
+
+constexpr std::array<const char*, 4> kThreatTypes = {"ATTACK", "EVENT", "QUEST", "SUDDEN"};
+constexpr std::array<const char*, 4> kRewardTypes = {"EXP_REWARD", "ITEM_REWARD", "RESOURSE_REWARD", "CHEST_REWARD"};
+constexpr std::array<const char*, 8> kTaskTypes = {"ATTACK_TASK", "BUILD_TASK",    "EVENT_TASK", "ITEM_TASK",
+                                                   "RESOURSE_TASK", "EQUIP_TASK", "LVL_TASK",   "CLASS_TASK"};
+constexpr std::array<const char*, 6> kBuildingTypes = {"HIDEOUT", "WAREHOUSE", "WORKSHOP",
+                                                       "WALL",    "MINE",      "TRAINING_GROUND"};
+constexpr std::array<const char*, 3> kItemTypes = {"WEAPON", "ARMOR", "TOOL"};
+
+template <>
+struct Codec<Threat::ThreatType> : EnumCodec<Threat::ThreatType, kThreatTypes> {};
+template <>
+struct Codec<Quest::RewardType> : EnumCodec<Quest::RewardType, kRewardTypes> {};
+template <>
+struct Codec<Quest::TaskType> : EnumCodec<Quest::TaskType, kTaskTypes> {};
+template <>
+struct Codec<ItemTask::ItemType> : EnumCodec<ItemTask::ItemType, kItemTypes> {};
+using BuildingTypeCodec = EnumCodec<int, kBuildingTypes>;
+
+template <>
+struct Table<GameTime> {
+    static constexpr const char* kItem = "GameTime";
+    static const std::vector<Field<GameTime>>& Fields() {
+        // Through the setters, as the clock stores them: 75 seconds carry into the minute,
+        // negative values stay (a countdown can run below zero).
+        static const std::vector<Field<GameTime>> f = {
+            P<GameTime, &GameTime::Seconds, &GameTime::SetSeconds>("Seconds"),
+            P<GameTime, &GameTime::Min, &GameTime::SetMin>("Min"),
+            P<GameTime, &GameTime::Hour, &GameTime::SetHour>("Hour"),
+            P<GameTime, &GameTime::Day, &GameTime::SetDay>("Day"),
+        };
+        return f;
+    }
+};
+
+template <>
+struct Table<EventState> {
+    static constexpr const char* kItem = "EventState";
+    static const std::vector<Field<EventState>>& Fields() {
+        using R = EventState;
+        static const std::vector<Field<R>> f = {
+            F<R, &R::enemies>("enemies"), F<R, &R::time>("time"),   F<R, &R::completed>("completed"),
+            F<R, &R::delayed>("delayed"), F<R, &R::power>("power"), F<R, &R::type>("type"),
+        };
+        return f;
+    }
+};
+
+template <>
+struct Table<ItemReward> {
+    static const std::vector<Field<ItemReward>>& Fields() {
+        using R = ItemReward;
+        // ItemId is the property that reads and writes itemId.
+        static const std::vector<Field<R>> f = {F<R, &R::itemId>("itemId"), F<R, &R::type>("type"),
+                                                F<R, &R::rewardString>("rewardString"), F<R, &R::itemId>("ItemId")};
+        return f;
+    }
+};
+template <>
+struct Table<ResourseReward> {
+    static const std::vector<Field<ResourseReward>>& Fields() {
+        using R = ResourseReward;
+        static const std::vector<Field<R>> f = {F<R, &R::resCounts>("resCounts"), F<R, &R::type>("type"),
+                                                F<R, &R::rewardString>("rewardString")};
+        return f;
+    }
+};
+template <>
+struct Table<ExpReward> {
+    static const std::vector<Field<ExpReward>>& Fields() {
+        using R = ExpReward;
+        static const std::vector<Field<R>> f = {F<R, &R::expCount>("expCount"), F<R, &R::type>("type"),
+                                                F<R, &R::charInd>("charInd"), F<R, &R::rewardString>("rewardString")};
+        return f;
+    }
+};
+template <>
+struct Table<ChestReward> {
+    static const std::vector<Field<ChestReward>>& Fields() {
+        using R = ChestReward;
+        static const std::vector<Field<R>> f = {F<R, &R::chestInd>("chestInd"), F<R, &R::chestCount>("chestCount"),
+                                                F<R, &R::type>("type"), F<R, &R::rewardString>("rewardString")};
+        return f;
+    }
+};
+template <>
+struct Kinds<IReward> {
+    static constexpr const char* kItem = "IReward";
+    static constexpr const char* kWhat = "reward";
+    static const std::vector<Kind<IReward>>& All() {
+        static const std::vector<Kind<IReward>> k = {
+            MakeKind<ItemReward, IReward>("ItemReward"),
+            MakeKind<ResourseReward, IReward>("ResourseReward"),
+            MakeKind<ExpReward, IReward>("ExpReward"),
+            MakeKind<ChestReward, IReward>("ChestReward", false),
+        };
+        return k;
+    }
+};
+
+// Threat members first (the base record), then the kind's own.
+template <typename R>
+std::vector<Field<R>> ThreatFields() {
+    return {F<R, &Threat::stack>("stack"), F<R, &Threat::power>("power"), F<R, &Threat::completed>("Completed"),
+            F<R, &Threat::reward>("Reward"), F<R, &Threat::type>("Type")};
+}
+
+template <>
+struct Table<Attack> {
+    static constexpr const char* kItem = "Attack";
+    static const std::vector<Field<Attack>>& Fields() {
+        static const std::vector<Field<Attack>> f = [] {
+            auto v = ThreatFields<Attack>();
+            v.push_back(F<Attack, &Attack::enemyWallLvl>("enemyWallLvl"));
+            v.push_back(F<Attack, &Attack::essenceCount>("essenceCount"));
+            v.push_back(F<Attack, &Attack::ind>("Ind"));
+            return v;
+        }();
+        return f;
+    }
+};
+template <>
+struct Table<Event> {
+    static const std::vector<Field<Event>>& Fields() {
+        static const std::vector<Field<Event>> f = [] {
+            auto v = ThreatFields<Event>();
+            v.push_back(F<Event, &Event::delayed>("delayed"));
+            v.push_back(F<Event, &Event::essenceCount>("essenceCount"));
+            v.push_back(F<Event, &Event::time>("Time"));
+            return v;
+        }();
+        return f;
+    }
+};
+
+template <>
+struct Table<AttackTask> {
+    static const std::vector<Field<AttackTask>>& Fields() {
+        using R = AttackTask;
+        static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"), F<R, &R::attackInd>("attackInd"),
+                                                F<R, &R::type>("type"), F<R, &ITask::taskString>("taskString")};
+        return f;
+    }
+};
+template <>
+struct Table<BuildTask> {
+    static const std::vector<Field<BuildTask>>& Fields() {
+        using R = BuildTask;
+        static const std::vector<Field<R>> f = {
+            F<R, &ITask::mandatory>("mandatory"), F<R, &R::buildingType, BuildingTypeCodec>("buildingType"),
+            F<R, &R::reqLvl>("reqLvl"), F<R, &R::type>("type"), F<R, &ITask::taskString>("taskString")};
+        return f;
+    }
+};
+template <>
+struct Table<EquipTask> {
+    static const std::vector<Field<EquipTask>>& Fields() {
+        using R = EquipTask;
+        static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"), F<R, &R::count>("count"),
+                                                F<R, &ITask::taskString>("taskString"), F<R, &R::type>("type"),
+                                                F<R, &R::itemId>("ItemId")};
+        return f;
+    }
+};
+template <>
+struct Table<EventTask> {
+    static const std::vector<Field<EventTask>>& Fields() {
+        using R = EventTask;
+        static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"), F<R, &R::event>("event"),
+                                                F<R, &R::type>("type"), F<R, &ITask::taskString>("taskString")};
+        return f;
+    }
+};
+template <>
+struct Table<ItemTask> {
+    static const std::vector<Field<ItemTask>>& Fields() {
+        using R = ItemTask;
+        static const std::vector<Field<R>> f = {
+            F<R, &ITask::mandatory>("mandatory"),   F<R, &R::itemType>("itemType"),
+            F<R, &R::count>("count"),               F<R, &R::upgrade>("upgrade"),
+            F<R, &R::mustBeEquipped>("mustBeEquipped"), F<R, &ITask::taskString>("taskString"),
+            F<R, &R::type>("type"),                 F<R, &R::itemId>("ItemId")};
+        return f;
+    }
+};
+template <>
+struct Table<ResourseTask> {
+    static const std::vector<Field<ResourseTask>>& Fields() {
+        using R = ResourseTask;
+        static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"),
+                                                F<R, &ITask::taskString>("taskString"),
+                                                F<R, &R::resCounts>("resCounts"), F<R, &R::type>("type")};
+        return f;
+    }
+};
+template <>
+struct Kinds<ITask> {
+    static constexpr const char* kItem = "ITask";
+    static constexpr const char* kWhat = "task";
+    static const std::vector<Kind<ITask>>& All() {
+        static const std::vector<Kind<ITask>> k = {
+            MakeKind<AttackTask, ITask>("AttackTask"), MakeKind<BuildTask, ITask>("BuildTask"),
+            MakeKind<EquipTask, ITask>("EquipTask"),   MakeKind<EventTask, ITask>("EventTask"),
+            MakeKind<ItemTask, ITask>("ItemTask"),     MakeKind<ResourseTask, ITask>("ResourseTask"),
+        };
+        return k;
+    }
+};
+
+template <>
+struct Table<Quest> {
+    static const std::vector<Field<Quest>>& Fields() {
+        using R = Quest;
+        static const std::vector<Field<R>> f = {
+            F<R, &R::id>("Id"),     F<R, &R::isCompleted>("IsCompleted"), F<R, &R::rewards>("Rewards"),
+            F<R, &R::tasks>("Tasks"), F<R, &R::name>("Name"),             F<R, &R::tasksState>("TasksState")};
+        return f;
+    }
+};
+
+template <>
+struct Table<SkillState> {
+    static const std::vector<Field<SkillState>>& Fields() {
+        using R = SkillState;
+        static const std::vector<Field<R>> f = {F<R, &R::skillLvls>("skillLvls"), F<R, &R::charClasses>("charClasses"),
+                                                F<R, &R::charSkillsId>("charSkillsId")};
+        return f;
+    }
+};
+template <>
+struct Table<BoostState> {
+    static constexpr const char* kItem = "BoostState";
+    static const std::vector<Field<BoostState>>& Fields() {
+        using R = BoostState;
+        static const std::vector<Field<R>> f = {F<R, &R::boostId>("boostId"), F<R, &R::time>("time")};
+        return f;
+    }
+};
+template <>
+struct Table<MarketState> {
+    static const std::vector<Field<MarketState>>& Fields() {
+        using R = MarketState;
+        static const std::vector<Field<R>> f = {
+            F<R, &R::traiderCd>("traiderCd"),         F<R, &R::itemList>("itemList"),
+            F<R, &R::goneTime>("goneTime"),           F<R, &R::traderIsHere>("traderIsHere"),
+            F<R, &R::itemsPriceList>("itemsPriceList"), F<R, &R::hasBought>("hasBought")};
+        return f;
+    }
+};
+template <>
+struct Table<Statistic> {
+    static const std::vector<Field<Statistic>>& Fields() {
+        using R = Statistic;
+        static const std::vector<Field<R>> f = {F<R, &R::gameTime>("gameTime"), F<R, &R::overallTime>("overallTime")};
+        return f;
+    }
+};
+
+template <>
+struct Table<GameState> {
+    static const std::vector<Field<GameState>>& Fields() {
+        using R = GameState;
+        static const std::vector<Field<R>> f = {
+            F<R, &R::charactersWeapon>("charactersWeapon"),
+            F<R, &R::charactersArmor>("charactersArmor"),
+            F<R, &R::charactersTools>("charactersTools"),
+            F<R, &R::charLvls>("charLvls"),
+            F<R, &R::warehouseInvent, WarehouseCodec>("warehouseInvent"),
+            F<R, &R::resoures>("resoures"),
+            F<R, &R::buildsLevels>("buildsLevels"),
+            F<R, &R::buildsState>("buildsState"),
+            F<R, &R::bildsTime>("bildsTime"),
+            F<R, &R::worksState>("worksState"),
+            F<R, &R::worksTime>("worksTime"),
+            F<R, &R::timeOfSave>("timeOfSave"),
+            F<R, &R::timeOfStart>("timeOfStart"),
+            F<R, &R::events>("events"),
+            F<R, &R::health>("health"),
+            F<R, &R::craftItemCode>("craftItemCode"),
+            F<R, &R::craftItemTime>("craftItemTime"),
+            F<R, &R::colonyLvl>("colonyLvl"),
+            F<R, &R::colonyExp>("colonyExp"),
+            F<R, &R::char1Skills>("char1Skills"),
+            F<R, &R::char2Skills>("char2Skills"),
+            F<R, &R::char3Skills>("char3Skills"),
+            F<R, &R::charClasses>("charClasses"),
+            F<R, &R::healthTimer>("healthTimer"),
+            F<R, &R::resTimer>("resTimer"),
+            F<R, &R::quest>("quest"),
+            F<R, &R::lastCompletedLvl>("lastCompletedLvl"),
+            F<R, &R::attackTime>("attackTime"),
+            F<R, &R::eventGeneratorIsEnable>("eventGeneratorIsEnable"),
+            F<R, &R::timeSkip>("timeSkip"),
+            F<R, &R::gameTime>("gameTime"),
+            F<R, &R::coinCount>("coinCount"),
+            F<R, &R::speedBoost>("speedBoost"),
+            F<R, &R::speedBoostStart>("speedBoostStart"),
+            F<R, &R::evAtBtEnable>("evAtBtEnable"),
+            F<R, &R::attacksTimer>("attacksTimer"),
+            F<R, &R::takenDamage>("takenDamage"),
+            F<R, &R::attackInd>("attackInd"),
+            F<R, &R::leaveEventTime>("leaveEventTime"),
+            F<R, &R::dailyEvents>("dailyEvents"),
+            F<R, &R::levels>("levels"),
+            F<R, &R::dailyComplete>("dailyComplete"),
+            F<R, &R::workFirstTap>("workFirstTap"),
+            F<R, &R::audioState>("audioState"),
+            F<R, &R::wkReward>("wkReward"),
+            F<R, &R::buildMaxLvl>("buildMaxLvl"),
+            F<R, &R::skillState>("skillState"),
+            F<R, &R::essenceBonusTaken>("essenceBonusTaken"),
+            F<R, &R::healthBonus>("healthBonus"),
+            F<R, &R::minDamageBonus>("minDamageBonus"),
+            F<R, &R::maxDamageBonus>("maxDamageBonus"),
+            F<R, &R::workCountBonus>("workCountBonus"),
+            F<R, &R::workTapBonus>("workTapBonus"),
+            F<R, &R::buildSpeedBonus>("buildSpeedBonus"),
+            F<R, &R::craftSpeedBonus>("craftSpeedBonus"),
+            F<R, &R::toolIncomeBonus>("toolIncomeBonus"),
+            F<R, &R::speedBonus>("speedBonus"),
+            F<R, &R::defenceBonus>("defenceBonus"),
+            F<R, &R::damageBonus>("damageBonus"),
+            F<R, &R::towerDamageBonus>("towerDamageBonus"),
+            F<R, &R::wallHealthBonus>("wallHealthBonus"),
+            F<R, &R::colonyFreePoints>("colonyFreePoints"),
+            F<R, &R::colonySpendPoints>("colonySpendPoints"),
+            F<R, &R::dailyRewardRow>("dailyRewardRow"),
+            F<R, &R::chestCount>("chestCount"),
+            F<R, &R::mineCaveCompleted>("mineCaveCompleted"),
+            F<R, &R::workBoostCd>("workBoostCd"),
+            F<R, &R::boostStates>("boostStates"),
+            F<R, &R::vers>("vers"),
+            F<R, &R::marketState>("marketState"),
+            F<R, &R::statistic>("statistic"),
+        };
+        return f;
+    }
+};
 
 }  // namespace
 
@@ -702,7 +946,7 @@ bool Write(const GameState& state, std::string& out, std::string& error) {
     try {
         pugi::xml_document doc;
         xml_node root = engine::XmlText::NewDocument(doc, "GameState");
-        WriteState(root, state);
+        PutFields(root, state);
         out = engine::XmlText::Write(doc);
         return true;
     } catch (const std::exception& e) {
@@ -729,13 +973,27 @@ bool Read(const std::string& text, GameState& out, std::string& error) {
     }
     try {
         GameState read;
-        ReadState(root, read);
+        GetFields(root, read);
         out = std::move(read);
         return true;
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
+}
+
+ordered_json ToJson(const GameState& state) { return JsonFields(state); }
+
+std::vector<std::string> Clean(GameState& state) {
+    Notes notes;
+    CleanFields(state, "GameState", notes);
+    return notes;
+}
+
+std::vector<std::string> MemberNames() {
+    std::vector<std::string> names;
+    for (const auto& f : Table<GameState>::Fields()) names.push_back(f.name);
+    return names;
 }
 
 }  // namespace GameStateFile

@@ -13,11 +13,6 @@ using namespace engine;
 
 SaveLoadLogic* SaveLoadLogic::Instance() { return engine::Instance<SaveLoadLogic>(); }
 
-bool GameStateReady() {
-    SaveLoadLogic* logic = SaveLoadLogic::Instance();
-    return !logic || logic->hasLoaded;
-}
-
 std::string SaveLoadLogic::KeepAside(const std::string& fileName, const std::string& suffix) {
     std::string path = E().Files().DataFile(fileName);
     if (!Storage::Exists(path)) return "";

@@ -61,6 +61,3 @@ private:
     std::string carriedFrom_;
     std::string lastSettingsText_;
 };
-
-// True once the screen's state has been delivered, or when the screen has no pipeline.
-bool GameStateReady();

@@ -33,7 +33,7 @@ public:
     Quest::RewardType GetRewardType() const override { return type; }
     std::string GetRewardString() const override { return rewardString.value_or(""); }
 
-    std::vector<int> resCounts;  // counters 0..n-2, then coins
+    std::optional<std::vector<int>> resCounts;  // counters 0..n-2, then coins; absent in some saves
     Quest::RewardType type = Quest::RewardType::RESOURSE_REWARD;
     std::optional<std::string> rewardString;
 };

@@ -63,6 +63,6 @@ public:
 class ResourseTask : public ITask {
 public:
     Quest::TaskType GetTaskType() const override { return type; }
-    std::vector<int> resCounts;
+    std::optional<std::vector<int>> resCounts;  // absent in some saves
     Quest::TaskType type = Quest::TaskType::RESOURSE_TASK;
 };

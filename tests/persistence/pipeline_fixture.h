@@ -21,21 +21,12 @@ class PipelineTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        extraCaptureRows.clear();
-        extraDeliveryRows.clear();
         RegisterStartScene(*engine);
         RegisterMainScene(*engine);
         engine->RegisterScene("OtherScene", [](engine::Scene&) {});
     }
-    void TearDown() override {
-        extraCaptureRows.clear();
-        extraDeliveryRows.clear();
-        EngineTest::TearDown();
-    }
     // Ends this engine and starts a new one on the same data folder, as a new run would.
     void TearDownKeepingData() {
-        extraCaptureRows.clear();
-        extraDeliveryRows.clear();
         engine.reset();
         engine::Engine::Config config;
         config.dataPath = dataDir.string();
@@ -67,6 +58,8 @@ protected:
         tap->Click();
     }
     SaveLoadLogic* Logic() { return SaveLoadLogic::Instance(); }
+    // A row after the colony's own ones, on this engine only.
+    void AddRow(StateRow row) { StateRowTable::Instance()->Add(std::move(row)); }
     GameState ReadSave(const std::string& name) {
         GameState s;
         std::string error;

@@ -16,8 +16,8 @@ struct CoinBox {
     static inline int coins = 0;
     static void Install() {
         coins = 0;
-        extraCaptureRows.push_back({"CoinBox", [](GameState& s) { s.coinCount = coins; }});
-        extraDeliveryRows.push_back({"CoinBox", [](GameState& s) { coins = s.coinCount; }});
+        StateRowTable::Instance()->Add(
+            {"CoinBox", {"coinCount"}, [](GameState& s) { s.coinCount = coins; }, [](GameState& s) { coins = s.coinCount; }});
     }
 };
 
@@ -152,7 +152,7 @@ TEST_F(PipelineTest, SavesWriteTheFileTheLogAndSometimesTheReserve) {
 TEST_F(PipelineTest, NothingIsSavedBeforeTheColonyIsLoaded) {
     WriteLog({"save.txt"});
     WriteSave("save.txt", WithCoins(42));
-    extraDeliveryRows.push_back({"Slow", [](GameState&) {}});
+    AddRow({"Slow", {}, nullptr, [](GameState&) {}});
     engine->LoadScene("MainScene");
     Frame();  // the screen is there; its first frame has not run, nothing is delivered
     ASSERT_NE(Logic(), nullptr);
@@ -201,9 +201,9 @@ TEST_F(PipelineTest, LeavingAndComingBackCarriesTheState) {
 TEST_F(PipelineTest, AFailedDeliveryFallsBackToTheReserveThenANewGame) {
     CoinBox::Install();
     // A manager that cannot take a colony with 666 coins.
-    extraDeliveryRows.push_back({"Picky", [](GameState& s) {
-                                     if (s.coinCount == 666) throw std::runtime_error("the coins are cursed");
-                                 }});
+    AddRow({"Picky", {}, nullptr, [](GameState& s) {
+                if (s.coinCount == 666) throw std::runtime_error("the coins are cursed");
+            }});
     WriteLog({"save.txt", "reserveSave.txt"});
     WriteSave("save.txt", WithCoins(666));
     WriteSave("reserveSave.txt", WithCoins(12));
@@ -221,7 +221,7 @@ TEST_F(PipelineTest, AFailedDeliveryFallsBackToTheReserveThenANewGame) {
     TearDown();
     SetUp();
     CoinBox::Install();
-    extraDeliveryRows.push_back({"Picky", [](GameState&) { throw std::runtime_error("nothing pleases"); }});
+    AddRow({"Picky", {}, nullptr, [](GameState&) { throw std::runtime_error("nothing pleases"); }});
     WriteLog({"save.txt", "reserveSave.txt"});
     WriteSave("save.txt", WithCoins(1));
     WriteSave("reserveSave.txt", WithCoins(2));
@@ -279,7 +279,7 @@ TEST_F(PipelineTest, ACaptureFailureIsReportedAndKeepsTheOldSave) {
     StartAndTap();
     CoinBox::coins = 4;
     ASSERT_TRUE(Logic()->Save());
-    extraCaptureRows.push_back({"Broken", [](GameState&) { throw std::runtime_error("no MainInventoryManager"); }});
+    AddRow({"Broken", {}, [](GameState&) { throw std::runtime_error("no MainInventoryManager"); }, nullptr});
     EXPECT_FALSE(Logic()->Save());
     EXPECT_FALSE(Logic()->inSave);
     EXPECT_EQ(ReadSave("save.txt").coinCount, 4);

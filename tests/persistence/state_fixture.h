@@ -42,8 +42,8 @@ inline GameState FullState() {
     s.worksTime[19] = 0.333333f;
     s.timeOfSave = "01.01.2026 12:00:00";
     s.timeOfStart = "31.12.2025 23:59:59";
-    s.events.push_back({{{11, 12}, {21}}, GameTime(5, 6, 7, 8), true, true, 42, Threat::ThreatType::SUDDEN});
-    s.events.push_back({{}, GameTime(0, 0, 1, 0), false, false, 7, Threat::ThreatType::EVENT});
+    s.events.push_back(EventState{{{11, 12}, {21}}, GameTime(5, 6, 7, 8), true, true, 42, Threat::ThreatType::SUDDEN});
+    s.events.push_back(EventState{{}, GameTime(0, 0, 1, 0), false, false, 7, Threat::ThreatType::EVENT});
     s.health = 37;
     s.craftItemCode = std::vector<int>{103, 1001, 2002};
     s.craftItemTime = 95;
@@ -155,7 +155,7 @@ inline GameState FullState() {
     s.chestCount = std::vector<int>{1, 0, 2};
     s.mineCaveCompleted = {true, true, false, false, true};
     s.workBoostCd = 300;
-    s.boostStates = {{1, 120.5f}, {3, 0.25f}};
+    s.boostStates = {BoostState{1, 120.5f}, BoostState{3, 0.25f}};
     s.vers = "0.1.0";
     s.marketState = std::make_shared<MarketState>();
     s.marketState->traiderCd = 321.5f;

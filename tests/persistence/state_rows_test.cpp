@@ -9,6 +9,12 @@
 #include "economy/works_gui_controller.h"
 #include "pipeline_fixture.h"
 
+#include <set>
+#include <sstream>
+#include <typeinfo>
+
+#include <pugixml.hpp>
+
 namespace {
 
 class StateRowsTest : public PipelineTest {
@@ -34,7 +40,157 @@ protected:
         if (failure) *failure = deliver.failure;
         return ok;
     }
+    // Every object's dump on the screen, by type and place among its kind.
+    std::map<std::string, nlohmann::ordered_json> Dumps() {
+        std::map<std::string, nlohmann::ordered_json> out;
+        std::map<std::string, int> seen;
+        for (engine::Behaviour* b : engine->FindObjectsOfType<engine::Behaviour>()) {
+            std::string type = typeid(*b).name();
+            out[type + "#" + std::to_string(seen[type]++)] = b->Dump();
+        }
+        return out;
+    }
+    // Each member of the record's file form, as its own text.
+    static std::map<std::string, std::string> Members(const std::string& xml) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(xml.c_str()));
+        std::map<std::string, std::string> out;
+        for (pugi::xml_node c : doc.document_element().children()) {
+            std::ostringstream text;
+            c.print(text, "  ");
+            out[c.name()] = text.str();
+        }
+        return out;
+    }
 };
+
+TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
+    OpenColony();
+    std::vector<std::string> names = GameStateFile::MemberNames();
+    std::set<std::string> known(names.begin(), names.end()), owned;
+    for (const StateRow& row : StateRowTable::Instance()->Rows()) {
+        EXPECT_TRUE(row.capture && row.deliver) << row.manager << " gives and takes";
+        for (const std::string& f : row.fields) {
+            EXPECT_TRUE(known.count(f)) << row.manager << " names " << f << ", no member of the record";
+            EXPECT_TRUE(owned.insert(f).second) << f << " is owned by two rows";
+        }
+    }
+    // A row added later takes its step's place in the order; one without a step goes last.
+    StateRowTable::Instance()->Add({"Late", {}, nullptr, nullptr});
+    StateRow events{"EventManager", {}, nullptr, nullptr};
+    events.step = 3;
+    StateRowTable::Instance()->Add(events);
+    std::vector<std::string> order;
+    for (const StateRow& row : StateRowTable::Instance()->Rows()) order.push_back(row.manager);
+    EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "Works",
+                                               "BuildingsManager", "ColonyLvlManager", "SkillsAndBonusManager",
+                                               "BoostManager", "WorksGUIController", "Late"}));
+}
+
+// Loading a late-game file and saving it again keeps every member no manager of the screen owns.
+TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
+    GameState full = FullState();
+    full.timeOfSave = engine->Clock().Now().ToGeneralText();
+    full.events.push_back(std::nullopt);
+    full.boostStates.push_back(std::nullopt);
+    WriteLog({"save.txt"});
+    WriteSave("save.txt", full);
+    std::string before = ToXml(full);
+    StartAndTap();
+    ASSERT_EQ(Logic()->loadedFrom, "save.txt");
+    ASSERT_TRUE(Logic()->Save());
+    ASSERT_TRUE(Logic()->Save());  // and again, from what the first save captured
+    std::string after = ReadText(File("save.txt"));
+
+    std::set<std::string> owned = {"timeOfSave", "vers"};  // stamped by every capture
+    for (const StateRow& row : StateRowTable::Instance()->Rows()) owned.insert(row.fields.begin(), row.fields.end());
+    auto was = Members(before), now = Members(after);
+    size_t kept = 0;
+    for (const std::string& name : GameStateFile::MemberNames()) {
+        if (owned.count(name)) continue;
+        ASSERT_TRUE(was.count(name)) << name << " is set in the full record";
+        EXPECT_EQ(now[name], was[name]) << name;
+        ++kept;
+    }
+    EXPECT_GE(kept, 40u);
+    EXPECT_GT(after.size(), before.size() * 9 / 10);
+}
+
+// Every manager gives what it takes back: a colony captured and delivered into a fresh screen
+// of a new run dumps the same.
+TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
+    OpenColony();
+    auto* gm = GameManager::Instance();
+    gm->colonyExp = 321;
+    gm->colonyLvl = 4;
+    gm->health = 17;
+    gm->coinCount = 55;
+    gm->vkReward = true;
+    gm->essenceBonusTaken = true;
+    gm->timeScale = 1;
+    engine->SetTimeScale(2);
+    gm->boostTime = engine->Clock().Now();
+    gm->startTime = "01.01.2026 10:00:00";
+    gm->mainGameTime = GameTime(1, 2, 3, 4);
+    for (size_t i = 0; i < 11; ++i) ResoursesManager::Instance()->resoursesCount[i] = static_cast<int>(10 * i + 3);
+    Works::Instance()->firstTap = false;
+    Works::Instance()->mineCaveCompleted = {true, false, true, false, false};
+    auto* bm = BuildingsManager::Instance();
+    for (size_t i = 0; i < bm->buildings.size(); ++i) bm->buildings[i].lvl = static_cast<int>(i % 3);
+    bm->buildings[3].inBuild = true;
+    bm->buildTimes = {1, 2, 42.5f, 4, 5, 6};
+    auto* c = ColonyLvlManager::Instance();
+    c->freePoints = 3;
+    c->spendPoints = 4;
+    c->buildSpeedBonus = 1;
+    c->craftSpeedBonus = 2;
+    c->healthBonus = 3;
+    c->toolIncomeBonus = 4;
+    c->workCountBonus = 5;
+    c->workTapBonus = 6;
+    SkillsAndBonusManager::Instance()->healthTimer = 12.5f;
+    SkillsAndBonusManager::Instance()->resTimer[4] = 7.25f;
+    BoostManager::Instance()->activeBoost.push_back(BoostManager::BoostState(2, 5));
+    WorksGUIController::Instance()->workBoostCd = 99;
+    auto captured = Dumps();
+    auto s = Capture();
+    ASSERT_TRUE(s);
+    float timeScale = engine->TimeScale();
+
+    TearDownKeepingData();
+    OpenColony();
+    ASSERT_TRUE(Deliver(*s));
+    EXPECT_EQ(engine->TimeScale(), timeScale);
+    auto delivered = Dumps();
+    ASSERT_EQ(delivered.size(), captured.size());
+    for (const auto& [key, dump] : captured) EXPECT_EQ(delivered[key], dump) << key;
+}
+
+// Text the file cannot carry is replaced at capture, with a line in the log, and the save goes on.
+TEST_F(StateRowsTest, CaptureReplacesWhatTheFileCannotCarry) {
+    OpenColony();
+    std::vector<std::string> errors;
+    auto old = engine::Log::SetSink([&](bool isError, const std::string& line) {
+        if (isError) errors.push_back(line);
+    });
+    GameManager::Instance()->startTime = std::string("01.01.2026\x01 10:00:00");
+    auto base = std::make_shared<GameState>();
+    base->quest = std::make_shared<Quest>(2, "bad\x1F");
+    base->events.push_back(EventState{});
+    base->events[0]->type = static_cast<Threat::ThreatType>(9);
+    StateRowTable::Instance()->SetBase(base);
+    auto s = Capture();
+    ASSERT_TRUE(Logic()->Save());
+    engine::Log::SetSink(old);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->timeOfStart, "01.01.2026\xEF\xBF\xBD 10:00:00");
+    EXPECT_EQ(s->quest->name, "bad\xEF\xBF\xBD");
+    EXPECT_EQ(s->events[0]->type, Threat::ThreatType::ATTACK);
+    size_t lines = 0;
+    for (const std::string& e : errors) lines += e.find("replaced before saving") != std::string::npos;
+    EXPECT_EQ(lines, 6u) << "three values, two captures";
+    EXPECT_EQ(ReadText(File("save.txt")).find("&#"), std::string::npos);
+}
 
 TEST_F(StateRowsTest, CaptureReadsEveryColonyManager) {
     OpenColony();
@@ -87,8 +243,9 @@ TEST_F(StateRowsTest, CaptureReadsEveryColonyManager) {
     EXPECT_EQ(s->workTapBonus, 2);
     EXPECT_EQ(s->healthTimer, 12.5f);
     ASSERT_EQ(s->boostStates.size(), 1u);
-    EXPECT_EQ(s->boostStates[0].boostId, 2);
-    EXPECT_EQ(s->boostStates[0].time, 300.f);
+    ASSERT_TRUE(s->boostStates[0]);
+    EXPECT_EQ(s->boostStates[0]->boostId, 2);
+    EXPECT_EQ(s->boostStates[0]->time, 300.f);
     EXPECT_EQ(s->workBoostCd, 99);
     // Members no manager fills keep the constructor's values.
     EXPECT_EQ(s->attackInd, -1);
@@ -113,7 +270,7 @@ TEST_F(StateRowsTest, DeliveryHandsTheRecordBack) {
     s.bildsTime.clear();  // an empty array leaves the manager's own
     s.resTimer.clear();
     s.mineCaveCompleted[4] = true;
-    s.boostStates = {{1, 60}};
+    s.boostStates = {BoostState{1, 60}, std::nullopt};  // an absent item is no boost
     s.workBoostCd = 30;
     s.colonySpendPoints = 6;
     BuildingsManager::Instance()->buildTimes[1] = 5;

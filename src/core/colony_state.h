@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/behaviour.h"
+
+// The colony screen's saved state as the managers see it: whether it has been delivered, and
+// "save now". The save pipeline's object on the screen answers; managers find it through
+// Instance(), as they find each other, and skip it when the screen has none.
+class ColonyState : public engine::Behaviour {
+public:
+    static ColonyState* Instance();
+
+    // The screen's state has been delivered, or a new colony has begun.
+    virtual bool IsLoaded() const = 0;
+    // Nothing was delivered: the colony starts afresh.
+    virtual bool IsNewGame() const = 0;
+    // Captures and writes the colony now; false when it was not saved.
+    virtual bool SaveNow() = 0;
+    virtual void SaveSettingsNow() = 0;
+    // After the player confirmed: the old saves are kept aside and a fresh colony begins.
+    virtual void StartNewGame() = 0;
+};
+
+// True once the screen's state has been delivered, or when the screen has no save pipeline.
+bool GameStateReady();
