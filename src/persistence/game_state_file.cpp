@@ -306,6 +306,7 @@ void WriteState(xml_node root, const GameState& s) {
         AddInt(n, "gameTime", s.statistic->gameTime);
         AddInt(n, "overallTime", s.statistic->overallTime);
     }
+    if (s.latestSeenTime) AddText(root, "latestSeenTime", s.latestSeenTime->ToRoundTrip());
 }
 
 // ------------------------------------------------------------------ reading
@@ -690,6 +691,12 @@ void ReadState(xml_node root, GameState& s) {
                 else if (k == "overallTime") st->overallTime = ReadInt(v);
             });
             s.statistic = st;
+        } else if (name == "latestSeenTime") {
+            std::string t = TextOf(c);
+            engine::DateTime seen;
+            if (!engine::DateTime::TryParseRoundTrip(t, seen))
+                throw ReadError(Where(c) + " holds " + Shown(t) + ", not a date and time");
+            s.latestSeenTime = seen;
         }
     });
 }

@@ -59,6 +59,7 @@ private:
     void NewGame();
     bool started_ = false;
     std::string carriedFrom_;
+    std::string deliveryFailure_;  // why the last state was not delivered
     std::string lastSettingsText_;
 };
 

@@ -46,6 +46,7 @@ void CaptureGameManager(GameState& s) {
     s.speedBoost = gm.timeScale;
     s.speedBoostStart = gm.boostTime;
     s.wkReward = gm.vkReward;
+    s.latestSeenTime = gm.LatestSeen(engine::E().Clock().Now());
 }
 
 void CaptureResources(GameState& s) {
@@ -122,17 +123,7 @@ std::vector<StateRow> MakeCaptureRows() {
 
 void DeliverGameManager(GameState& s) {
     GameManager& gm = Need<GameManager>("GameManager");
-    engine::DateTime now = engine::E().Clock().Now();
-    engine::DateTime saved;
-    if (!engine::DateTime::TryParseGeneralText(s.timeOfSave, now.offsetMinutes, saved))
-        throw std::runtime_error("timeOfSave \"" + s.timeOfSave.substr(0, 40) + "\" is not a date and time");
-    float passed = MiscFunc::TimeDifference(now, saved);
-    if (passed < 0) {
-        // The device clock was set back: no time has passed, rather than time running backwards.
-        engine::Log::Error("Data deliver: the save is " + std::to_string(-passed) + " s in the future; no time passed");
-        passed = 0;
-    }
-    gm.timePassed = static_cast<int>(passed);
+    gm.timePassed = GameManager::SecondsAway(s.timeOfSave, s.latestSeenTime, engine::E().Clock().Now(), gm.latestSeenTime);
     gm.vkReward = s.wkReward;
     gm.colonyExp = s.colonyExp;
     gm.colonyLvl = s.colonyLvl;

@@ -149,7 +149,6 @@ TEST_F(StateRowsTest, DeliveryFailsOnWhatTheManagersCannotTake) {
         const char* reason;
     };
     const Case cases[] = {
-        {"unreadable save time", [](GameState& s) { s.timeOfSave = "the day before"; }, "timeOfSave"},
         {"short resources", [](GameState& s) { s.resoures.resize(4); }, "resoures"},
         {"short buildings", [](GameState& s) { s.buildsLevels.resize(2); }, "buildsLevels"},
         {"short caves", [](GameState& s) { s.mineCaveCompleted.resize(1); }, "mineCaveCompleted"},
