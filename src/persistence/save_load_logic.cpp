@@ -132,7 +132,12 @@ void SaveLoadLogic::SaveSettings() {
     // The same settings again need no second synced write on every save.
     std::string text = SettingsFile::Write(settings->settingsState);
     if (text == lastSettingsText_ && Storage::Exists(settings->SettingsPath())) return;
-    if (!settings->SaveSettings()) return;
+    std::string error;
+    if (!settings->SaveSettings(&error)) {
+        SaveNotice::ShowOnce("settings_save_failed", error);
+        return;
+    }
+    SaveNotice::Rearm("settings_save_failed");
     lastSettingsText_ = text;
     Log::Info("Save load logic: settings saved in " + E().Files().DataPath() + " (" + std::to_string(text.size()) +
               " bytes)");
