@@ -109,8 +109,9 @@ int GameManager::SecondsAway(const std::string& timeOfSave, const std::optional<
     return static_cast<int>(away);
 }
 
-engine::DateTime GameManager::LatestSeen(const engine::DateTime& now) const {
-    return Later(latestSeenTime, now) ? latestSeenTime : now;
+engine::DateTime GameManager::RenewLatestSeen(const engine::DateTime& now) {
+    if (!Later(latestSeenTime, now)) latestSeenTime = now;
+    return latestSeenTime;
 }
 
 engine::Routine GameManager::ClockStep() {

@@ -83,8 +83,9 @@ public:
     // day. `seen` becomes the latest of the three moments.
     static int SecondsAway(const std::string& timeOfSave, const std::optional<engine::DateTime>& latestSeen,
                            const engine::DateTime& now, engine::DateTime& seen);
-    // The moment for the save: `now`, or the latest one seen when the clock is behind it.
-    engine::DateTime LatestSeen(const engine::DateTime& now) const;
+    // Brings the latest moment seen up to `now` when the clock is ahead of it, and answers
+    // it: the moment a save or a pause counts from.
+    engine::DateTime RenewLatestSeen(const engine::DateTime& now);
     void CheckForLvlUp();
     float GetLevelProgress() const;
     void HealthChange(int hpChange) { health += hpChange; }

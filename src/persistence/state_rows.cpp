@@ -46,7 +46,7 @@ void CaptureGameManager(GameState& s) {
     s.speedBoost = gm.timeScale;
     s.speedBoostStart = gm.boostTime;
     s.wkReward = gm.vkReward;
-    s.latestSeenTime = gm.LatestSeen(engine::E().Clock().Now());
+    s.latestSeenTime = gm.RenewLatestSeen(engine::E().Clock().Now());
 }
 
 void CaptureResources(GameState& s) {

@@ -81,6 +81,20 @@ TEST_F(TimeAwayTest, SettingTheClockBackAndRightAgainCreditsOnlyTheRealTime) {
     EXPECT_NEAR(Gm()->timePassedTrue, 300, 2) << "not a day, and not two";
 }
 
+TEST_F(TimeAwayTest, TheSameInTheBackgroundWithoutARestart) {
+    StartAndTap();
+    Advance(10);
+    engine->SetPaused(true);
+    WallClock().Advance(-86400);  // set back while away
+    engine->SetPaused(false);
+    EXPECT_EQ(Gm()->timePassedTrue, 0);
+    Advance(5);
+    engine->SetPaused(true);
+    WallClock().Advance(86400 + 100);  // and right again while away once more
+    engine->SetPaused(false);
+    EXPECT_NEAR(Gm()->timePassedTrue, 105, 1) << "the day is not paid a second time";
+}
+
 TEST_F(TimeAwayTest, TheLatestMomentSeenSurvivesTheFileAndLeavesOlderFilesAlone) {
     StartAndTap();
     Advance(1);
