@@ -18,6 +18,7 @@ namespace {
 // A late-game record: every member filled, 150 levels of three waves each, 20 events.
 GameState LateGame() {
     GameState s = FullState();
+    s.bildsTime[3] = 5400;  // the fixture's largest float is no build time a load accepts
     std::vector<std::shared_ptr<Attack>> levels;
     for (int i = 0; i < 150; ++i) {
         auto a = std::make_shared<Attack>();
@@ -80,6 +81,10 @@ void BM_LoadReadAndDeliver(benchmark::State& st) {
         std::shared_ptr<GameState> loaded;
         loader.OnSaveLoaded.AddListener([&](ILoader*, const LoadDataEventArgs& a) { loaded = a.GetLoadedData(); });
         loader.StartLoad("save.txt");
+        if (!loaded) {
+            st.SkipWithError("the late-game save was refused");
+            break;
+        }
         LoadDataDeliver deliver;
         deliver.DeliveLoadedData(loaded);
         benchmark::DoNotOptimize(loaded);

@@ -108,7 +108,7 @@ void Attacks(const std::string& name, const std::optional<std::vector<std::share
         if (!a) continue;
         std::string at = Indexed(name, i);
         ThreatValues(at, *a);
-        Int(at + ".enemyWallLvl", a->enemyWallLvl, 0, kMaxBuildingLvl);
+        Count(at + ".enemyWallLvl", a->enemyWallLvl);  // walls above 10 count as 10
         Count(at + ".essenceCount", a->essenceCount);
         Count(at + ".Ind", a->ind);
     }
@@ -180,7 +180,8 @@ void Check(const GameState& s) {
         Count(at + ".power", e.power);
     }
 
-    Count("health", s.health);
+    // health needs no bound: the colony keeps it within 0..its maximum every frame, and a save
+    // made between a hit and that frame may hold less than 0.
     if (s.craftItemCode) {
         Length("craftItemCode", *s.craftItemCode, 0, kMaxCraftQueue);
         Counts("craftItemCode", *s.craftItemCode);

@@ -231,4 +231,12 @@ TEST(GameStateCheck, WhatTheGameWritesPassesAndTheBoundsAreInclusive) {
     EXPECT_THAT(GameStateCheck::FirstProblem(edge), HasSubstr("boostStates has 1001 entries"));
 }
 
+TEST(GameStateCheck, ALateGameColonyWithEveryMemberSetPasses) {
+    GameState full = FullState();
+    // The file fixture carries the largest float the format writes; no build takes that long.
+    EXPECT_THAT(GameStateCheck::FirstProblem(full), HasSubstr("bildsTime[3]"));
+    full.bildsTime[3] = 5400;
+    EXPECT_EQ(GameStateCheck::FirstProblem(full), "");
+}
+
 }  // namespace
