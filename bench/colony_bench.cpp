@@ -50,6 +50,18 @@ void BM_ColonyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ColonyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The same with the works tab open: its six rows are on screen and kept up to date.
+void BM_ColonyFrameWorksTab(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Engine engine(ColonyConfig());
+    OpenBusyColony(engine);
+    if (auto* tab = dynamic_cast<Button*>(engine.FindWidget("MainScene/tabs/worksTab"))) tab->Click();
+    engine.RunFrame(1.0 / 60.0);
+    for (auto _ : state) engine.RunFrame(1.0 / 60.0);
+    state.counters["frames"] = static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ColonyFrameWorksTab)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 // Frames of 1/60 s of game time, back to back: the in-game hours one real second covers.
 void BM_ColonySimulationSpeed(benchmark::State& state) {
     Log::SetQuiet(true);

@@ -11,6 +11,7 @@ std::string CommandLine::Usage() {
            "  --script FILE       run automation commands from FILE (- for standard input)\n"
            "  --screenshot FILE   save a PNG of the first screen and quit\n"
            "  --seed N            seed of the random source\n"
+           "  --measure-startup   print the milliseconds to the first frame drawn and quit\n"
            "  --clock-offset S    headless: start the virtual wall clock S seconds later (time away between runs)\n"
            "  --battle-sandbox    open a practice battle (see --wave, --wall)\n"
            "  --wave N            the wave of the practice battle\n"
@@ -32,6 +33,8 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             help = true;
         } else if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--measure-startup") {
+            measureStartup = true;
         } else if (arg == "--data-dir") {
             if (!value(dataDir)) return false;
         } else if (arg == "--lang") {

@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     double clockOffset = 0;   // headless: the virtual wall clock starts this many seconds later
     bool help = false;
+    bool measureStartup = false;  // report the time to the first frame drawn, then stop
     std::vector<std::string> extra;  // options that later parts of the game add (name=value)
 
     // Parses argv; on a bad option returns false with a message for the player.

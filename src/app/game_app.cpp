@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -18,6 +20,13 @@
 using namespace engine;
 
 namespace {
+
+// Taken while the program's statics are set up, just before main runs.
+const auto g_processStart = std::chrono::steady_clock::now();
+
+double MsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
+}
 
 std::string DefaultDataDir() {
     char* pref = SDL_GetPrefPath("colony", "Colony");
@@ -60,6 +69,7 @@ int RunGame(int argc, char** argv) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    const double mainAt = MsSinceStart();
     if (!InitSdl(!cl.headless, error)) {
         std::cerr << "colony: " << error << "\n";
         return 1;
@@ -76,6 +86,7 @@ int RunGame(int argc, char** argv) {
     }
 
     int status = 0;
+    const double sdlReadyAt = MsSinceStart();
     {
         Engine engine(config);
         engine.GetDevice().languageOverride = cl.lang;
@@ -96,13 +107,19 @@ int RunGame(int argc, char** argv) {
             backend = std::move(window);
         }
         engine.SetBackend(backend.get());
+        const double backendReadyAt = MsSinceStart();
 
         RunOptions options = ToRunOptions(cl);
         RegisterScreens(engine, options);
         engine.LoadScene(FirstScreen(options));
-        engine.RunFrame(0);
+        engine.RunFrame(0);  // builds the first screen and draws it
 
-        if (!cl.script.empty()) {
+        if (cl.measureStartup) {
+            const double firstFrameAt = MsSinceStart();
+            std::printf("startup: first frame after %.1f ms (%s; to main %.1f, SDL %.1f, %s %.1f, first screen %.1f)\n",
+                        firstFrameAt, cl.headless ? "headless" : "window", mainAt, sdlReadyAt - mainAt,
+                        cl.headless ? "backend" : "window", backendReadyAt - sdlReadyAt, firstFrameAt - backendReadyAt);
+        } else if (!cl.script.empty()) {
             if (cl.script == "-") {
                 status = RunScript(engine, std::cin);
             } else {

@@ -4,6 +4,7 @@
 #include "app/screens.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
+#include "core/load_screen.h"
 #include "economy/boost_manager.h"
 #include "economy/build_menu.h"
 #include "economy/buildings_logic.h"
@@ -63,7 +64,7 @@ Button* KeyButton(LocalizedLabels* texts, Widget& parent, const std::string& nam
     return b;
 }
 
-void BuildTopBar(Scene& s, LocalizedLabels* texts, GameManager* gm, SkillsAndBonusManager* bonus,
+void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
                  ResoursesManager* res, SettingsManager* settings, const nlohmann::json& economy) {
     Panel& root = s.Root();
     Panel* top = MakePanel(root, "top", 20, 20, 1040, 200, Palette::panel);
@@ -95,7 +96,8 @@ void BuildTopBar(Scene& s, LocalizedLabels* texts, GameManager* gm, SkillsAndBon
     gm->clockText = MakeText(*top, "clock", "", 90, 118, 300, 60, 38, Palette::text, Text::Align::Left);
     Panel* healthInfo = MakePanel(*top, "healthInfo", 400, 118, 500, 60, Palette::panelDark, 18);
     bonus->healthAlertCanvas = healthInfo;
-    Label(texts, *healthInfo, "label", "health_next", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
+    // The bonus manager words this label: it reads "full" at full health.
+    bonus->healthTimerLabel = MakeText(*healthInfo, "label", "", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
     bonus->healthTimerText = MakeText(*healthInfo, "time", "", 290, 6, 200, 48, 30, Palette::text, Text::Align::Left);
 
     Button* newGame = MakeButton(*top, "newGameBt", "", 920, 122, 100, 64, Palette::panelLight, "emoji:🔄");
@@ -325,7 +327,7 @@ void Build(Scene& s) {
     auto* income = s.Add<IncomeWindowController>();
 
     Panel& root = s.Root();
-    BuildTopBar(s, texts, gm, bonus, res, settings, economy);
+    BuildTopBar(s, gm, bonus, res, settings, economy);
 
     Widget* colonyView = root.Add<Widget>("colony");
     Place(*colonyView, 20, 350, 1040, 1350);
@@ -449,6 +451,9 @@ void Build(Scene& s) {
     cover->raycastTarget = false;
     Label(texts, *cover, "text", "loading", 90, 880, 900, 100, 64)->bold = true;
     gui->loadScreen = cover;
+    auto* advice = s.Add<LoadScreen>();
+    advice->adviceText = MakeText(*cover, "advice", "", 90, 1500, 900, 260, 40, Palette::textDim);
+    advice->loadingScreen = cover;
 }
 
 }  // namespace

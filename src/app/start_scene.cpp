@@ -78,6 +78,7 @@ void Build(Scene& s) {
     texts->labels.push_back({loadingText, "loading"});
     auto* advice = s.Add<LoadScreen>();
     advice->adviceText = MakeText(*loading, "advice", "", 90, 1500, 900, 260, 40, Palette::textDim);
+    advice->loadingScreen = loading;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "characters/skills_and_bonus_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/game_manager.h"
 #include "core/misc_func.h"
@@ -13,7 +15,14 @@
 #include "items/tool_items_manager.h"
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
+#include "ui/localization_manager.h"
 #include "ui/ui_kit.h"
+
+namespace {
+void SetIfChanged(std::string& text, const std::string& value) {
+    if (text != value) text = value;
+}
+}  // namespace
 
 SkillsAndBonusManager* SkillsAndBonusManager::Instance() { return engine::Instance<SkillsAndBonusManager>(); }
 
@@ -22,14 +31,18 @@ int SkillsAndBonusManager::CraftBoost() const {
     return boosts ? boosts->craftBoost : 0;
 }
 
-void SkillsAndBonusManager::Start() { StartRoutine(StartRoutineBody()); }
+void SkillsAndBonusManager::Start() {
+    FindReferences();
+    StartRoutine(StartRoutineBody());
+}
 
 engine::Routine SkillsAndBonusManager::StartRoutineBody() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     co_await engine::WaitForSecondsRealtime(0.8);
     colonyLvlManager = ColonyLvlManager::Instance();
     resoursesManager = ResoursesManager::Instance();
-    if (auto* tools = ToolItemsManager::Instance(); tools && !tools->bonusLogic) tools->bonusLogic = this;
+    FindReferences();
+    if (toolCatalogue_ && !toolCatalogue_->bonusLogic) toolCatalogue_->bonusLogic = this;
     Recalculate();
     CalculateWorks();  // the works' rates, before the catch-up reads them
     startupCatchUp_ = true;
@@ -59,13 +72,16 @@ int SkillsAndBonusManager::ToolBonus(float factor, int count) {
     return static_cast<int>(std::nearbyint(factor * static_cast<float>(count) - static_cast<float>(count)));
 }
 
-void SkillsAndBonusManager::FindInventories() {
-    for (CharacterInventory* inv : engine::E().FindObjectsOfType<CharacterInventory>())
-        if (inv->charCode >= 0 && inv->charCode < 3 && !inventories[inv->charCode]) inventories[inv->charCode] = inv;
+void SkillsAndBonusManager::FindReferences() {
+    // The screen usually hands the inventories over; a missing one is looked for once.
+    if (std::find(inventories.begin(), inventories.end(), nullptr) != inventories.end())
+        for (CharacterInventory* inv : engine::E().FindObjectsOfType<CharacterInventory>())
+            if (inv->charCode >= 0 && inv->charCode < 3 && !inventories[inv->charCode]) inventories[inv->charCode] = inv;
+    toolCatalogue_ = ToolItemsManager::Instance();
 }
 
 void SkillsAndBonusManager::RefreshToolBonuses() {
-    if (auto* catalogue = ToolItemsManager::Instance()) catalogue->RecalculateToolsIncome();
+    if (toolCatalogue_) toolCatalogue_->RecalculateToolsIncome();
     // Worn tools are catalogue records, but a tool worn without a catalogue on screen
     // still gets its bonus.
     for (CharacterInventory* inv : inventories) {
@@ -86,7 +102,6 @@ void SkillsAndBonusManager::CalculateToolWork(const Tool& tool, int /*charInd*/)
 }
 
 void SkillsAndBonusManager::Recalculate() {
-    FindInventories();
     RefreshToolBonuses();
     resTapIncoming.fill(0);
     resActiveIncoming.fill(0);
@@ -95,7 +110,7 @@ void SkillsAndBonusManager::Recalculate() {
         CharacterInventory* inv = inventories[c];
         if (!inv) continue;
         for (const ToolPtr& tool : inv->charTools)
-            if (tool && !tool->sprite.empty()) CalculateToolWork(*tool, c);
+            if (tool) CalculateToolWork(*tool, c);
     }
     healthRecovery = 60;
 }
@@ -128,8 +143,14 @@ void SkillsAndBonusManager::UpdateSliders() {
     }
     auto* gm = GameManager::Instance();
     if (healthRecovery != 0) {
-        if (healthTimerText)
-            healthTimerText->text = MiscFunc::TimeToString((3600 - static_cast<int>(healthTimer)) / healthRecovery);
+        // At full health no point is coming: the timer says so instead of counting.
+        bool full = gm && gm->health >= gm->maxHealth;
+        if (healthTimerLabel) SetIfChanged(healthTimerLabel->text, Loc(full ? "health_full" : "health_next"));
+        if (healthTimerText) {
+            // Under a second to go reads as one second, not as a blank.
+            int seconds = std::max(1, (3600 - static_cast<int>(healthTimer)) / healthRecovery);
+            SetIfChanged(healthTimerText->text, full ? std::string() : MiscFunc::TimeToString(seconds));
+        }
     } else if (healthAlertCanvas) {
         healthAlertCanvas->visible = false;
     }
@@ -190,6 +211,7 @@ bool SkillsAndBonusManager::SetIdleIncomeDialog() {
     }
     if (n == 0) return false;
     idleIncomeDialog->visible = true;
+    idleIncomeDialog->BringToFront();  // over whatever card was open when the player left
     return true;
 }
 
@@ -202,6 +224,7 @@ void SkillsAndBonusManager::CloseIdleIncomeDialog() {
 void SkillsAndBonusManager::OnDestroy() {
     // The tool catalogue lives for the whole run; it must not keep reading a gone screen.
     if (auto* tools = ToolItemsManager::Instance(); tools && tools->bonusLogic == this) tools->bonusLogic = nullptr;
+    toolCatalogue_ = nullptr;
 }
 
 void SkillsAndBonusManager::OnApplicationPause(bool paused) {

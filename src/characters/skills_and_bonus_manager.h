@@ -12,6 +12,7 @@
 class CharacterInventory;
 class ColonyLvlManager;
 class ResoursesManager;
+class ToolItemsManager;
 
 // Turns buildings and colony bonus points into the factors that crafting, building
 // and tools use; holds the production state and runs it every frame; recovers
@@ -35,6 +36,7 @@ public:
     std::vector<float> resTimer = std::vector<float>(10, 0.f);  // saved
     std::array<int, 12> idleIncomeresult{};
     engine::Text* healthTimerText = nullptr;
+    engine::Text* healthTimerLabel = nullptr;  // "next point in" or, at full health, "full"
     engine::Widget* healthAlertCanvas = nullptr;
     engine::Image* healthIcone = nullptr;
     engine::Panel* idleIncomeDialog = nullptr;  // its "items" child holds the lines
@@ -76,6 +78,8 @@ public:
 private:
     engine::Routine StartRoutineBody();
     void RefreshToolBonuses();
-    void FindInventories();
+    // The objects it works with, found once at start rather than by a scan every frame.
+    void FindReferences();
     bool startupCatchUp_ = false;
+    ToolItemsManager* toolCatalogue_ = nullptr;
 };

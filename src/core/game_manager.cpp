@@ -281,9 +281,14 @@ void GameManager::OnExpLineClick() {
     engine::Widget* parent = expPopupParent;
     if (!parent || !expLineBt) return;
     int need = colonyLvl >= 0 && colonyLvl <= 24 ? Constants::expForLvl[colonyLvl] : 0;
+    // Centred 40 units above the bar's centre, in the parent's frame.
     engine::Rect r = expLineBt->WorldRect();
-    engine::Panel* popup = UiKit::MakePanel(*parent, "expPopup", r.x, r.y + r.h + 40, 300, 80, UiKit::Palette::panelLight, 20);
-    UiKit::MakeText(*popup, "text", std::to_string(colonyExp) + "/" + std::to_string(need), 10, 8, 280, 64, 40);
+    engine::Rect p = parent->WorldRect();
+    const float w = 300, h = 64;
+    float x = r.x + r.w / 2 - w / 2 - p.x;
+    float y = r.y + r.h / 2 - 40 - h / 2 - p.y;
+    engine::Panel* popup = UiKit::MakePanel(*parent, "expPopup", x, y, w, h, UiKit::Palette::panelLight, 20);
+    UiKit::MakeText(*popup, "text", std::to_string(colonyExp) + "/" + std::to_string(need), 10, 4, w - 20, h - 8, 40);
     StartRoutine(HideExpPopup(popup));
 }
 

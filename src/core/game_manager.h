@@ -26,7 +26,7 @@ public:
     std::string saveTime;
     bool isNewGame = false;
     int maxHealth = 50;
-    static inline int maxHealthTemp = 0;
+    int maxHealthTemp = 0;  // the maximum at which health was last scaled
     int health = 0;
     bool essenceBonusTaken = false;
     bool vkReward = false;

@@ -1,5 +1,6 @@
 #include "core/load_scene_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -8,11 +9,20 @@
 
 void LoadSceneController::Start() {
     engine::Vec2 screen = engine::E().ScreenSize();
-    // Tall phones: the title picture is enlarged to fill the height.
+    // Tall phones show more than the canvas above and below it: the title picture grows
+    // up to the top of the screen, never past its edges, and keeps its proportions.
     if (titlePicture && screen.y > 1.8f * screen.x) {
-        titlePicture->size = {1640, 2171};
+        engine::Vec2 topLeft = engine::E().ScreenToCanvas({0, 0});
+        engine::Vec2 bottomRight = engine::E().ScreenToCanvas(screen);
+        engine::Rect r = titlePicture->WorldRect();
+        float bottom = r.y + r.h;
+        engine::Rect box{std::max(topLeft.x, 0.f), topLeft.y, std::min(bottomRight.x, 1080.f) - std::max(topLeft.x, 0.f),
+                         bottom - topLeft.y};
+        engine::Rect parent = titlePicture->Parent() ? titlePicture->Parent()->WorldRect() : engine::Rect{};
         titlePicture->anchor = titlePicture->pivot = {0, 0};
-        titlePicture->pos = {80, 0};
+        titlePicture->pos = {box.x - parent.x, box.y - parent.y};
+        titlePicture->size = {box.w, box.h};
+        titlePicture->preserveAspect = true;
     }
 }
 

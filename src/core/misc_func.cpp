@@ -1,6 +1,10 @@
 #include "core/misc_func.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/game_manager.h"
 #include "platform/engine.h"
@@ -53,6 +57,40 @@ std::optional<int> SecondsAway(bool paused, engine::DateTime& pauseTime) {
     // A jump of the clock beyond what an int holds counts as the capped day.
     if (away >= 2147483647.0) return 86400;
     return static_cast<int>(std::max(away, -2147483647.0));  // a clock set back: the callers take none
+}
+
+std::string OneDecimal(double value) {
+    if (!std::isfinite(value)) return "0";
+    if (std::fabs(value) >= 1e12) {
+        char big[64];
+        std::snprintf(big, sizeof big, "%.0f", value);
+        return big;
+    }
+    // The number's 7 significant digits, as the float format sees them ("3.500000e-01" for
+    // 0.35f, which is 0.3499999940...), then the tenths rounded on those decimal digits:
+    // printf's own rounding would take a half to even.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6e", std::fabs(value));
+    long long mantissa = 0;
+    for (const char* p = buf; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
+    int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    // value = mantissa x 10^(exponent - 6); tenths = value x 10 = mantissa x 10^(exponent - 5).
+    long long tenths = 0;
+    int shift = exponent - 5;
+    if (shift >= 0) {
+        tenths = mantissa;
+        for (int i = 0; i < shift; ++i) tenths *= 10;
+    } else if (shift > -18) {
+        long long div = 1;
+        for (int i = 0; i < -shift; ++i) div *= 10;
+        tenths = mantissa / div + (mantissa % div * 2 >= div ? 1 : 0);
+    }
+    if (tenths == 0) return "0";
+    std::string out = value < 0 ? "-" : "";
+    out += std::to_string(tenths / 10);
+    if (tenths % 10 != 0) out += "." + std::to_string(tenths % 10);
+    return out;
 }
 
 bool IsPointerOverUIObject() { return engine::Engine::Exists() && engine::Engine::Current().IsPointerOverUI(); }

@@ -18,6 +18,9 @@ std::string TimeToString(int second);
 // coming back answers the whole seconds spent away (and forgets the moment). Nothing
 // when there is no moment to count from.
 std::optional<int> SecondsAway(bool paused, engine::DateTime& pauseTime);
+// A number with at most one decimal ("0.#"): 2.5 -> "2.5", 3.0 -> "3"; halves
+// round away from zero (0.25 -> "0.3", -0.25 -> "-0.3").
+std::string OneDecimal(double value);
 // True when a widget that catches taps lies under the pointer.
 bool IsPointerOverUIObject();
 }  // namespace MiscFunc

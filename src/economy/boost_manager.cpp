@@ -123,7 +123,7 @@ void BoostManager::BuildBoostGui() {
                                                110, UiKit::Palette::panelLight);
         float w = boostRoot->size.x;
         UiKit::MakeImage(*bt, "icon", kind.sprite, (w - 64) / 2, 6, 64, 64);
-        engine::Text* text = UiKit::MakeText(*bt, "time", std::to_string(kind.time) + ":00", 4, 70, w - 8, 36, 30,
+        engine::Text* text = UiKit::MakeText(*bt, "time", TimeText(state.time), 4, 70, w - 8, 36, 30,
                                              UiKit::Palette::gold);
         text->bold = true;
         auto* obj = scene->Add<BoostObject>();

@@ -12,7 +12,6 @@
 #include "economy/works.h"
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
 #include "ui/ui_kit.h"
@@ -263,13 +262,8 @@ void BuildingsLogic::View() {
 
 void BuildingsLogic::Update() {
     if (!ready) return;
-    // A fault in one frame's view or progress must not stop the colony; the next frame runs again.
-    try {
-        Progress();
-        View();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("BuildingsLogic: ") + e.what());
-    }
+    Progress();
+    View();
 }
 
 engine::Routine BuildingsLogic::UpgradeMarks() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "ads/construct_ad.h"
 #include "characters/skills_and_bonus_manager.h"
@@ -101,8 +100,10 @@ void WorksGUIController::OnExtraClick(Work& work, int rowIndex) {
     if (rowIndex >= 0 && rowIndex < static_cast<int>(workObjects.size())) {
         WorkRow& row = workObjects[rowIndex];
         if (row.effects) {
-            int gained = static_cast<int>(power * static_cast<float>(before));
-            engine::Text* fx = MakeText(*row.effects, "fx", "+" + std::to_string(gained),
+            auto* res = ResoursesManager::Instance();
+            std::string label = TapGainText(power * static_cast<float>(before),
+                                            res ? res->GetResourseSprite(static_cast<int>(work.resType)) : "");
+            engine::Text* fx = MakeText(*row.effects, "fx", label,
                                         static_cast<float>(engine::E().Rand().Range(0, std::max(1, static_cast<int>(row.effects->size.x) - 200))), 0, 200, 60, 40,
                                         inAdBoost ? Palette::gold : Palette::text);
             fx->bold = true;
@@ -162,14 +163,7 @@ void WorksGUIController::OnResReqCanvasBgClick() {
     if (reqCanvas) reqCanvas->visible = false;
 }
 
-std::string WorksGUIController::RateNumber(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
-    std::string s = buf;
-    if (s.size() > 2 && s.substr(s.size() - 2) == ".0") s.resize(s.size() - 2);
-    if (s == "-0") s = "0";
-    return s;
-}
+std::string WorksGUIController::RateNumber(float v) { return MiscFunc::OneDecimal(v); }
 
 std::string WorksGUIController::ActiveRateText(int workRate, int activeRate) {
     float w = static_cast<float>(workRate) / 60.f;
@@ -180,6 +174,23 @@ std::string WorksGUIController::ActiveRateText(int workRate, int activeRate) {
     }
     if (activeRate != 0) return "0+" + RateNumber(a) + " " + Loc("per_min");
     return "";
+}
+
+std::string WorksGUIController::TapGainText(float points, const std::string& sprite) {
+    // What a tap brings in the material's own units: whole units with a decimal, or the
+    // share of the next unit when a tap brings less than one.
+    float units = points / 3600.f;
+    std::string text = units >= 1.f ? "+" + MiscFunc::OneDecimal(units) : "+" + MiscFunc::OneDecimal(units * 100.f) + "%";
+    if (sprite.rfind("emoji:", 0) == 0) text += " " + sprite.substr(6);
+    return text;
+}
+
+std::string WorksGUIController::TapPowerText(int tapRate) const {
+    std::string text = Loc("tap_power") + " " + std::to_string(tapRate);
+    auto* boosts = BoostManager::Instance();
+    if (boosts && boosts->tapBoost != 0) text += " +" + std::to_string(boosts->tapBoost) + "%";
+    if (inAdBoost) text += " ×3 " + BoostManager::TimeText(std::max(0.f, 30.f - adBoostTime));
+    return text;
 }
 
 void WorksGUIController::RefreshRows() {
@@ -207,6 +218,13 @@ void WorksGUIController::RefreshRows() {
         row.slider->raycastTarget = false;
         row.slider->fill = Palette::gold;
         row.tap = MakeButton(*row.root, "tap", "", 20, 224, colW - 40, rowH - 244, Palette::panelLight);
+        // Wired once: a locked work's tap does nothing.
+        row.tap->onClick.AddListener([this, i] {
+            Works* ws = Works::Instance();
+            if (!ws || i >= ws->works.size() || !ws->works[i].isAvailable) return;
+            OnWorkClick(ws->works[i].workCode);
+            OnExtraClick(ws->works[i], static_cast<int>(i));
+        });
         row.tapPic1 = MakeImage(*row.tap, "tapBg", "", 0, 0, colW - 40, rowH - 244);
         row.tapPic1->radius = 24;
         row.tapPic2 = MakeImage(*row.tap, "tapIcon", "emoji:👆", 16, (rowH - 244 - 70) / 2, 70, 70);
@@ -242,57 +260,10 @@ void WorksGUIController::Update() {
     currentTime -= static_cast<float>(engine::TimeState::kFixedDeltaTime);
 
     Works* w = Works::Instance();
-    auto* bonus = SkillsAndBonusManager::Instance();
-    auto* res = ResoursesManager::Instance();
-    if (w && bonus) {
-        for (size_t i = 0; i < workObjects.size() && i < w->works.size(); ++i) {
-            WorkRow& row = workObjects[i];
-            Work& work = w->works[i];
-            int r = static_cast<int>(work.resType);
-            row.tap->onClick.RemoveAllListeners();
-            Color c = work.isAvailable ? activeColor : disabledColor;
-            row.tapPic1->color = c;
-            row.tapPic2->color = work.isAvailable ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0.4f};
-            if (work.isAvailable) {
-                int index = static_cast<int>(i);
-                int code = work.workCode;
-                row.tap->onClick.AddListener([this, code, index] {
-                    Works* ws = Works::Instance();
-                    if (!ws || index >= static_cast<int>(ws->works.size())) return;
-                    OnWorkClick(code);
-                    OnExtraClick(ws->works[index], index);
-                });
-            }
-            if (res) row.picture->sprite = res->GetResourseSprite(r);
-            row.activeText->color = work.isAvailable ? Palette::good : Palette::textDim;
-            row.slider->value = std::clamp(bonus->resTimer[r] / 3600.f, 0.f, 1.f);
-            std::string rate = ActiveRateText(bonus->resWorkIncoming[r], bonus->resActiveIncoming[r]);
-            if (!rate.empty()) {
-                row.activeText->text = rate;
-                if (row.lockNotice) row.lockNotice->visible = false;
-            }
-            if (!work.mineIsMeetRequirements) {
-                if (row.lockNotice) row.lockNotice->visible = true;
-                if (row.lockText) row.lockText->text = Loc("mine") + " " + std::to_string(2 * i) + Loc("lvl");
-                row.activeText->text = Loc("unavailable");
-                if (row.caveBt) row.caveBt->visible = false;
-            } else if (i > 0 && i <= w->mineCaveCompleted.size() && !w->mineCaveCompleted[i - 1]) {
-                if (row.lockText) row.lockText->text = Loc("cave_guarded");
-                if (row.caveBt) {
-                    row.caveBt->visible = true;
-                    row.caveBt->interactable = static_cast<bool>(ColonyHooks::startCaveBattle);
-                    if (row.caveBt->label) row.caveBt->label->text = Loc("to_clear");
-                }
-            } else if (row.caveBt) {
-                row.caveBt->visible = false;
-            }
-            row.nameText->text = work.workName;
-            int idle = bonus->resIdleIncoming[r];
-            row.idleText->text =
-                idle != 0 ? std::to_string(idle) + " " + Loc("per_hour") + " (" + Loc("idle") + ")" : "";
-            row.tapText->text = Loc("tap_power") + " " + std::to_string(bonus->resTapIncoming[r]);
-        }
-    }
+    // The rows are drawn only while the works tab shows, and their texts change only
+    // when what they say changed.
+    if (w && worksRoot && worksRoot->VisibleInTree())
+        for (size_t i = 0; i < workObjects.size() && i < w->works.size(); ++i) RefreshRow(i, w->works[i]);
 
     if (streakText) streakText->text = "x" + RateNumber(streaksPowers[streakLvl]);
     if (streakTimeSlider && currentTime < 1.8f) streakTimeSlider->value = std::clamp(currentTime / (exitTime - 0.2f), 0.f, 1.f);
@@ -304,11 +275,68 @@ void WorksGUIController::Update() {
     }
     if (!inAdBoost) workBoostCd -= static_cast<float>(engine::E().Time().deltaTime);
     if (tapPowerText && w && !w->works.empty())
-        tapPowerText->text = Loc("tap_power") + " " + std::to_string(GetTapPower(w->works[0].resType));
+        if (auto* bonus = SkillsAndBonusManager::Instance())
+            tapPowerText->text = TapPowerText(bonus->resTapIncoming[static_cast<int>(w->works[0].resType)]);
 }
 
 void WorksGUIController::OnApplicationPause(bool paused) {
     if (auto away = MiscFunc::SecondsAway(paused, pauseTime)) workBoostCd -= static_cast<float>(*away);
+}
+
+void WorksGUIController::RefreshRow(size_t i, const Work& work) {
+    auto* bonus = SkillsAndBonusManager::Instance();
+    if (!bonus) return;
+    WorkRow& row = workObjects[i];
+    int r = static_cast<int>(work.resType);
+    row.slider->value = std::clamp(bonus->resTimer[r] / 3600.f, 0.f, 1.f);
+    Works* w = Works::Instance();
+    auto* boosts = BoostManager::Instance();
+    RowKey key;
+    key.available = work.isAvailable;
+    key.mineMet = work.mineIsMeetRequirements;
+    key.caveCleared = i == 0 || !w || i > w->mineCaveCompleted.size() || w->mineCaveCompleted[i - 1];
+    key.caveHook = static_cast<bool>(ColonyHooks::startCaveBattle);
+    key.locReady = LocalizationManager::instance && LocalizationManager::instance->isReady;
+    key.workRate = bonus->resWorkIncoming[r];
+    key.activeRate = bonus->resActiveIncoming[r];
+    key.idleRate = bonus->resIdleIncoming[r];
+    key.tapRate = bonus->resTapIncoming[r];
+    key.tapBoost = boosts ? boosts->tapBoost : 0;
+    key.adBoostLeft = inAdBoost ? static_cast<int>(std::max(0.f, 30.f - adBoostTime)) : -1;
+    if (row.shown && key == row.key && row.shownName == work.workName) return;
+    row.shown = true;
+    row.key = key;
+    row.shownName = work.workName;
+
+    Color c = work.isAvailable ? activeColor : disabledColor;
+    row.tapPic1->color = c;
+    row.tapPic2->color = work.isAvailable ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0.4f};
+    if (auto* res = ResoursesManager::Instance()) row.picture->sprite = res->GetResourseSprite(r);
+    row.activeText->color = work.isAvailable ? Palette::good : Palette::textDim;
+    std::string rate = ActiveRateText(key.workRate, key.activeRate);
+    if (!rate.empty()) {
+        row.activeText->text = rate;
+        if (row.lockNotice) row.lockNotice->visible = false;
+    }
+    if (!work.mineIsMeetRequirements) {
+        if (row.lockNotice) row.lockNotice->visible = true;
+        if (row.lockText) row.lockText->text = Loc("mine") + " " + std::to_string(2 * i) + Loc("lvl");
+        row.activeText->text = Loc("unavailable");
+        if (row.caveBt) row.caveBt->visible = false;
+    } else if (!key.caveCleared) {
+        if (row.lockText) row.lockText->text = Loc("cave_guarded");
+        if (row.caveBt) {
+            row.caveBt->visible = true;
+            row.caveBt->interactable = key.caveHook;
+            if (row.caveBt->label) row.caveBt->label->text = Loc("to_clear");
+        }
+    } else if (row.caveBt) {
+        row.caveBt->visible = false;
+    }
+    row.nameText->text = work.workName;
+    row.idleText->text =
+        key.idleRate != 0 ? std::to_string(key.idleRate) + " " + Loc("per_hour") + " (" + Loc("idle") + ")" : "";
+    row.tapText->text = TapPowerText(key.tapRate);
 }
 
 nlohmann::ordered_json WorksGUIController::Dump() const {

@@ -17,6 +17,13 @@ struct Work;
 // and the loading cover's fade when the colony opens.
 class WorksGUIController : public engine::Behaviour {
 public:
+    // What a row's texts are made of; they are rebuilt only when it changes.
+    struct RowKey {
+        bool available = false, mineMet = false, caveCleared = false, caveHook = false, locReady = false;
+        int workRate = 0, activeRate = 0, idleRate = 0, tapRate = 0, tapBoost = 0;
+        int adBoostLeft = -1;  // whole seconds of the advert boost left, -1 when none runs
+        bool operator==(const RowKey&) const = default;
+    };
     // One row's widgets, by role.
     struct WorkRow {
         engine::Panel* root = nullptr;
@@ -33,6 +40,9 @@ public:
         engine::Button* caveBt = nullptr;      // child 12
         engine::Button* tap = nullptr;
         engine::Widget* effects = nullptr;     // where tap effects float up
+        bool shown = false;                    // its texts have been written once
+        RowKey key;
+        std::string shownName;
     };
 
     static WorksGUIController* Instance();
@@ -90,6 +100,10 @@ public:
     // The row's active rate text, or empty to keep the one shown.
     static std::string ActiveRateText(int workRate, int activeRate);
     static std::string RateNumber(float perMinute);
+    // A tap effect's text for `points` resource points: "+1.2" units, or "+6%" of the next unit.
+    static std::string TapGainText(float points, const std::string& materialSprite);
+    // The tap power label: the rate, and the boosts while they run (the advert's with its time left).
+    std::string TapPowerText(int tapRate) const;
 
 private:
     engine::Routine StartRoutineBody();
@@ -97,6 +111,7 @@ private:
     engine::Routine CoverFade();
     engine::Routine HideEffect(engine::Widget* effect);
     void RefreshRows();
+    void RefreshRow(size_t i, const Work& work);
 };
 
 // The advert button's pulsing caption and the pointing hands.

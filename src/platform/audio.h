@@ -10,7 +10,8 @@ struct AudioClip {
     static constexpr int kRate = 44100;
     std::string name;
     std::vector<int16_t> samples;
-    double Length() const { return static_cast<double>(samples.size()) / kRate; }
+    double seconds = 0;  // the length of a clip known without its samples (no sound device)
+    double Length() const { return samples.empty() ? seconds : static_cast<double>(samples.size()) / kRate; }
 };
 
 // Plays clips. Handles stay valid until the sound ends or is stopped.

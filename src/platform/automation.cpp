@@ -41,7 +41,8 @@ int ScriptRunner::Run(std::istream& script) {
 nlohmann::ordered_json ScriptRunner::RunLine(const std::string& line) {
     size_t space = line.find(' ');
     std::string cmd = line.substr(0, space);
-    std::string arg = space == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', space));
+    size_t argAt = space == std::string::npos ? space : line.find_first_not_of(' ', space);
+    std::string arg = argAt == std::string::npos ? "" : line.substr(argAt);  // "cmd " has no argument
     while (!arg.empty() && (arg.back() == ' ' || arg.back() == '\t')) arg.pop_back();
 
     if (cmd == "screen") {

@@ -51,6 +51,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool persistent_ = false;
+    bool cachedAsInstance_ = false;  // its going must clear the engine's cached instances
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+uint64_t g_stamp = 0;
 
 DateTime DefaultVirtualStart() {
     // A fixed moment, so headless runs are the same on every machine.
@@ -25,6 +26,7 @@ Engine::Engine(Config config)
       overlay_(std::make_unique<Panel>("Overlay")) {
     assert(!g_current && "only one engine at a time");
     g_current = this;
+    ForgetInstances();
     overlay_->size = {Scene::kCanvasWidth, Scene::kCanvasHeight};
     overlay_->anchor = overlay_->pivot = {0, 0};
     overlay_->color = {0, 0, 0, 0};
@@ -33,7 +35,7 @@ Engine::Engine(Config config)
 
 Engine::~Engine() {
     routines_.StopEverything();
-    for (Behaviour* b : LiveObjects()) b->OnDestroy();
+    ForEachLive([](Behaviour* b) { b->OnDestroy(); });
     scene_.reset();
     persistent_.clear();
     g_current = nullptr;
@@ -46,15 +48,10 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() { return g_current != nullptr; }
 
-std::vector<Behaviour*> Engine::LiveObjects() {
-    std::vector<Behaviour*> out;
-    ForEachObject([&](Behaviour* b) {
-        if (!b->IsDestroyed()) out.push_back(b);
-    });
-    return out;
-}
+uint64_t Engine::NextStamp() { return ++g_stamp; }
 
 void Engine::OnAdded(Behaviour* obj) {
+    missStamp_ = NextStamp();  // a screen that lacked this kind may have one now
     toStart_.push_back(obj);
     obj->Awake();
 }
@@ -63,6 +60,15 @@ void Engine::OnAdded(Behaviour* obj) {
 
 void Engine::RunFrame(double realDt) {
     if (realDt < 0) realDt = 0;
+    if (auto* clock = dynamic_cast<VirtualWallClock*>(wallClock_.get())) clock->Advance(realDt);
+
+    // 1. the platform's events first: a frame that begins or ends in the background runs nothing.
+    // There the game's clocks stand still, so the catch-up on coming back (read from the
+    // wall clock) alone accounts for the time away.
+    const bool wasPaused = paused_;
+    if (backend_) backend_->PollEvents(*this);
+    if (wasPaused || paused_) return;
+
     time_.frameCount += 1;
     time_.unscaledDeltaTime = realDt;
     time_.unscaledTime += realDt;
@@ -70,10 +76,8 @@ void Engine::RunFrame(double realDt) {
     time_.deltaTime = scaled;
     time_.time += scaled;
     Audio().Update(time_.unscaledTime);
-    if (auto* clock = dynamic_cast<VirtualWallClock*>(wallClock_.get())) clock->Advance(realDt);
 
-    // 1. input
-    if (backend_) backend_->PollEvents(*this);
+    // 1b. touches
     DispatchTouches();
 
     // 2. Start for objects that joined since the last frame
@@ -97,8 +101,9 @@ void Engine::RunFrame(double realDt) {
         time_.inFixedStep = true;
         double saved = time_.deltaTime;
         time_.deltaTime = TimeState::kFixedDeltaTime;
-        for (Behaviour* b : LiveObjects())
+        ForEachLive([](Behaviour* b) {
             if (b->enabled && b->started_) b->FixedUpdate();
+        });
         routines_.ResumeFixedStep();
         time_.deltaTime = saved;
         time_.inFixedStep = false;
@@ -107,8 +112,9 @@ void Engine::RunFrame(double realDt) {
     if (steps == maxSteps) time_.fixedAccumulator = std::min(time_.fixedAccumulator, TimeState::kFixedDeltaTime);
 
     // 4. Update
-    for (Behaviour* b : LiveObjects())
+    ForEachLive([](Behaviour* b) {
         if (b->enabled && b->started_ && !b->IsDestroyed()) b->Update();
+    });
 
     // 5. routines
     routines_.ResumeFrame();
@@ -136,37 +142,45 @@ void Engine::Advance(double seconds, double step) {
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 
 void Engine::LoadScene(const std::string& name) {
-    pendingLoads_.push_back({name, std::make_shared<AsyncOperation>(AsyncOperation{name}), 0});
+    RequestLoad(name, std::make_shared<AsyncOperation>(AsyncOperation{name}), 0);
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>(AsyncOperation{name});
-    pendingLoads_.push_back({name, op, time_.frameCount + 1});
+    RequestLoad(name, op, time_.frameCount + 1);
     return op;
 }
 
-void Engine::ApplySceneChange() {
-    for (size_t i = 0; i < pendingLoads_.size(); ++i) {
-        if (pendingLoads_[i].applyAtFrame > time_.frameCount) {
-            pendingLoads_[i].op->progress = 0.5f;
-            continue;
-        }
-        PendingLoad load = pendingLoads_[i];
-        pendingLoads_.erase(pendingLoads_.begin() + static_cast<long>(i));
-        // A later synchronous request wins over this one, as the last request does.
-        SwitchScene(load.name);
-        load.op->progress = 1;
-        load.op->isDone = true;
-        pendingLoads_.clear();
-        return;
+void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, int64_t applyAtFrame) {
+    if (pendingLoad_) {
+        Log::Info("Engine: loading \"" + pendingLoad_->name + "\" gives way to \"" + name + "\"");
+        pendingLoad_->op->isCancelled = true;
     }
+    pendingLoad_ = PendingLoad{name, std::move(op), applyAtFrame};
 }
 
-void Engine::SwitchScene(const std::string& name) {
+void Engine::ApplySceneChange() {
+    if (!pendingLoad_) return;
+    if (pendingLoad_->applyAtFrame > time_.frameCount) {
+        pendingLoad_->op->progress = 0.5f;
+        return;
+    }
+    PendingLoad load = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    // A builder may ask for another screen; that request waits for the next frame.
+    if (!SwitchScene(load.name)) {
+        load.op->isCancelled = true;
+        return;
+    }
+    load.op->progress = 1;
+    load.op->isDone = true;
+}
+
+bool Engine::SwitchScene(const std::string& name) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
         Log::Error("Engine: no screen named \"" + name + "\"");
-        return;
+        return false;
     }
     if (scene_) {
         for (auto& obj : scene_->objects_) {
@@ -182,18 +196,24 @@ void Engine::SwitchScene(const std::string& name) {
                                         [this](Behaviour* b) { return b->GetScene() == scene_.get(); }),
                          toDestroy_.end());
     }
-    instanceCache_.clear();
+    ForgetInstances();
     pressedPath_.clear();
     scene_.reset();
     scene_ = std::make_unique<Scene>(name);
     Log::Info("Engine: screen \"" + name + "\" loaded");
     it->second(*scene_);
+    return true;
 }
 
 // ---- objects ----
 
 void Engine::DontDestroyOnLoad(Behaviour* obj) {
     if (!obj || obj->persistent_ || !obj->scene_) return;
+    if (passDepth_ > 0) {
+        // The screen's list is being walked: move it once the walk is over.
+        if (std::find(toKeep_.begin(), toKeep_.end(), obj) == toKeep_.end()) toKeep_.push_back(obj);
+        return;
+    }
     std::unique_ptr<Behaviour> owned = obj->scene_->Release(obj);
     if (!owned) return;
     obj->scene_ = nullptr;
@@ -201,12 +221,17 @@ void Engine::DontDestroyOnLoad(Behaviour* obj) {
     persistent_.push_back(std::move(owned));
 }
 
+void Engine::ApplyKeeps() {
+    std::vector<Behaviour*> batch;
+    batch.swap(toKeep_);
+    for (Behaviour* obj : batch) DontDestroyOnLoad(obj);
+}
+
 void Engine::Destroy(Behaviour* obj) {
     if (!obj || obj->destroyed_) return;
     obj->destroyed_ = true;
     routines_.StopAll(obj);
-    for (auto it = instanceCache_.begin(); it != instanceCache_.end();)
-        it = it->second == obj ? instanceCache_.erase(it) : std::next(it);
+    if (obj->cachedAsInstance_) hitStamp_ = NextStamp();
     toDestroy_.push_back(obj);
 }
 
@@ -313,13 +338,13 @@ void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     Log::Info(paused ? "Engine: app went to the background" : "Engine: app came back");
-    for (Behaviour* b : LiveObjects()) b->OnApplicationPause(paused);
+    ForEachLive([paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
     if (quit_) return;
     quit_ = true;
-    for (Behaviour* b : LiveObjects()) b->OnApplicationQuit();
+    ForEachLive([](Behaviour* b) { b->OnApplicationQuit(); });
 }
 
 }  // namespace engine

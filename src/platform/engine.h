@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -52,6 +53,7 @@ public:
         return names;
     }
     // Both are applied between frames; the asynchronous one completes on a later frame.
+    // The last request wins: one still waiting is dropped and its operation cancelled.
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     Scene* ActiveScene() { return scene_.get(); }
@@ -91,13 +93,17 @@ public:
     std::vector<Behaviour*> FindObjectsWithTag(const std::string& tag);
     Behaviour* FindObjectByTypeName(const std::string& typeName);
     // The shared instance of a manager class on the current screen (or kept), cached;
-    // null when there is none, and callers skip it.
+    // null when there is none, and callers skip it. A miss is remembered too, until an
+    // object joins or the screen changes; a hit until its object goes.
     template <typename T>
     T* Instance() {
-        auto it = instanceCache_.find(typeid(T));
-        if (it != instanceCache_.end()) return static_cast<T*>(it->second);
+        static InstanceSlot slot;
+        if (slot.stamp != 0 && (slot.obj ? slot.stamp > hitStamp_ : slot.stamp > missStamp_))
+            return static_cast<T*>(slot.obj);
         T* found = FindObjectOfType<T>();
-        if (found) instanceCache_[typeid(T)] = found;
+        slot.obj = found;
+        slot.stamp = NextStamp();
+        if (found) static_cast<Behaviour*>(found)->cachedAsInstance_ = true;
         return found;
     }
 
@@ -150,17 +156,46 @@ public:
     void OnAdded(Behaviour* obj);
 
 private:
+    struct InstanceSlot {
+        Behaviour* obj = nullptr;
+        uint64_t stamp = 0;  // when it was filled; 0: never
+    };
+    // Stamps grow across every engine of the process, so a slot filled under an
+    // earlier engine (tests make many) is never taken for a current one.
+    static uint64_t NextStamp();
+
     template <typename F>
     void ForEachObject(F&& f) {
         if (scene_)
             for (size_t i = 0; i < scene_->objects_.size(); ++i) f(scene_->objects_[i].get());
         for (size_t i = 0; i < persistent_.size(); ++i) f(persistent_[i].get());
     }
-    std::vector<Behaviour*> LiveObjects();
+    // Calls f for every object not yet destroyed, without a copy of the lists. Objects
+    // that join during the pass wait for the next one; an object kept across screens
+    // during a pass moves to the kept list after it, so no one is skipped or seen twice.
+    template <typename F>
+    void ForEachLive(F&& f) {
+        ++passDepth_;
+        Scene* scene = scene_.get();
+        const size_t sceneCount = scene ? scene->objects_.size() : 0;
+        const size_t keptCount = persistent_.size();
+        for (size_t i = 0; i < sceneCount && i < scene->objects_.size(); ++i) {
+            Behaviour* b = scene->objects_[i].get();
+            if (!b->IsDestroyed()) f(b);
+        }
+        for (size_t i = 0; i < keptCount && i < persistent_.size(); ++i) {
+            Behaviour* b = persistent_[i].get();
+            if (!b->IsDestroyed()) f(b);
+        }
+        if (--passDepth_ == 0) ApplyKeeps();
+    }
+    void ApplyKeeps();
+    void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, int64_t applyAtFrame);
+    void ForgetInstances() { hitStamp_ = missStamp_ = NextStamp(); }
     void DispatchTouches();
     void ApplyDestroys();
     void ApplySceneChange();
-    void SwitchScene(const std::string& name);
+    bool SwitchScene(const std::string& name);
 
     Config config_;
     TimeState time_;
@@ -178,7 +213,10 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Behaviour>> persistent_;
     std::unique_ptr<Panel> overlay_;
-    std::map<std::type_index, Behaviour*> instanceCache_;
+    uint64_t hitStamp_ = 0;   // cached hits older than this are stale
+    uint64_t missStamp_ = 0;  // cached misses older than this are stale
+    int passDepth_ = 0;
+    std::vector<Behaviour*> toKeep_;  // kept during a pass, moved after it
     std::vector<Behaviour*> toStart_;
     std::vector<Behaviour*> toDestroy_;
 
@@ -187,7 +225,7 @@ private:
         std::shared_ptr<AsyncOperation> op;
         int64_t applyAtFrame = 0;
     };
-    std::vector<PendingLoad> pendingLoads_;
+    std::optional<PendingLoad> pendingLoad_;  // only the last request counts
 
     std::vector<Touch> pendingTouches_;
     Widget* pressed_ = nullptr;

@@ -47,10 +47,12 @@ private:
 
 using SceneBuilder = std::function<void(Scene&)>;
 
-// The state of an asynchronous screen load.
+// The state of an asynchronous screen load. A load that a later request replaced
+// (or that names no screen) is cancelled: it never becomes done.
 struct AsyncOperation {
     std::string sceneName;
     bool isDone = false;
+    bool isCancelled = false;
     float progress = 0;
 };
 

@@ -56,7 +56,7 @@ engine::Routine LocalizationManager::LoadLocalizedText(std::string name) {
     isReady = true;
 }
 
-std::string LocalizationManager::GetLocalizedValue(const std::string& key) const {
+const std::string& LocalizationManager::GetLocalizedValue(const std::string& key) const {
     auto it = localizedText.find(key);
     return it == localizedText.end() ? missingTextString : it->second;
 }
@@ -65,7 +65,7 @@ nlohmann::ordered_json LocalizationManager::Dump() const {
     return {{"isReady", isReady}, {"fileName", fileName}, {"count", localizedText.size()}};
 }
 
-std::string Loc(const std::string& key) {
+const std::string& Loc(const std::string& key) {
     auto* loc = LocalizationManager::instance;
     return loc ? loc->GetLocalizedValue(key) : LocalizationManager::missingTextString;
 }

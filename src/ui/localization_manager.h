@@ -26,7 +26,8 @@ public:
     void OnDestroy() override;
     nlohmann::ordered_json Dump() const override;
 
-    std::string GetLocalizedValue(const std::string& key) const;
+    // The text stays where it is until the texts are loaded again.
+    const std::string& GetLocalizedValue(const std::string& key) const;
     bool GetIsReady() const { return isReady; }
 
     // "localizedText_ru.json" for Russian, Ukrainian, Belarusian, Latvian and Lithuanian, else English.
@@ -44,4 +45,5 @@ private:
 };
 
 // Shortcut used by every screen: the text of a key, or the missing-text marker.
-std::string Loc(const std::string& key);
+// No copy: the answer lives in the table (or is the marker) until the texts reload.
+const std::string& Loc(const std::string& key);

@@ -1,5 +1,7 @@
 #include "ui/sound_factory.h"
 
+#include <chrono>
+
 #include "platform/engine.h"
 #include "ui/settings_manager.h"
 #include "ui/sound_synth.h"
@@ -29,10 +31,31 @@ void SoundFactory::Awake() {
             return;
         }
     Engine::Current().DontDestroyOnLoad(this);
-    for (const char* const* n = SoundSynth::Names(); *n; ++n) clips_[*n] = SoundSynth::Make(*n);
+    // Every clip is there at once with its name and length; a silent run needs no more.
+    for (const char* const* n = SoundSynth::Names(); *n; ++n)
+        clips_[*n] = engine::AudioClip{*n, {}, SoundSynth::Length(*n)};
+    if (dynamic_cast<engine::SilentAudio*>(&Engine::Current().Audio())) return;
+    synthesis_ = std::async(std::launch::async, [] {
+        std::map<std::string, std::vector<int16_t>> made;
+        for (const char* const* n = SoundSynth::Names(); *n; ++n) made[*n] = SoundSynth::Make(*n).samples;
+        return made;
+    });
 }
 
-void SoundFactory::OnDestroy() { StopBattleSound(); }
+void SoundFactory::Update() { TakeSynthesised(); }
+
+void SoundFactory::TakeSynthesised() {
+    if (!synthesis_.valid()) return;
+    if (synthesis_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // The clips stay where they are (players hold pointers to them); only their samples arrive.
+    for (auto& [name, samples] : synthesis_.get())
+        if (auto it = clips_.find(name); it != clips_.end()) it->second.samples = std::move(samples);
+}
+
+void SoundFactory::OnDestroy() {
+    StopBattleSound();
+    if (synthesis_.valid()) synthesis_.wait();  // the worker must not outlive its factory's run
+}
 
 const engine::AudioClip* SoundFactory::Clip(const std::string& name) const {
     auto it = clips_.find(name);
@@ -74,7 +97,7 @@ void SoundFactory::StopBattleSound() {
 nlohmann::ordered_json SoundFactory::Dump() const {
     nlohmann::ordered_json names = nlohmann::ordered_json::array();
     for (auto& [k, v] : clips_) names.push_back(k);
-    return {{"clips", names}, {"battleSound", battleAmbience_ != 0}};
+    return {{"clips", names}, {"battleSound", battleAmbience_ != 0}, {"soundsReady", SoundsReady()}};
 }
 
 void SoundControll::Start() {
@@ -95,13 +118,20 @@ void AudioController::OnDestroy() {
     handle_ = 0;
 }
 
+void AudioController::Update() {
+    if (!handle_ && waitingFor_ >= 0) StartAudio(waitingFor_);
+}
+
 void AudioController::StartAudio(int ind) {
+    waitingFor_ = -1;
     auto* factory = SoundFactory::Instance();
     if (!factory || ind < 0 || ind >= static_cast<int>(clips.size())) return;
     const engine::AudioClip* clip = factory->Clip(clips[static_cast<size_t>(ind)]);
     if (!clip) return;
     if (handle_) Engine::Current().Audio().Stop(handle_);
     handle_ = Engine::Current().Audio().Play(*clip, volume_, true);
+    // A device plays nothing of a clip still being made: try again on later frames.
+    if (!handle_) waitingFor_ = ind;
 }
 
 void AudioController::SetVolume(float v) {

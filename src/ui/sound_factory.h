@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <map>
 #include <string>
 
@@ -14,8 +15,11 @@ public:
     static SoundFactory* Instance();
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     nlohmann::ordered_json Dump() const override;
+    // False while the clips' samples are still being made; until then they play as silence.
+    bool SoundsReady() const { return !synthesis_.valid(); }
 
     void InvokeLvlUpSound() { PlayOnce(Clip("lvlUp")); }
     void InvokeClickSound() { PlayOnce(Clip("click")); }
@@ -44,7 +48,12 @@ private:
     void PlayOnce(const engine::AudioClip* clip);
     float SfxVolume() const;
 
+    void TakeSynthesised();
+
     std::map<std::string, engine::AudioClip> clips_;
+    // Making the samples takes tens of milliseconds: a worker does it while the first
+    // frames run, and only where a sound device will play them.
+    std::future<std::map<std::string, std::vector<int16_t>>> synthesis_;
     int battleAmbience_ = 0;
 };
 
@@ -67,6 +76,7 @@ public:
     std::vector<std::string> clips{"theme"};
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void StartAudio(int ind);
     void SetVolume(float v);
@@ -75,5 +85,6 @@ public:
 
 private:
     int handle_ = 0;
+    int waitingFor_ = -1;  // a theme asked for before its samples were made
     float volume_ = 0.57f;
 };

@@ -1,7 +1,9 @@
 // Every registered screen is built headless at several phone sizes, runs for a while,
-// and keeps its widget paths unique so automation and taps find the right button.
+// keeps its widget paths unique so automation and taps find the right button, and
+// draws nothing past the edges of the window.
 #include <set>
 
+#include "app/player_tap.h"
 #include "app/screens.h"
 #include "platform/engine_fixture.h"
 #include "platform/headless/headless_backend.h"
@@ -29,7 +31,7 @@ protected:
 };
 
 TEST_F(ScreensTest, EveryScreenBuildsRunsAndDrawsAtPhoneSizes) {
-    const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 1920}};
+    const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 1920}, {1080, 2400}};
     RegisterScreens(*engine, {});
     std::vector<std::string> names = engine->SceneNames();
     ASSERT_FALSE(names.empty());
@@ -45,6 +47,9 @@ TEST_F(ScreensTest, EveryScreenBuildsRunsAndDrawsAtPhoneSizes) {
             std::vector<std::string> duplicates;
             CollectDuplicates(engine->ActiveScene()->Root(), duplicates);
             EXPECT_TRUE(duplicates.empty()) << "widgets sharing a path: " << duplicates.front();
+            std::vector<std::string> offScreen;
+            player::CollectOffScreen(engine->ActiveScene()->Root(), player::VisibleCanvas(*engine), offScreen);
+            for (const std::string& path : offScreen) ADD_FAILURE() << path << " lies outside the screen";
             std::string error;
             std::string shot = (dataDir / (name + ".png")).string();
             EXPECT_TRUE(backend.SaveScreenshot(shot, error)) << error;

@@ -83,6 +83,19 @@ TEST_F(BonusTest, ToolsFeedTheirOwnAndEveryLowerMaterialByKind) {
     }
 }
 
+TEST_F(BonusTest, AWornToolYieldsWhetherOrNotItHasAPicture) {
+    Open("Rules");
+    for (const char* sprite : {"emoji:🪓", ""}) {
+        SCOPED_TRACE(sprite);
+        Bonus()->inventories[1]->charTools = {};
+        Bonus()->Recalculate();
+        int before = Bonus()->resActiveIncoming[Constants::BRONZE];
+        Wear(1, 1, Constants::BRONZE, 7, ToolIncome::ACTIVE)->sprite = sprite;
+        Bonus()->Recalculate();
+        EXPECT_EQ(Bonus()->resActiveIncoming[Constants::BRONZE] - before, 7);
+    }
+}
+
 TEST_F(BonusTest, TapToolOfSteelRaisesTheTapYieldOfLowerMaterials) {
     Open("Rules");
     int before = WorksGui()->GetTapPower(Constants::IRON);

@@ -103,12 +103,21 @@ TEST_F(GameManagerTest, MaximumHealthFollowsTheHideoutAndHealthKeepsItsShare) {
     Open("Rules");
     B(BuildingsManager::HIDEOUT).lvl = 11;  // maximum 65
     Frame();  // the building levels are refreshed
-    GameManager::maxHealthTemp = 50;  // health was last scaled at a maximum of 50
+    Gm()->maxHealthTemp = 50;  // health was last scaled at a maximum of 50
     Gm()->maxHealth = 50;
     Gm()->health = 30;
     Frame();
     EXPECT_EQ(Gm()->maxHealth, 65);
     EXPECT_EQ(Gm()->health, 39);  // 30 of 50 is 39 of 65
+}
+
+TEST_F(GameManagerTest, EachColonyKeepsItsOwnHealthScale) {
+    // A colony left behind (a screen, an engine) must not set the share of the next one.
+    GameManager earlier, next;
+    earlier.maxHealthTemp = 65;
+    next.health = 10;
+    EXPECT_EQ(next.maxHealthTemp, 0);
+    EXPECT_FLOAT_EQ(next.GetFloathHealth(), 0.f);
 }
 
 TEST_F(GameManagerTest, StarterPackSetsTheResourcesAndEndsTheNewGame) {

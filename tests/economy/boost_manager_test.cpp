@@ -74,4 +74,21 @@ TEST_F(BoostTest, BadgeTextIsMinutesAndTwoDigitSeconds) {
     EXPECT_EQ(BoostManager::TimeText(-3), "0:00");
 }
 
+TEST_F(ColonyTest, ABadgeShowsTheTimeLeftFromItsFirstFrame) {
+    Open("MainScene");
+    auto* boosts = Boosts();
+    boosts->activeBoost.clear();
+    boosts->activeBoost.emplace_back(0, boosts->boostList[0].time);
+    boosts->activeBoost.back().time = 245;  // a boost reloaded with 4:05 left
+    boosts->BuildBoostGui();
+    auto* text = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/colony/boosts/boost0/time"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "4:05");
+    boosts->UseBoost(0);  // a new one beside it rebuilds both badges
+    text = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/colony/boosts/boost0/time"));
+    EXPECT_EQ(text->text, "4:05");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/colony/boosts/boost1/time"))->text,
+              BoostManager::TimeText(static_cast<float>(boosts->boostList[0].time) * 60.f));
+}
+
 }  // namespace

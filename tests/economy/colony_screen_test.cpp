@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/player_tap.h"
+#include "core/misc_func.h"
 #include "economy/colony_fixture.h"
 #include "economy/income_window_controller.h"
 
@@ -12,37 +14,36 @@ protected:
         ColonyTest::SetUp();
         Open("MainScene");
     }
-    engine::Button* Bt(const std::string& path) {
-        auto* b = dynamic_cast<engine::Button*>(engine->FindWidget(path));
-        EXPECT_NE(b, nullptr) << path;
-        return b;
-    }
-    void Tap(const std::string& path) {
-        if (engine::Button* b = Bt(path)) b->Click();
-        Frame();
+    // A player's tap: through hit testing, so a covered or hidden button is not pressed.
+    ::testing::AssertionResult Tap(const std::string& path) { return player::Tap(*engine, path); }
+    // The first-start cards cover the colony: turn the starter pack down and the tutorial away.
+    void DismissFirstStart() {
+        ASSERT_TRUE(Tap("MainScene/betaReward/window/skip"));
+        ASSERT_TRUE(Tap("MainScene/welcome/window/no"));
     }
 };
 
 TEST_F(ColonyScreenTest, ANewGameOffersTheStarterPackAndItsFollowUps) {
     EXPECT_TRUE(engine->FindWidget("MainScene/betaReward")->visible);
-    Tap("MainScene/betaReward/window/take");
+    ASSERT_TRUE(Tap("MainScene/betaReward/window/take"));
     EXPECT_EQ(Res()->resoursesCount[0], 1000);
     EXPECT_FALSE(engine->FindWidget("MainScene/betaReward")->visible);
     EXPECT_TRUE(engine->FindWidget("MainScene/news")->visible);
-    Tap("MainScene/news/window/ok");
-    Tap("MainScene/welcome/window/no");
+    ASSERT_TRUE(Tap("MainScene/news/window/ok"));
+    ASSERT_TRUE(Tap("MainScene/welcome/window/no"));
     EXPECT_FALSE(engine->FindWidget("MainScene/welcome")->visible);
 }
 
 TEST_F(ColonyScreenTest, TappingAPlotOpensItsMenuAndBuildStartsTheUpgrade) {
-    Tap("MainScene/colony/ground/plot4/plotBt");
+    DismissFirstStart();
+    ASSERT_TRUE(Tap("MainScene/colony/ground/plot4/plotBt"));
     Advance(0.2);
     auto* menu = BuildMenu::Instance();
     ASSERT_TRUE(menu->root->visible);
     EXPECT_EQ(menu->buildTag, "4");
     EXPECT_TRUE(menu->buildBt->interactable);      // 120 SIMPLE cover the 80 of level 1
     EXPECT_FALSE(menu->instantBuildBt->interactable);  // no coins
-    Tap("MainScene/buildMenu/window/buildBt");
+    ASSERT_TRUE(Tap("MainScene/buildMenu/window/buildBt"));
     EXPECT_FALSE(menu->root->visible);
     EXPECT_TRUE(B(BuildingsManager::MINE).inBuild);
     Frame();
@@ -51,14 +52,15 @@ TEST_F(ColonyScreenTest, TappingAPlotOpensItsMenuAndBuildStartsTheUpgrade) {
     // A building under construction does not open its menu.
     BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::MINE);
     EXPECT_FALSE(menu->root->visible);
-    Tap("MainScene/colony/ground/plot4/site/progress/cancel");
+    ASSERT_TRUE(Tap("MainScene/colony/ground/plot4/site/progress/cancel"));
     EXPECT_FALSE(B(BuildingsManager::MINE).inBuild);
     EXPECT_GE(Res()->resoursesCount[0], 120);  // the price came back
 }
 
 TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
+    DismissFirstStart();
     Gm()->coinCount = 100;
-    Tap("MainScene/colony/ground/plot0/plotBt");  // the hideout needs colony level 2
+    ASSERT_TRUE(Tap("MainScene/colony/ground/plot0/plotBt"));  // the hideout needs colony level 2
     Advance(0.2);
     auto* menu = BuildMenu::Instance();
     EXPECT_TRUE(menu->lvlReqObj->visible);
@@ -74,18 +76,23 @@ TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
 }
 
 TEST_F(ColonyScreenTest, WorkRowsTapOnlyWhenAvailable) {
-    Tap("MainScene/tabs/worksTab");
+    DismissFirstStart();
+    ASSERT_TRUE(Tap("MainScene/tabs/worksTab"));
     EXPECT_TRUE(engine->FindWidget("MainScene/works")->visible);
     EXPECT_FALSE(engine->FindWidget("MainScene/colony")->visible);
     float before = Bonus()->resTimer[0];
-    Tap("MainScene/works/row0/tap");
+    ASSERT_TRUE(Tap("MainScene/works/row0/tap"));
     EXPECT_GT(Bonus()->resTimer[0], before);
     EXPECT_TRUE(engine->FindWidget("MainScene/works/firstTap")->visible);
     EXPECT_FALSE(Works::Instance()->firstTap);
-    Tap("MainScene/works/firstTap/window/close");
-    // A locked row shows why and yields nothing.
+    ASSERT_TRUE(Tap("MainScene/works/firstTap/window/close"));
+    // A locked row shows why and yields nothing: its lock takes the tap.
     float bronze = Bonus()->resTimer[1];
-    Tap("MainScene/works/row1/tap");
+    ::testing::AssertionResult locked = Tap("MainScene/works/row1/tap");
+    EXPECT_FALSE(locked);
+    EXPECT_NE(std::string(locked.message()).find("row1/lock"), std::string::npos) << locked.message();
+    engine::Rect r = engine->FindWidget("MainScene/works/row1/tap")->WorldRect();
+    ASSERT_TRUE(player::TapAt(*engine, {r.x + r.w / 2, r.y + r.h / 2}));
     EXPECT_FLOAT_EQ(Bonus()->resTimer[1], bronze);
     auto* row = WorksGui()->workObjects.at(1).activeText;
     EXPECT_EQ(row->text, Loc("unavailable"));
@@ -93,6 +100,7 @@ TEST_F(ColonyScreenTest, WorkRowsTapOnlyWhenAvailable) {
 }
 
 TEST_F(ColonyScreenTest, ComingBackShowsWhatCameInWhileAway) {
+    // The starter pack's card is still up: the dialog that opens later comes over it.
     Wear(0, 0, Constants::BRONZE, 6, ToolIncome::IDLE);
     Frame();
     Away(3 * 3600);
@@ -100,7 +108,7 @@ TEST_F(ColonyScreenTest, ComingBackShowsWhatCameInWhileAway) {
     ASSERT_TRUE(dialog->visible);
     // Two items: SIMPLE and BRONZE, 18 units each.
     EXPECT_EQ(dialog->Find("window/items")->Children().size(), 2u);
-    Tap("MainScene/idleIncomeDialog/window/ok");
+    ASSERT_TRUE(Tap("MainScene/idleIncomeDialog/window/ok"));
     EXPECT_FALSE(dialog->visible);
 }
 
@@ -115,12 +123,13 @@ TEST_F(ColonyTest, TheIncomeWindowOpensWithTheSummaryOfTheAbsence) {
 }
 
 TEST_F(ColonyScreenTest, BoostBadgesOpenTheirDescription) {
+    DismissFirstStart();
     Boosts()->UseBoost(2);
     Frame();
-    Tap("MainScene/colony/boosts/boost0");
+    ASSERT_TRUE(Tap("MainScene/colony/boosts/boost0"));
     EXPECT_TRUE(engine->FindWidget("MainScene/boostDialog")->visible);
     EXPECT_EQ(Boosts()->boostDiscName->text, Boosts()->boostList[2].name);
-    Tap("MainScene/boostDialog/window/close");
+    ASSERT_TRUE(Tap("MainScene/boostDialog/window/close"));
     EXPECT_FALSE(engine->FindWidget("MainScene/boostDialog")->visible);
 }
 
@@ -129,14 +138,14 @@ TEST_F(ColonyScreenTest, BoostBadgesOpenTheirDescription) {
 namespace {
 
 TEST_F(ColonyScreenTest, ANewGameIsAskedForThenStartsOver) {
-    Tap("MainScene/betaReward/window/take");
-    Tap("MainScene/top/newGameBt");
+    ASSERT_TRUE(Tap("MainScene/betaReward/window/take"));
+    ASSERT_TRUE(Tap("MainScene/top/newGameBt"));
     ASSERT_TRUE(engine->FindWidget("MainScene/newGameDialog")->visible);
-    Tap("MainScene/newGameDialog/window/cancel");
+    ASSERT_TRUE(Tap("MainScene/newGameDialog/window/cancel"));
     EXPECT_FALSE(engine->FindWidget("MainScene/newGameDialog")->visible);
     EXPECT_EQ(Res()->resoursesCount[0], 1000);
-    Tap("MainScene/top/newGameBt");
-    Tap("MainScene/newGameDialog/window/accept");
+    ASSERT_TRUE(Tap("MainScene/top/newGameBt"));
+    ASSERT_TRUE(Tap("MainScene/newGameDialog/window/accept"));
     Advance(2.5);
     ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
     EXPECT_TRUE(Gm()->isNewGame);
@@ -159,11 +168,101 @@ TEST_F(ColonyScreenTest, TheSocialCardComesAndGoesUntilItsRewardIsTaken) {
     EXPECT_FLOAT_EQ(card->opacity, 0.f);
     Advance(88);  // the next round: 90 s after the last one ended
     ASSERT_TRUE(card->visible);
-    Tap("MainScene/vkPanel/vkBt");
+    ASSERT_TRUE(Tap("MainScene/vkPanel/vkBt"));
     EXPECT_EQ(Gm()->coinCount, 50);
     EXPECT_FALSE(card->visible);
     Advance(100);
     EXPECT_FALSE(card->visible);
+}
+
+}  // namespace
+
+namespace {
+
+// The last tap effect floating over a row.
+std::string LastEffect(engine::Engine& e, const std::string& row) {
+    engine::Widget* fx = e.FindWidget("MainScene/works/" + row + "/effects");
+    if (!fx || fx->Children().empty()) return "";
+    auto* t = dynamic_cast<engine::Text*>(fx->Children().back().get());
+    return t ? t->text : "";
+}
+
+TEST_F(ColonyScreenTest, ATapShowsWhatItBringsInTheMaterialsUnits) {
+    DismissFirstStart();
+    ASSERT_TRUE(Tap("MainScene/tabs/worksTab"));
+    ASSERT_TRUE(Tap("MainScene/works/row0/tap"));
+    ASSERT_TRUE(Tap("MainScene/works/firstTap/window/close"));
+    const std::string wood = Res()->GetResourseSprite(0).substr(6);  // the material's emoji
+    for (bool boosted : {false, true}) {
+        SCOPED_TRACE(boosted);
+        if (boosted) WorksGui()->OnWorkAd();  // the advert paid: three times the yield for 30 s
+        float points = WorksGui()->streaksPowers[WorksGui()->streakLvl] * static_cast<float>(WorksGui()->GetTapPower(0));
+        float before = Bonus()->resTimer[0];
+        ASSERT_TRUE(Tap("MainScene/works/row0/tap"));
+        EXPECT_GE(Bonus()->resTimer[0] - before, points - 0.01f);
+        ASSERT_GT(points, 0);
+        ASSERT_LT(points, 3600);  // less than a unit: the effect tells the share of the next one
+        EXPECT_EQ(LastEffect(*engine, "row0"), "+" + MiscFunc::OneDecimal(points / 36.f) + "% " + wood);
+    }
+    EXPECT_EQ(WorksGUIController::TapGainText(5400, "emoji:🪵"), "+1.5 🪵");
+    // The tap power label shows the boost and its time left while it runs.
+    auto* label = WorksGui()->workObjects.at(0).tapText;
+    EXPECT_NE(label->text.find("×3 0:29"), std::string::npos) << label->text;
+    Advance(10);
+    EXPECT_NE(label->text.find("×3 0:19"), std::string::npos) << label->text;
+    Advance(21);
+    EXPECT_EQ(label->text.find("×3"), std::string::npos) << label->text;
+}
+
+TEST_F(ColonyScreenTest, HiddenWorkRowsWaitForTheirTabAndKeepOneTapListener) {
+    DismissFirstStart();
+    auto& row = WorksGui()->workObjects.at(0);
+    std::string shown = row.activeText->text;
+    Wear(0, 0, Constants::SIMPLE, 120, ToolIncome::ACTIVE);  // two units a minute more
+    Advance(0.5);
+    EXPECT_EQ(row.activeText->text, shown);  // the colony tab shows: the rows are left alone
+    ASSERT_TRUE(Tap("MainScene/tabs/worksTab"));
+    EXPECT_NE(row.activeText->text, shown);
+    EXPECT_NE(row.activeText->text.find("+2 "), std::string::npos) << row.activeText->text;
+    for (const auto& r : WorksGui()->workObjects) EXPECT_EQ(r.tap->onClick.Count(), 1u);
+}
+
+TEST_F(ColonyScreenTest, TheExperiencePopupOpensAboveTheLevelBar) {
+    DismissFirstStart();
+    ASSERT_TRUE(Tap("MainScene/top/expBt"));
+    engine::Widget* popup = engine->FindWidget("MainScene/expPopup");
+    ASSERT_NE(popup, nullptr);
+    engine::Rect bar = engine->FindWidget("MainScene/top/expBt")->WorldRect();
+    engine::Rect r = popup->WorldRect();
+    EXPECT_FLOAT_EQ(r.y + r.h / 2, bar.y + bar.h / 2 - 40);
+    EXPECT_TRUE(player::Inside(player::VisibleCanvas(*engine), r));
+    // It leaves the health timer below it readable.
+    engine::Rect timer = engine->FindWidget("MainScene/top/healthInfo")->WorldRect();
+    EXPECT_LE(r.y + r.h, timer.y);
+    Advance(2);
+    EXPECT_EQ(engine->FindWidget("MainScene/expPopup"), nullptr);
+}
+
+TEST_F(ColonyScreenTest, TheHealthTimerSaysFullAtFullHealth) {
+    DismissFirstStart();
+    auto* label = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/top/healthInfo/label"));
+    auto* time = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/top/healthInfo/time"));
+    ASSERT_TRUE(label && time);
+    Gm()->health = 1;
+    for (float timer : {0.f, 1800.f, 3599.f}) {
+        SCOPED_TRACE(timer);
+        Bonus()->healthTimer = timer;
+        Frame();
+        EXPECT_EQ(label->text, Loc("health_next"));
+        EXPECT_FALSE(time->text.empty());  // under a second to go still reads as a time
+    }
+    Gm()->health = Gm()->maxHealth;
+    for (float timer : {0.f, 3590.f}) {
+        Bonus()->healthTimer = timer;
+        Frame();
+        EXPECT_EQ(label->text, Loc("health_full"));
+        EXPECT_EQ(time->text, "");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "economy/colony_fixture.h"
 
 namespace {
@@ -225,6 +227,15 @@ TEST_F(ConstructionFixture, AClockSetBackNeitherRewindsNorLengthens) {
     EXPECT_EQ(Gm()->mainGameTime.GetSeconds(), clock);
     EXPECT_LE(Bm()->buildTimes[MINE], left);
     EXPECT_LE(Boosts()->activeBoost[0].time, boostLeft);
+}
+
+TEST_F(ConstructionFixture, AFaultAtTheEndOfAnUpgradeIsNotSwallowed) {
+    // A half-finished end (level raised, bonuses not refreshed) must not pass for a good frame.
+    ColonyHooks::rebuildCraftList = [] { throw std::runtime_error("craft list"); };
+    B(WORKSHOP).lvl = 0;
+    Logic()->OnBuildClick(WORKSHOP);
+    Bm()->buildTimes[WORKSHOP] = 0.5f;
+    EXPECT_THROW(Frame(), std::runtime_error);
 }
 
 }  // namespace

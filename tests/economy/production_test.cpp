@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/misc_func.h"
 #include "economy/colony_fixture.h"
 
 namespace {
@@ -158,9 +159,17 @@ TEST_F(ProductionTest, TimeAwayShortensTheAdvertCooldown) {
 }
 
 TEST_F(ProductionTest, RateTextsUseMinutesWithOneDecimal) {
-    EXPECT_EQ(WorksGUIController::RateNumber(1.0f), "1");
-    EXPECT_EQ(WorksGUIController::RateNumber(0.25f), "0.2");
-    EXPECT_EQ(WorksGUIController::RateNumber(0.5f), "0.5");
+    // "0.#": at most one decimal, halves away from zero (printf would give 0.2, 0.8, 1.2).
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{1.0f, "1"},    {0.5f, "0.5"},  {0.25f, "0.3"},  {0.75f, "0.8"},  {1.25f, "1.3"},
+                 {2.45f, "2.5"}, {0.04f, "0"},   {0.05f, "0.1"},  {-0.25f, "-0.3"}, {-0.04f, "0"},
+                 {12.0f, "12"},  {9.95f, "10"},  {0.35f, "0.4"},  {0.45f, "0.5"},  {0.44f, "0.4"}};
+    // (0.35f is 0.3499999940...: its seven digits, 0.3500000, are the tie that rounds up.)
+    for (const Case& c : cases) EXPECT_EQ(WorksGUIController::RateNumber(c.value), c.text) << c.value;
+    EXPECT_EQ(MiscFunc::OneDecimal(0.25), "0.3");
+    EXPECT_NE(WorksGUIController::ActiveRateText(15, 0).find("0.3 "), std::string::npos);  // 15 an hour
     EXPECT_EQ(WorksGUIController::ActiveRateText(0, 0), "");  // the old text stays
     EXPECT_NE(WorksGUIController::ActiveRateText(60, 30).find("1+0.5"), std::string::npos);
     EXPECT_EQ(WorksGUIController::ActiveRateText(0, 6).rfind("0+0.1", 0), 0u);

@@ -74,6 +74,8 @@ TEST_F(AutomationTest, CommandsAnswerInJsonAndBadInputIsRefused) {
     EXPECT_FALSE(Run("wall-clock +x")["ok"]);
     EXPECT_FALSE(Run("screen Nowhere")["ok"]);
     EXPECT_FALSE(Run("fly")["ok"]);
+    EXPECT_FALSE(Run("screenshot ")["ok"]);  // a trailing space is no argument, and no crash
+    EXPECT_FALSE(Run("dump   ")["ok"]);
 
     double before = engine->Time().unscaledTime;
     EXPECT_TRUE(Run("advance 600")["ok"]);

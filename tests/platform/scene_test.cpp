@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine_fixture.h"
 
 using namespace engine;
@@ -12,6 +14,21 @@ struct Plain : Behaviour {
     void OnDestroy() override { ++destroyed; }
 };
 struct Manager : Behaviour {};
+struct Absent : Behaviour {};
+
+// Counts its frames; on its first Update it can keep itself, add a newcomer or remove a neighbour.
+struct Walker : Behaviour {
+    int updates = 0;
+    bool keepSelf = false;
+    bool addOne = false;
+    Walker* removeOther = nullptr;
+    void Update() override {
+        if (updates++ > 0) return;
+        if (keepSelf) GetEngine().DontDestroyOnLoad(this);
+        if (addOne) GetScene()->Add<Walker>();
+        if (removeOther) removeOther->Destroy();
+    }
+};
 }  // namespace
 
 class SceneTest : public EngineTest {
@@ -25,6 +42,7 @@ protected:
             s.Add<Manager>();
         });
         engine->RegisterScene("B", [](Scene& s) { s.Add<Plain>(); });
+        engine->RegisterScene("C", [](Scene& s) { s.Add<Manager>(); });
         engine->LoadScene("A");
         Frame();
     }
@@ -50,6 +68,110 @@ TEST_F(SceneTest, AsynchronousLoadCompletesOnALaterFrame) {
     Frame();
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(engine->ActiveSceneName(), "B");
+}
+
+// Requests made between two frames, in order; "~" marks an asynchronous one.
+TEST_F(SceneTest, TheLastLoadRequestWinsAndTheDroppedOnesAreCancelled) {
+    struct Case {
+        std::vector<std::string> requests;
+        std::string screen;       // after the frames settle
+        std::vector<bool> cancelled;  // per asynchronous request, in order
+    } cases[] = {
+        {{"B", "C"}, "C", {}},
+        {{"~B", "C"}, "C", {true}},
+        {{"C", "~B"}, "B", {false}},
+        {{"~B", "~C"}, "C", {true, false}},
+        {{"~C", "~Nowhere"}, "A", {true, true}},  // the last names no screen: nothing loads
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const auto& r : c.requests) what += r + " ";
+        SCOPED_TRACE(what);
+        engine->LoadScene("A");
+        Frame();
+        ASSERT_EQ(engine->ActiveSceneName(), "A");
+        std::vector<std::shared_ptr<AsyncOperation>> ops;
+        for (const std::string& r : c.requests) {
+            if (r[0] == '~') ops.push_back(engine->LoadSceneAsync(r.substr(1)));
+            else engine->LoadScene(r);
+        }
+        Frame();
+        Frame();
+        EXPECT_EQ(engine->ActiveSceneName(), c.screen);
+        ASSERT_EQ(ops.size(), c.cancelled.size());
+        for (size_t i = 0; i < ops.size(); ++i) {
+            EXPECT_EQ(ops[i]->isCancelled, c.cancelled[i]) << ops[i]->sceneName;
+            EXPECT_EQ(ops[i]->isDone, !c.cancelled[i]) << ops[i]->sceneName;
+        }
+    }
+}
+
+TEST_F(SceneTest, InstanceRemembersAMissUntilAnObjectJoinsAndAHitUntilItGoes) {
+    EXPECT_EQ(Instance<Absent>(), nullptr);
+    EXPECT_EQ(Instance<Absent>(), nullptr);
+    auto* late = engine->ActiveScene()->Add<Absent>();
+    EXPECT_EQ(Instance<Absent>(), late);
+    // A second one stands in once the first goes.
+    auto* second = engine->ActiveScene()->Add<Absent>();
+    EXPECT_EQ(Instance<Absent>(), late);
+    late->Destroy();
+    EXPECT_EQ(Instance<Absent>(), second);
+    Frame();
+    second->Destroy();
+    EXPECT_EQ(Instance<Absent>(), nullptr);
+    Frame();
+    // A kept object stays the instance across a change of screen; a screen's own does not.
+    auto* kept = engine->ActiveScene()->Add<Absent>();
+    engine->DontDestroyOnLoad(kept);
+    ASSERT_NE(Instance<Manager>(), nullptr);
+    engine->LoadScene("B");
+    Frame();
+    EXPECT_EQ(Instance<Absent>(), kept);
+    EXPECT_EQ(Instance<Manager>(), nullptr);
+}
+
+TEST_F(SceneTest, InstanceFromAnEarlierEngineIsNotReused) {
+    ASSERT_NE(Instance<Manager>(), nullptr);
+    EXPECT_EQ(Instance<Absent>(), nullptr);
+    engine.reset();
+    engine = std::make_unique<Engine>(Engine::Config{dataDir.string(), AssetsPath()});
+    engine->RegisterScene("Only", [](Scene& s) { s.Add<Absent>(); });
+    engine->LoadScene("Only");
+    Frame();
+    EXPECT_EQ(Instance<Manager>(), nullptr);
+    EXPECT_NE(Instance<Absent>(), nullptr);
+}
+
+// Every object present when the frame's pass starts gets exactly one Update, whatever
+// the others do to the lists during it; a newcomer waits for the next frame.
+TEST_F(SceneTest, ObjectsChangingTheListsDuringAPassSkipNoOneAndRepeatNoOne) {
+    engine->RegisterScene("Walk", [](Scene&) {});
+    engine->LoadScene("Walk");
+    Frame();
+    Scene* scene = engine->ActiveScene();
+    std::vector<Walker*> w;
+    for (int i = 0; i < 5; ++i) w.push_back(scene->Add<Walker>());
+    w[0]->keepSelf = true;
+    w[1]->addOne = true;
+    w[2]->removeOther = w[4];
+    w[3]->keepSelf = true;
+    Frame();
+    for (int i : {0, 1, 2, 3}) EXPECT_EQ(w[i]->updates, 1) << i;
+    EXPECT_EQ(w[4]->updates, 0);  // removed before its turn
+    auto walkers = engine->FindObjectsOfType<Walker>();
+    ASSERT_EQ(walkers.size(), 5u);  // four, and the newcomer
+    Walker* newcomer = nullptr;
+    for (Walker* x : walkers)
+        if (std::find(w.begin(), w.end(), x) == w.end()) newcomer = x;
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_EQ(newcomer->updates, 0);
+    EXPECT_EQ(w[0]->GetScene(), nullptr);  // kept, once the pass was over
+    Frame();
+    for (int i : {0, 1, 2, 3}) EXPECT_EQ(w[i]->updates, 2) << i;
+    EXPECT_EQ(newcomer->updates, 1);
+    engine->LoadScene("B");
+    Frame();
+    EXPECT_EQ(engine->FindObjectsOfType<Walker>().size(), 2u);  // the two kept ones
 }
 
 TEST_F(SceneTest, InstanceAnswersNoneWhereTheScreenHasNoneAndForgetsOnChange) {

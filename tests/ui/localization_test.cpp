@@ -94,6 +94,9 @@ TEST_F(LocalizationScreenTest, LookupsBeforeLoadingGiveTheMissingText) {
     EXPECT_TRUE(LocalizationManager::instance->isReady);
     EXPECT_EQ(Loc("game_title"), "Colony");
     EXPECT_EQ(Loc("no such key"), "Localized text not found");
+    // Lookups hand out the table's own text, not a copy made per call.
+    EXPECT_EQ(&Loc("game_title"), &Loc("game_title"));
+    EXPECT_EQ(&Loc("game_title"), &LocalizationManager::instance->localizedText.at("game_title"));
 }
 
 TEST_F(LocalizationScreenTest, TheFirstManagerLivesOnAndLaterOnesGo) {

@@ -20,6 +20,12 @@ HeadlessBackend::~HeadlessBackend() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void HeadlessBackend::PollEvents(Engine& engine) {
+    std::vector<bool> events;
+    events.swap(backgroundEvents_);
+    for (bool background : events) engine.SetPaused(background);
+}
+
 void HeadlessBackend::Present(Widget&, Widget&) {}
 
 void HeadlessBackend::Render() {

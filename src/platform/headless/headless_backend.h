@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/backend.h"
@@ -16,13 +17,16 @@ public:
     HeadlessBackend(int width, int height, const std::string& assetsPath);
     ~HeadlessBackend() override;
 
-    void PollEvents(Engine&) override {}
+    void PollEvents(Engine& engine) override;
     void Present(Widget& sceneRoot, Widget& overlay) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     AudioOut& Audio() override { return audio_; }
     Vec2 ScreenSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     double WaitForNextFrame() override { return 1.0 / 60.0; }
     SilentAudio& Silent() { return audio_; }
+    // The platform says the app went to the background (true) or came back (false);
+    // the engine hears it with the next frame's input, as it would from a window.
+    void PostBackground(bool background) { backgroundEvents_.push_back(background); }
 
 private:
     // Drawing every frame headless is wasted work: draw only for a screenshot.
@@ -32,6 +36,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<WidgetRenderer> widgets_;
     SilentAudio audio_;
+    std::vector<bool> backgroundEvents_;
 };
 
 }  // namespace engine

@@ -95,11 +95,25 @@ void SdlBackend::PollEvents(Engine& engine) {
         switch (ev.type) {
             case SDL_QUIT: engine.Quit(); break;
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND: engine.SetPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: engine.SetPaused(false); break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                background_ = true;
+                engine.SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                background_ = false;
+                engine.SetPaused(false);
+                break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
-                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    background_ = true;
+                    engine.SetPaused(true);
+                }
+                // A window minimised while maximised may come back as maximised, not restored.
+                if (background_ && (ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                    ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)) {
+                    background_ = false;
+                    engine.SetPaused(false);
+                }
                 break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
@@ -155,6 +169,8 @@ double SdlBackend::WaitForNextFrame() {
     // Cap at 60 frames a second even without vsync, so an idle phone stays cool.
     const double target = 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // In the background no frame runs: sleep until the platform says something.
+    if (background_) SDL_WaitEventTimeout(nullptr, 250);
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
     if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
     uint64_t now = SDL_GetPerformanceCounter();

@@ -42,6 +42,7 @@ private:
     std::string error_;
     uint64_t lastCounter_ = 0;
     bool mouseDown_ = false;
+    bool background_ = false;  // minimised or sent away by the system
 };
 
 }  // namespace engine

@@ -343,8 +343,9 @@ void WidgetRenderer::DrawText(const Text& t, SDL_FRect r, float opacity) {
             } else {
                 Cached* c = TextTexture(s.text, px, t.bold);
                 if (c->texture) {
-                    SDL_FRect dst{x, y + (lineH - static_cast<float>(c->h)) / 2, static_cast<float>(c->w),
-                                  static_cast<float>(c->h)};
+                    // Glyphs are drawn 1:1; on whole pixels, so no renderer resamples them.
+                    SDL_FRect dst{std::round(x), std::round(y + (lineH - static_cast<float>(c->h)) / 2),
+                                  static_cast<float>(c->w), static_cast<float>(c->h)};
                     SDL_SetTextureColorMod(c->texture, col.r, col.g, col.b);
                     SDL_SetTextureAlphaMod(c->texture, col.a);
                     SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);

@@ -1,0 +1,72 @@
+#pragma once
+// Taps as a player makes them: a finger down and up through the engine's touch input,
+// so hit testing decides what is pressed. A tap on a hidden, covered, disabled or
+// off-screen widget fails instead of pressing it anyway.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace player {
+
+// The part of the canvas the screen shows, in canvas units (the canvas is fitted into
+// the window, so a tall or wide window shows more than 1080 x 1920 on one axis).
+inline engine::Rect VisibleCanvas(const engine::Engine& e) {
+    engine::Vec2 screen = e.ScreenSize();
+    engine::Vec2 topLeft = e.ScreenToCanvas({0, 0});
+    engine::Vec2 bottomRight = e.ScreenToCanvas(screen);
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+inline bool Inside(const engine::Rect& outer, const engine::Rect& inner, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.w <= outer.x + outer.w + slack &&
+           inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+// A finger down and up at a canvas point, then one frame (whatever lies there gets it).
+inline ::testing::AssertionResult TapAt(engine::Engine& e, engine::Vec2 point) {
+    if (!VisibleCanvas(e).Contains(point))
+        return ::testing::AssertionFailure() << "(" << point.x << ", " << point.y << ") is off the screen";
+    e.PushTouch({0, point, engine::TouchPhase::Began});
+    e.PushTouch({0, point, engine::TouchPhase::Ended});
+    e.RunFrame(1.0 / 60.0);
+    return ::testing::AssertionSuccess();
+}
+
+// Taps the centre of the widget at `path` ("MainScene/works/row0/tap").
+inline ::testing::AssertionResult Tap(engine::Engine& e, const std::string& path) {
+    engine::Widget* w = e.FindWidget(path);
+    if (!w) return ::testing::AssertionFailure() << "no widget " << path;
+    if (!w->VisibleInTree()) return ::testing::AssertionFailure() << path << " is hidden";
+    engine::Rect r = w->WorldRect();
+    engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    if (!VisibleCanvas(e).Contains(centre)) return ::testing::AssertionFailure() << path << " is off the screen";
+    engine::Widget* top = e.HitTestAt(centre);
+    bool reaches = false;
+    for (engine::Widget* p = top; p; p = p->Parent())
+        if (p == w) reaches = true;
+    if (!reaches)
+        return ::testing::AssertionFailure() << path << " is covered by " << (top ? top->Path() : std::string("nothing"));
+    // A button gets the tap only when it is what hit testing finds, not a part of it.
+    if (dynamic_cast<engine::Button*>(w) && top != w)
+        return ::testing::AssertionFailure() << path << " is covered by its own " << top->Path();
+    if (auto* b = dynamic_cast<engine::Button*>(top); b && !b->interactable)
+        return ::testing::AssertionFailure() << path << " is not interactable";
+    if (auto* s = dynamic_cast<engine::Slider*>(top); s && !s->interactable)
+        return ::testing::AssertionFailure() << path << " is not interactable";
+    return TapAt(e, centre);
+}
+
+// Every widget drawn on the screen that reaches past its edges.
+inline void CollectOffScreen(const engine::Widget& w, const engine::Rect& screen, std::vector<std::string>& out) {
+    for (const auto& c : w.Children()) {
+        if (!c->visible || c->opacity <= 0) continue;
+        engine::Rect r = c->WorldRect();
+        if (r.w > 0 && r.h > 0 && !Inside(screen, r)) out.push_back(c->Path());
+        CollectOffScreen(*c, screen, out);
+    }
+}
+
+}  // namespace player
