@@ -1,5 +1,7 @@
 #include "persistence/game_state_check.h"
 
+#include "economy/constants.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +65,21 @@ void Ints(const std::string& name, const std::vector<int>& v, long long lo, long
 
 void Counts(const std::string& name, const std::vector<int>& v) {
     for (size_t i = 0; i < v.size(); ++i) Count(Indexed(name, i), v[i]);
+}
+
+// The highest level building `b` can reach: its caps rise with the colony level, which
+// stops at 25 (the warehouse and the upper training grounds need 99).
+int MaxBuildingLvl(size_t b) {
+    if (b > 5) return kMaxBuildingLvl;
+    const Constants::LvlReqTable& req = Constants::LvlReqOf(static_cast<int>(b));
+    int most = 0;
+    for (int j = 0; j < static_cast<int>(req.size()); ++j)
+        if (req[static_cast<size_t>(j)] <= kMaxColonyLvl) most = j + 1;
+    return most;
+}
+
+void BuildingLvls(const std::string& name, const std::vector<int>& v) {
+    for (size_t i = 0; i < v.size(); ++i) Int(Indexed(name, i), v[i], 0, MaxBuildingLvl(i));
 }
 
 void Clock(const std::string& name, const GameTime& t) {
@@ -159,13 +176,13 @@ void Check(const GameState& s) {
     Counts("resoures", s.resoures);
 
     FixedArray("buildsLevels", s.buildsLevels, 6);
-    Ints("buildsLevels", s.buildsLevels, 0, kMaxBuildingLvl);
+    BuildingLvls("buildsLevels", s.buildsLevels);
     FixedArray("buildsState", s.buildsState, 6);
     if (!s.bildsTime.empty()) FixedArray("bildsTime", s.bildsTime, 6);
     for (size_t i = 0; i < s.bildsTime.size(); ++i) Countdown(Indexed("bildsTime", i), s.bildsTime[i]);
     if (s.buildMaxLvl) {
         Length("buildMaxLvl", *s.buildMaxLvl, 0, kMaxArray);
-        Ints("buildMaxLvl", *s.buildMaxLvl, 0, kMaxBuildingLvl);
+        BuildingLvls("buildMaxLvl", *s.buildMaxLvl);
     }
     Length("worksState", s.worksState, 0, kMaxArray);
     Length("worksTime", s.worksTime, 0, kMaxArray);

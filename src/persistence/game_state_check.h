@@ -10,7 +10,8 @@
 // Nothing is clamped: a value out of range makes the whole record unusable.
 namespace GameStateCheck {
 
-inline constexpr int kMaxBuildingLvl = 10;     // the build-time tables reach level 10
+inline constexpr int kMaxBuildingLvl = 10;     // the build-time tables reach level 10; each building
+                                               // is held to what its level caps allow at colony level 25
 inline constexpr int kMaxColonyLvl = 25;       // one past the 25 entries of the experience table
 inline constexpr int kMaxSpeedBoost = 1;       // 0 normal speed, 1 the doubled speed-up
 inline constexpr int kMaxClass = 3;            // GENERAL, WARRIOR, SUPPORT, RANGER

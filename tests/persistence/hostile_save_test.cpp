@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "core/game_manager.h"
 #include "economy/buildings_manager.h"
@@ -26,7 +27,7 @@ protected:
         s.timeOfSave = engine->Clock().Now().ToGeneralText();
         s.coinCount = coins;
         s.buildsLevels[0] = 2;
-        s.buildMaxLvl = std::vector<int>{2, 1, 1, 1, 1, 1};
+        s.buildMaxLvl = std::vector<int>{2, 0, 1, 1, 1, 1};
         s.resoures[1] = 40;
         return s;
     }
@@ -58,6 +59,8 @@ const HostileCase kHostile[] = {
     {"negative building level", [](GameState& s) { s.buildsLevels[1] = -1; }, "buildsLevels[1]"},
     {"huge building level", [](GameState& s) { s.buildsLevels[0] = 1000; }, "buildsLevels[0]"},
     {"building cap beyond the tables", [](GameState& s) { (*s.buildMaxLvl)[3] = 11; }, "buildMaxLvl[3]"},
+    {"training ground above what colony level 25 allows", [](GameState& s) { s.buildsLevels[5] = 7; },
+     "buildsLevels[5] is 7, outside 0..6"},
     {"short building list", [](GameState& s) { s.buildsLevels.resize(2); }, "buildsLevels"},
     {"negative resource timer", [](GameState& s) { s.resTimer[2] = -5; }, "resTimer[2]"},
     {"NaN resource timer", [](GameState& s) { s.resTimer[0] = kNaN; }, "resTimer[0]"},
@@ -107,7 +110,10 @@ TEST_F(HostileSaveTest, EveryOutOfRangeValueLoadsTheReserveAndKeepsTheFileAside)
 }
 
 TEST_F(HostileSaveTest, WithoutAReserveAHostileSaveGivesANewGame) {
-    for (const HostileCase& c : {kHostile[0], kHostile[5], kHostile[9], kHostile[14]}) {
+    const std::set<std::string> picked = {"negative building level", "NaN resource timer", "negative speed boost",
+                                          "colony level 1000"};
+    for (const HostileCase& c : kHostile) {
+        if (!picked.count(c.name)) continue;
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -219,7 +225,7 @@ TEST(GameStateCheck, WhatTheGameWritesPassesAndTheBoundsAreInclusive) {
     GameState edge;
     edge.colonyLvl = GameStateCheck::kMaxColonyLvl;
     edge.speedBoost = 1;
-    edge.buildsLevels = {10, 10, 10, 10, 10, 10};
+    edge.buildsLevels = {10, 0, 10, 10, 10, 6};  // the warehouse is never built
     edge.bildsTime = {-3.5f, 0, 0, 0, 0, 0};  // a countdown caught just past its end
     edge.resTimer.clear();
     edge.workBoostCd = -500000;              // the work boost's cooldown runs on below zero after an absence
