@@ -175,7 +175,8 @@ void UnitsManager::Awake() {
         auto text = engine::E().Files().ReadAsset(path);
         std::string err = text ? "" : "the file is missing or cannot be opened";
         if (!text || !engine::ParseJsonLimited(*text, j, err) || !j.is_object()) {
-            engine::Log::Error(std::string(who) + ": cannot read " + path + ": " + (err.empty() ? "not a JSON object" : err));
+            if (err.empty()) err = "not a JSON object";
+            engine::Log::Error(std::string(who) + ": cannot read " + path + ": " + err);
             return nlohmann::json(nlohmann::json::object());
         }
         return j;

@@ -27,7 +27,8 @@ std::string FloatText(float v) {
 
 void Int(const std::string& name, long long v, long long lo, long long hi) {
     if (v < lo || v > hi)
-        throw Problem(name + " is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." + std::to_string(hi));
+        throw Problem(name + " is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
+                      std::to_string(hi));
 }
 
 void Count(const std::string& name, int v) {

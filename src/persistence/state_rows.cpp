@@ -123,7 +123,8 @@ std::vector<StateRow> MakeCaptureRows() {
 
 void DeliverGameManager(GameState& s) {
     GameManager& gm = Need<GameManager>("GameManager");
-    gm.timePassed = GameManager::SecondsAway(s.timeOfSave, s.latestSeenTime, engine::E().Clock().Now(), gm.latestSeenTime);
+    gm.timePassed =
+        GameManager::SecondsAway(s.timeOfSave, s.latestSeenTime, engine::E().Clock().Now(), gm.latestSeenTime);
     gm.vkReward = s.wkReward;
     gm.colonyExp = s.colonyExp;
     gm.colonyLvl = s.colonyLvl;
