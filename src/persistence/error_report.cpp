@@ -209,6 +209,7 @@ ordered_json GameStateToJson(const GameState& s) {
     }
     j["statistic"] = s.statistic ? ordered_json{{"gameTime", s.statistic->gameTime}, {"overallTime", s.statistic->overallTime}}
                                  : ordered_json(nullptr);
+    j["latestSeenTime"] = s.latestSeenTime ? ordered_json(s.latestSeenTime->ToRoundTrip()) : ordered_json(nullptr);
     return j;
 }
 
