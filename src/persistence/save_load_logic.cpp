@@ -73,6 +73,10 @@ void SaveLoadLogic::TryToLoad() {
 }
 
 void SaveLoadLogic::NewGame() {
+    // The settings were left to this pipeline because a colony was expected; they belong to
+    // the player, not to the colony, and must not be saved over with the defaults.
+    if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->loadedByPipeline)
+        if (!LoadSettings()) SaveNotice::Show("settings_unreadable");
     loadedFrom = "new game";
     Log::Info("Save load logic: a new game begins");
     BeginNewGame();

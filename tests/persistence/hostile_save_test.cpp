@@ -11,6 +11,8 @@
 #include "economy/resourses_manager.h"
 #include "persistence/game_state_check.h"
 #include "pipeline_fixture.h"
+#include "ui/settings_manager.h"
+#include "ui/settings_state.h"
 
 using ::testing::HasSubstr;
 
@@ -203,6 +205,27 @@ TEST_F(HostileSaveTest, TheColonyScreenWithoutACarrierFallsBackAsTheTitleDoes) {
         EXPECT_EQ(NoticeKey(), c.notice);
         EXPECT_TRUE(Has("save.txt.bad"));
     }
+}
+
+TEST_F(HostileSaveTest, ANewGameAfterAnUnusableSaveKeepsThePlayersSettings) {
+    WriteLog({"save.txt", "reserveSave.txt"});
+    GameState bad = Colony(666);
+    bad.speedBoost = -5;
+    WriteSave("save.txt", bad);
+    WriteText(File("reserveSave.txt"), "<GameState><coinCount>many");
+    SettingsState quiet;
+    quiet.musicVolume = 0.25f;
+    WriteText(File("settings.txt"), SettingsFile::Write(quiet));
+    engine->LoadScene("MainScene");
+    Advance(0.5);
+    ASSERT_EQ(Logic()->loadedFrom, "new game");
+    ASSERT_NE(SettingsManager::Instance(), nullptr);
+    EXPECT_EQ(SettingsManager::Instance()->settingsState.musicVolume, 0.25f);
+    Logic()->SaveSettings();
+    SettingsState back;
+    std::string error;
+    ASSERT_TRUE(SettingsFile::Read(ReadText(File("settings.txt")), back, error)) << error;
+    EXPECT_EQ(back.musicVolume, 0.25f) << "the defaults never replace the player's settings";
 }
 
 TEST_F(HostileSaveTest, ACarriedStateOutOfRangeIsNotDeliveredAndTheSaveOnDiskLoads) {
