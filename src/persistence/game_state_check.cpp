@@ -105,8 +105,7 @@ void Reward(const std::string& name, const IReward* reward) {
         Length(name + ".resCounts", r->resCounts, 0, kMaxArray);
         Counts(name + ".resCounts", r->resCounts);
     } else if (auto* e = dynamic_cast<const ExpReward*>(reward)) {
-        Count(name + ".expCount", e->expCount);
-        Int(name + ".charInd", e->charInd, 0, 2);
+        Count(name + ".expCount", e->expCount);  // charInd is carried, never read
     } else if (auto* it = dynamic_cast<const ItemReward*>(reward)) {
         Count(name + ".itemId", it->itemId);
     }
