@@ -18,6 +18,7 @@ namespace {
 // A late-game record: every member filled, 150 levels of three waves each, 20 events.
 GameState LateGame() {
     GameState s = FullState();
+    s.bildsTime[3] = 5400;  // the fixture's largest float is no build time a load accepts
     std::vector<std::shared_ptr<Attack>> levels;
     for (int i = 0; i < 150; ++i) {
         auto a = std::make_shared<Attack>();
@@ -74,6 +75,10 @@ void BM_LoadReadAndDeliver(benchmark::State& st) {
         std::shared_ptr<GameState> loaded;
         loader.OnSaveLoaded.AddListener([&](ILoader*, const LoadDataEventArgs& a) { loaded = a.GetLoadedData(); });
         loader.StartLoad("save.txt");
+        if (!loaded) {
+            st.SkipWithError("the late-game save was refused");
+            break;
+        }
         LoadDataDeliver deliver;
         deliver.DeliveLoadedData(loaded);
         benchmark::DoNotOptimize(loaded);
@@ -81,5 +86,31 @@ void BM_LoadReadAndDeliver(benchmark::State& st) {
     st.counters["bytes"] = static_cast<double>(xml.size());
 }
 BENCHMARK(BM_LoadReadAndDeliver)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A hostile save just under the size cap: 90,000 running boosts. It must be refused quickly
+// (the range check), not delivered into a colony whose every frame walks the list.
+void BM_LoadHostileBoosts(benchmark::State& st) {
+    Colony colony;
+    GameState s;
+    s.timeOfSave = colony.engine->Clock().Now().ToGeneralText();
+    std::string xml, error;
+    GameStateFile::Write(s, xml, error);
+    std::string many;
+    for (int i = 0; i < 90000; ++i) many += "<BoostState><time>9</time></BoostState>";
+    xml.replace(xml.find("<boostStates />"), 15, "<boostStates>" + many + "</boostStates>");
+    engine::Storage::AtomicReplace(colony.engine->Files().DataFile("save.txt"), xml);
+    for (auto _ : st) {
+        LocalLoader loader;
+        bool valid = true;
+        loader.OnSaveLoaded.AddListener([&](ILoader*, const LoadDataEventArgs& a) { valid = a.IsValid(); });
+        loader.StartLoad("save.txt");
+        if (valid) {
+            st.SkipWithError("90,000 boosts were accepted");
+            break;
+        }
+    }
+    st.counters["bytes"] = static_cast<double>(xml.size());
+}
+BENCHMARK(BM_LoadHostileBoosts)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -12,18 +12,10 @@ namespace {
 
 using L = StateLink<GameManager>;
 
-// The real seconds since the save; a save from the future (the clock was set back) gives none.
+// The real seconds since the save, counted from the later of the save's time and the latest
+// moment the colony had seen (a clock set back and right again credits nothing twice).
 void DeliverTimeOfSave(GameManager& gm, const GameState& s) {
-    engine::DateTime now = engine::E().Clock().Now();
-    engine::DateTime saved;
-    if (!engine::DateTime::TryParseGeneralText(s.timeOfSave, now.offsetMinutes, saved))
-        throw std::runtime_error("timeOfSave \"" + s.timeOfSave.substr(0, 40) + "\" is not a date and time");
-    float passed = MiscFunc::TimeDifference(now, saved);
-    if (passed < 0) {
-        engine::Log::Error("Data deliver: the save is " + std::to_string(-passed) + " s in the future; no time passed");
-        passed = 0;
-    }
-    gm.timePassed = static_cast<int>(passed);
+    gm.timePassed = GameManager::SecondsAway(s.timeOfSave, s.latestSeenTime, engine::E().Clock().Now(), gm.latestSeenTime);
     gm.saveTime = s.timeOfSave;
 }
 
@@ -35,6 +27,13 @@ void AddCoreStateRows(StateRowTable& table) {
         {
             // The creator stamps the capture's own time; delivery turns it into time passed.
             L{"timeOfSave", [](const GameManager&, GameState&) {}, DeliverTimeOfSave},
+            // Delivery reads it with timeOfSave, above.
+            L{"latestSeenTime",
+              // A capture is a moment the colony has seen: the manager keeps it as its latest.
+              [](const GameManager&, GameState& s) {
+                  s.latestSeenTime = GameManager::Instance()->RenewLatestSeen(engine::E().Clock().Now());
+              },
+              [](GameManager&, const GameState&) {}},
             Same("wkReward", &GameState::wkReward, &GameManager::vkReward),
             Same("colonyExp", &GameState::colonyExp, &GameManager::colonyExp),
             Same("colonyLvl", &GameState::colonyLvl, &GameManager::colonyLvl),

@@ -7,7 +7,9 @@
 #include "battle/core_battle_manager.h"
 #include "battle/units_manager.h"
 #include "items/armor_item_manager.h"
+#include "items/item_catalogue.h"
 #include "items/weapon_items_manager.h"
+#include "persistence/save_notice.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/safe_json.h"
@@ -22,6 +24,16 @@ engine::Routine SandboxBattleManager::StartSteps() {
         auto* units = UnitsManager::Instance();
         auto* weapons = WeaponItemsManager::Instance();
         if (units && units->IsBuilt() && weapons && weapons->FindWeaponById(1)) break;
+        if (weapons && weapons->IsBuilt() && !weapons->FindWeaponById(1)) {
+            // A broken weapons file: the characters would have nothing to fight with. Say so
+            // on the screen rather than leave an empty board.
+            std::string problem = ItemCatalogue::ReadProblem("data/items_weapons.json");
+            if (problem.empty()) problem = "data/items_weapons.json has no starter weapon";
+            startError = problem;
+            engine::Log::Error("Battle: the practice battle cannot start: " + problem);
+            SaveNotice::Show("battle_data_unreadable", problem, 30);
+            co_return;
+        }
         co_await engine::NextFrame();
     }
     EquipCharacters();
@@ -39,7 +51,10 @@ void SandboxBattleManager::EquipCharacters() {
     nlohmann::json data;
     std::string error;
     auto text = engine::E().Files().ReadAsset("data/characters.json");
-    if (!text || !engine::ParseJsonLimited(*text, data, error) || !data.is_object()) return;
+    if (!text || !engine::ParseJsonLimited(*text, data, error) || !data.is_object()) {
+        engine::Log::Error("Characters: cannot read data/characters.json (" + error + "); the characters fight unequipped");
+        return;
+    }
     nlohmann::json sb = JsonGet(data, "sandbox", nlohmann::json::object());
     auto* units = UnitsManager::Instance();
     auto* weapons = WeaponItemsManager::Instance();
@@ -150,5 +165,6 @@ nlohmann::ordered_json SandboxBattleManager::Dump() const {
     j["lastWin"] = lastWin;
     j["results"] = results;
     j["health"] = health;
+    if (!startError.empty()) j["startError"] = startError;
     return j;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "battle/i_battle_manager.h"
@@ -27,6 +28,7 @@ public:
     bool finished = false;
     bool lastWin = false;
     std::vector<bool> results;
+    std::string startError;  // why the battle could not start (shown to the player), empty once it runs
 
     engine::Listeners<bool> onWaveEnded;  // the screen shows its end panel
     engine::Listeners<> onWaveStarted;

@@ -169,19 +169,23 @@ void UnitsManager::Awake() {
             return;
         }
     tag = "Enemies";
-    auto read = [](const char* path) {
+    // Each file's problems are told under its own name.
+    auto read = [](const char* who, const char* path) {
         nlohmann::json j = nlohmann::json::object();
         auto text = engine::E().Files().ReadAsset(path);
-        std::string err;
-        if (!text || !engine::ParseJsonLimited(*text, j, err)) {
-            engine::Log::Error(std::string("Enemies: cannot read ") + path + " " + err);
+        std::string err = text ? "" : "the file is missing or cannot be opened";
+        if (!text || !engine::ParseJsonLimited(*text, j, err) || !j.is_object()) {
+            if (err.empty()) err = "not a JSON object";
+            engine::Log::Error(std::string(who) + ": cannot read " + path + ": " + err);
             return nlohmann::json(nlohmann::json::object());
         }
         return j;
     };
+    nlohmann::json characters = read("Characters", "data/characters.json");
+    if (auto it = characters.find("characters"); it == characters.end() || !it->is_array())
+        engine::Log::Error("Characters: data/characters.json has no \"characters\" list; the battle has no characters");
     std::string error;
-    if (!LoadData(read("data/enemies.json"), read("data/characters.json"), error))
-        engine::Log::Error("Enemies: " + error);
+    if (!LoadData(read("Enemies", "data/enemies.json"), characters, error)) engine::Log::Error("Enemies: " + error);
 }
 
 void UnitsManager::Start() {

@@ -75,6 +75,45 @@ void GameManager::StartFromLoadedData(float t) {
     if (oldTime.Day() != mainGameTime.Day()) OnNewDay();
 }
 
+namespace {
+bool Later(const engine::DateTime& a, const engine::DateTime& b) { return a.ToUniversalMs() > b.ToUniversalMs(); }
+}  // namespace
+
+int GameManager::SecondsAway(const std::string& timeOfSave, const std::optional<engine::DateTime>& latestSeen,
+                             const engine::DateTime& now, engine::DateTime& seen) {
+    engine::DateTime saved;
+    bool hasSaved = engine::DateTime::TryParseGeneralText(timeOfSave, now.offsetMinutes, saved);
+    if (!hasSaved && !latestSeen) {
+        // Another locale's form, or none at all: the colony is worth more than the catch-up.
+        engine::Log::Error("Game manager: the save time \"" + timeOfSave.substr(0, 40) +
+                           "\" cannot be read; no time passed");
+        seen = now;
+        return 0;
+    }
+    engine::DateTime from = hasSaved ? saved : *latestSeen;
+    if (latestSeen && Later(*latestSeen, from)) from = *latestSeen;
+    seen = Later(from, now) ? from : now;
+    double away = (now.ToUniversalMs() - from.ToUniversalMs()) / 1000.0;
+    if (away < 0) {
+        // The device clock was set back: no time has passed, rather than time running backwards.
+        engine::Log::Error("Game manager: the save is " + std::to_string(static_cast<long long>(-away)) +
+                           " s in the future; no time passed");
+        return 0;
+    }
+    if (away >= 2147483647.0) {
+        // A save dated a century ago or more: such a gap is the one day of catch-up.
+        engine::Log::Error("Game manager: the save is " + std::to_string(static_cast<long long>(away)) +
+                           " s old; one day of catch-up");
+        return 86400;
+    }
+    return static_cast<int>(away);
+}
+
+engine::DateTime GameManager::RenewLatestSeen(const engine::DateTime& now) {
+    if (!Later(latestSeenTime, now)) latestSeenTime = now;
+    return latestSeenTime;
+}
+
 engine::Routine GameManager::ClockStep() {
     oldTime = mainGameTime;
     while (true) {

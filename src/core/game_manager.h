@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     LocalizationManager* loc = nullptr;
     int timeMove = 0;
     engine::DateTime pauseTime = engine::DateTime::MinValue();
+    // The latest wall-clock moment the colony has seen: from the save, renewed at every capture.
+    engine::DateTime latestSeenTime = engine::DateTime::MinValue();
     bool ready = false;
     bool lvlSliderTrigger = true;
     bool trigger = true;
@@ -74,6 +77,15 @@ public:
     nlohmann::ordered_json Dump() const override;
 
     void StartFromLoadedData(float timePassed);
+    // The real seconds an absence earns: from the later of the save's time and the latest
+    // moment the colony had seen, to `now`. A clock set back earns nothing, and neither does
+    // a save time that cannot be read; a gap beyond what an int holds earns the capped
+    // day. `seen` becomes the latest of the three moments.
+    static int SecondsAway(const std::string& timeOfSave, const std::optional<engine::DateTime>& latestSeen,
+                           const engine::DateTime& now, engine::DateTime& seen);
+    // Brings the latest moment seen up to `now` when the clock is ahead of it, and answers
+    // it: the moment a save or a pause counts from.
+    engine::DateTime RenewLatestSeen(const engine::DateTime& now);
     void CheckForLvlUp();
     float GetLevelProgress() const;
     void HealthChange(int hpChange) { health += hpChange; }

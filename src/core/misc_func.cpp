@@ -1,10 +1,12 @@
 #include "core/misc_func.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/game_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 
@@ -43,13 +45,18 @@ std::string TimeToString(int second) {
 std::optional<int> SecondsAway(bool paused, engine::DateTime& pauseTime) {
     engine::DateTime now = engine::E().Clock().Now();
     if (paused) {
-        pauseTime = now;
+        // From the latest moment the colony has seen: a clock set back while away and then
+        // right again must not pay the same hours twice.
+        GameManager* gm = GameManager::Instance();
+        pauseTime = gm ? gm->RenewLatestSeen(now) : now;
         return std::nullopt;
     }
     if (pauseTime.IsMinValue()) return std::nullopt;
-    int away = static_cast<int>(TimeDifference(now, pauseTime));
+    double away = (now.ToUniversalMs() - pauseTime.ToUniversalMs()) / 1000.0;
     pauseTime = engine::DateTime::MinValue();
-    return away;
+    // A jump of the clock beyond what an int holds counts as the capped day.
+    if (away >= 2147483647.0) return 86400;
+    return static_cast<int>(std::max(away, -2147483647.0));  // a clock set back: the callers take none
 }
 
 std::string OneDecimal(double value) {

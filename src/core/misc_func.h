@@ -14,8 +14,9 @@ float TimeDifference(const engine::DateTime& max, const engine::DateTime& min);
 // "1 d. 2 h. 3 min. 4 s." in the player's language; empty for zero or less.
 std::string TimeToString(int second);
 // Background and foreground for a time-based manager: going away remembers the
-// moment in `pauseTime`; coming back answers the whole seconds spent away (and
-// forgets the moment). Nothing when there is no moment to count from.
+// moment in `pauseTime` (the latest the colony has seen, when the clock was set back);
+// coming back answers the whole seconds spent away (and forgets the moment). Nothing
+// when there is no moment to count from.
 std::optional<int> SecondsAway(bool paused, engine::DateTime& pauseTime);
 // A number with at most one decimal ("0.#"): 2.5 -> "2.5", 3.0 -> "3"; halves
 // round away from zero (0.25 -> "0.3", -0.25 -> "-0.3").

@@ -275,7 +275,7 @@ engine::Routine BuildingsLogic::UpgradeMarks() {
             for (int i = 0; i < static_cast<int>(bm->buildings.size()) && i < 6; ++i) {
                 const Building& b = bm->buildings[i];
                 bool show = !b.inBuild && b.lvl != b.maxLvl;
-                if (show && b.lvl <= 9)
+                if (show && b.lvl >= 0 && b.lvl <= 9)
                     for (int m = 0; m < 6; ++m)
                         if (b.cost[b.lvl][m] != 0 && res->resoursesCount[m] < b.cost[b.lvl][m]) show = false;
                 if (upgradeImages[i]) upgradeImages[i]->visible = show;

@@ -1,4 +1,7 @@
 #include "items/item_catalogue.h"
+
+#include <map>
+
 #include "items/json_read.h"
 
 #include "platform/engine.h"
@@ -24,20 +27,35 @@ void ApplyCommon(Item& item, int base, int u, int t, const CostConstants& k, flo
     if (u == 2) item.name += "**";
 }
 
+namespace {
+std::map<std::string, std::string>& Problems() {
+    static std::map<std::string, std::string> problems;
+    return problems;
+}
+}  // namespace
+
 nlohmann::json ReadData(const std::string& assetPath) {
     nlohmann::json data = nlohmann::json::object();
     if (!engine::Engine::Exists()) return data;
+    Problems().erase(assetPath);
     auto text = engine::E().Files().ReadAsset(assetPath);
     if (!text) {
+        Problems()[assetPath] = "cannot read " + assetPath;
         engine::Log::Error("Items: cannot read " + assetPath);
         return data;
     }
     std::string error;
     if (!engine::ParseJsonLimited(*text, data, error) || !data.is_object()) {
-        engine::Log::Error("Items: " + assetPath + " is broken: " + error);
+        Problems()[assetPath] = assetPath + " is broken: " + (error.empty() ? "not a JSON object" : error);
+        engine::Log::Error("Items: " + Problems()[assetPath]);
         return nlohmann::json::object();
     }
     return data;
+}
+
+std::string ReadProblem(const std::string& assetPath) {
+    auto it = Problems().find(assetPath);
+    return it == Problems().end() ? "" : it->second;
 }
 
 void ReadItemFields(const nlohmann::json& e, Item& item) {

@@ -26,6 +26,9 @@ void ApplyCommon(Item& item, int base, int u, int t, const CostConstants& k, flo
 // Reads the authored file of a catalogue (assets/data/<name>); an empty object and a
 // logged error when it is missing or broken.
 nlohmann::json ReadData(const std::string& assetPath);
+// Why the last ReadData of `assetPath` gave nothing ("data/items_weapons.json is broken: ..."),
+// for a screen that cannot go on without it; empty when it was read.
+std::string ReadProblem(const std::string& assetPath);
 
 // Fills the fields common to every item from an authored entry.
 void ReadItemFields(const nlohmann::json& entry, Item& item);

@@ -28,6 +28,8 @@ public:
     engine::Routine SetNames();
 
     WeaponPtr FindWeaponById(int id) const;
+    // The stats are set (the catalogue is whole once it has started).
+    bool IsBuilt() const { return built_; }
     std::vector<WeaponPtr> GetAllMeele() const;
     std::vector<WeaponPtr> GetAllRange() const;
     std::vector<WeaponPtr> GetAllSpears() const { return spears; }

@@ -1,12 +1,22 @@
 #include "persistence/directors.h"
 
 #include "persistence/load_data_component.h"
+#include "persistence/save_notice.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
 void SaveDirector::SaveGame(bool /*isCloudActive*/, const GameState& state) {
     if (engine::E().Rand().Range(0.0f, 1.0f) > 0.6f) {
-        LocalSaver reserve;  // nobody listens to the reserve's answer
+        LocalSaver reserve;
+        // The save itself may be fine; the player hears of a failing reserve once, not every save.
+        reserve.OnSaveCompleted.AddListener([](ISaver*, const SaveDataEventArgs& args) {
+            if (args.IsSuccess()) {
+                SaveNotice::Rearm("reserve_save_failed");
+                return;
+            }
+            engine::Log::Error("Save director: the reserve was not written: " + args.GetMessage());
+            SaveNotice::ShowOnce("reserve_save_failed", args.GetMessage());
+        });
         reserve.Save(kReserveFile, state);
     }
     _saver = std::make_unique<LocalSaver>();

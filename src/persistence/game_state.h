@@ -117,6 +117,10 @@ struct GameState {
     std::optional<std::string> vers;
     std::shared_ptr<MarketState> marketState;
     std::shared_ptr<Statistic> statistic;
+    // The latest wall-clock moment the colony has seen, at or after every save so far: a
+    // clock set back and then right again credits only the time beyond it. Older files
+    // have none (absent, left out).
+    std::optional<engine::DateTime> latestSeenTime;
 };
 
 // The XML file form of the record ("save.txt", "reserveSave.txt"). One descriptor table per

@@ -933,6 +933,7 @@ struct Table<GameState> {
             F<R, &R::vers>("vers"),
             F<R, &R::marketState>("marketState"),
             F<R, &R::statistic>("statistic"),
+            F<R, &R::latestSeenTime>("latestSeenTime"),
         };
         return f;
     }

@@ -1,9 +1,11 @@
 #include "persistence/save_load_logic.h"
 
 #include "persistence/directors.h"
+#include "persistence/game_state_check.h"
 #include "persistence/game_state_creator.h"
 #include "persistence/load_data_component.h"
 #include "persistence/main_scene_exitor.h"
+#include "persistence/save_fallback.h"
 #include "persistence/save_notice.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -28,7 +30,8 @@ std::string SaveLoadLogic::KeepAside(const std::string& fileName, const std::str
 void SaveLoadLogic::Start() {
     // The settings go with a loaded colony: tell the settings manager before it starts
     // that the pipeline reads them.
-    bool willLoad = Storage::Exists(E().Files().DataFile(SaveDirector::kSaveFile));
+    bool willLoad = Storage::Exists(E().Files().DataFile(SaveDirector::kSaveFile)) ||
+                    Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile));
     for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>()) willLoad |= c->HasState();
     if (SettingsManager* settings = SettingsManager::Instance(); settings && willLoad) settings->loadedByPipeline = true;
 }
@@ -45,17 +48,15 @@ void SaveLoadLogic::TryToLoad() {
     LoadDataComponent* carrier = nullptr;
     for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>())
         if (c->HasState()) carrier = c;
-    if (!carrier && Storage::Exists(E().Files().DataFile(SaveDirector::kSaveFile))) {
+    if (!carrier) {
         // Opened without a carrier (straight from a script, or after a failed exit): the
-        // save on disk is the colony; a new game here would overwrite it.
-        LoadDirector director;
-        director.LoadGame(false, SaveDirector::kSaveFile);
+        // saves on disk are the colony, tried in the order of the title screen; a new game
+        // here would overwrite them.
+        if (Storage::Exists(E().Files().DataFile(SaveDirector::kSaveFile)) ||
+            Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile)))
+            SaveFallback::LoadColony(false, SaveFallback::ReadKnownSaves());
         for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>())
             if (c->HasState() && !c->IsDestroyed()) carrier = c;
-        if (!carrier) {
-            std::string aside = KeepAside(SaveDirector::kSaveFile);
-            SaveNotice::Show("save_unreadable_new_game", aside);
-        }
     }
     if (carrier) {
         carriedFrom_ = carrier->SourceFile();
@@ -67,6 +68,10 @@ void SaveLoadLogic::TryToLoad() {
 }
 
 void SaveLoadLogic::NewGame() {
+    // The settings were left to this pipeline because a colony was expected; they belong to
+    // the player, not to the colony, and must not be saved over with the defaults.
+    if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->loadedByPipeline)
+        if (!LoadSettings()) SaveNotice::Show("settings_unreadable");
     loadedFrom = "new game";
     Log::Info("Save load logic: a new game begins");
     BeginNewGame();
@@ -74,9 +79,20 @@ void SaveLoadLogic::NewGame() {
 }
 
 void SaveLoadLogic::LoadGame(std::shared_ptr<GameState> state) {
+    // Nothing reaches a manager before every value is one the colony can hold: a state
+    // refused here costs nothing, and the next save in line is tried.
+    deliveryFailure_ = state ? GameStateCheck::FirstProblem(*state) : "no state to deliver";
+    if (!deliveryFailure_.empty()) {
+        Log::Error("Save load logic: the state is not delivered: " + deliveryFailure_);
+        HandleOnLoadComplete(false);
+        return;
+    }
     if (!LoadSettings()) SaveNotice::Show("settings_unreadable");
     LoadDataDeliver deliver;
-    deliver.OnDatadelivered.AddListener([this](LoadDataDeliver*, bool success) { HandleOnLoadComplete(success); });
+    deliver.OnDatadelivered.AddListener([this, &deliver](LoadDataDeliver*, bool success) {
+        deliveryFailure_ = deliver.failure;
+        HandleOnLoadComplete(success);
+    });
     deliver.DeliveLoadedData(std::move(state));
 }
 
@@ -87,19 +103,13 @@ void SaveLoadLogic::HandleOnLoadComplete(bool success) {
     }
     // The state could not be handed to the managers. Keep the file it came from aside and
     // open the screen again with the next best: the reserve, the save on disk, or a new game.
-    std::string next;
     if (carriedFrom_ == SaveDirector::kSaveFile) {
         std::string aside = KeepAside(SaveDirector::kSaveFile);
-        if (Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile))) {
-            LoadDirector director;
-            director.LoadGame(false, SaveDirector::kReserveFile);
-            SaveNotice::Show("save_unreadable_reserve", aside);
-        } else {
-            SaveNotice::Show("save_unreadable_new_game", aside);
-        }
+        SaveFallback::LoadColony(false, {false, Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile))},
+                                 aside.empty() ? "" : aside + " (" + deliveryFailure_ + ")");
     } else if (carriedFrom_ == SaveDirector::kReserveFile) {
         std::string aside = KeepAside(SaveDirector::kReserveFile);
-        SaveNotice::Show("save_unreadable_new_game", aside);
+        SaveNotice::Show("save_and_reserve_unreadable", aside + " (" + deliveryFailure_ + ")");
     } else {
         // A state captured on leaving the screen: the save on disk is read when the screen opens again.
         SaveNotice::Show("save_unreadable_reserve", "");
@@ -121,7 +131,12 @@ void SaveLoadLogic::SaveSettings() {
     // The same settings again need no second synced write on every save.
     std::string text = SettingsFile::Write(settings->settingsState);
     if (text == lastSettingsText_ && Storage::Exists(settings->SettingsPath())) return;
-    if (!settings->SaveSettings()) return;
+    std::string error;
+    if (!settings->SaveSettings(&error)) {
+        SaveNotice::ShowOnce("settings_save_failed", error);
+        return;
+    }
+    SaveNotice::Rearm("settings_save_failed");
     lastSettingsText_ = text;
     Log::Info("Save load logic: settings saved in " + E().Files().DataPath() + " (" + std::to_string(text.size()) +
               " bytes)");

@@ -59,5 +59,6 @@ private:
     void NewGame();
     bool started_ = false;
     std::string carriedFrom_;
+    std::string deliveryFailure_;  // why the last state was not delivered
     std::string lastSettingsText_;
 };

@@ -33,6 +33,16 @@ void SaveNotice::Show(const std::string& key, const std::string& arg, double sec
     n->Update();
 }
 
+void SaveNotice::ShowOnce(const std::string& key, const std::string& arg) {
+    if (SaveNotice* n = Find(); n && n->told.count(key)) return;
+    Show(key, arg);
+    if (SaveNotice* n = Find()) n->told.insert(key);
+}
+
+void SaveNotice::Rearm(const std::string& key) {
+    if (SaveNotice* n = Find()) n->told.erase(key);
+}
+
 void SaveNotice::Update() {
     if (text.empty() && LocalizationManager::instance && LocalizationManager::instance->isReady) {
         text = FormatLoc(key, arg);

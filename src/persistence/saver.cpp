@@ -1,6 +1,7 @@
 #include "persistence/saver.h"
 
 #include "persistence/error_report.h"
+#include "persistence/game_state_check.h"
 #include "persistence/save_logger.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -67,7 +68,7 @@ void LocalLoader::StartLoad(const std::string& fileName) {
     auto text = Storage::ReadFile(file, GameStateFile::kMaxFileBytes);
     auto state = std::make_shared<GameState>();
     if (!text) error = "the file cannot be read or is larger than any save the game writes";
-    else GameStateFile::Read(*text, *state, error);
+    else if (GameStateFile::Read(*text, *state, error)) error = GameStateCheck::FirstProblem(*state);
     if (!error.empty()) {
         ReportMessage(MT::LOAD_ERROR, "LocalLoader: Deserializer error " + error);
         OnSaveLoaded.Invoke(this,
@@ -126,7 +127,7 @@ void CloudLoader::StartLoad(const std::string& fileName) {
             }
             auto state = std::make_shared<GameState>();
             std::string error;
-            if (!GameStateFile::Read(bytes, *state, error)) {
+            if (!GameStateFile::Read(bytes, *state, error) || !(error = GameStateCheck::FirstProblem(*state)).empty()) {
                 ReportMessage(MT::LOAD_ERROR, "CloudLoader: Deseralizer error");
                 OnSaveLoaded.Invoke(this, LoadDataEventArgs(nullptr, TypeOfObtain::CLOUD, "CloudLoader: Deseralizer error"));
                 return;

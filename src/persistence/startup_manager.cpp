@@ -5,9 +5,9 @@
 #include "core/load_scene_controller.h"
 #include "persistence/directors.h"
 #include "persistence/load_data_component.h"
+#include "persistence/save_fallback.h"
 #include "persistence/save_load_logic.h"
 #include "persistence/save_logger.h"
-#include "persistence/save_notice.h"
 #include "persistence/saver.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -42,59 +42,19 @@ void StartupManager::RemoveStaleTemporaries() {
 }
 
 void StartupManager::ReadLog() {
-    if (!SaveLogger::CheckFile()) {
-        // An install from before the log: the save is there, the reserve is not known.
-        normalSaveHasExist = true;
-        reserveSaveHasExist = false;
-        return;
-    }
-    bool readable = true;
-    std::string error;
-    SaveLogJson log = SaveLogger::GetLog(&readable, &error);
-    if (!readable) {
-        Log::Error("Startup: the save log is unreadable (" + error + "); it is kept aside");
-        SaveLoadLogic::KeepAside(SaveLogger::kFileName);
-        normalSaveHasExist = true;
-        reserveSaveHasExist = Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile));
-        return;
-    }
-    for (const SaveLog& entry : log.log) {
-        if (entry.path == SaveDirector::kSaveFile) normalSaveHasExist = true;
-        else reserveSaveHasExist = true;
-    }
+    SaveFallback::KnownSaves known = SaveFallback::ReadKnownSaves();
+    normalSaveHasExist = known.save;
+    reserveSaveHasExist = known.reserve;
 }
 
 void StartupManager::HandleSignIn(bool result) {
     signedIn = result;
     debugText += std::string("signed in: ") + (result ? "yes" : "no") + "\n";
-    if (!normalSaveHasExist) {
-        FinishLoading();
-        return;
+    if (normalSaveHasExist) {
+        SaveFallback::Outcome outcome = SaveFallback::LoadColony(signedIn, {normalSaveHasExist, reserveSaveHasExist});
+        debugText += outcome.debugText;
+        if (outcome.loadedFrom != SaveDirector::kSaveFile) reserveSaveHasExist = false;
     }
-    LoadDirector director;
-    director.OnLoadComplete.AddListener([this](LoadDirector*, bool ok) { HandleOnLoadComplete(ok, SaveDirector::kSaveFile); });
-    director.LoadGame(signedIn, SaveDirector::kSaveFile);
-}
-
-void StartupManager::HandleOnLoadComplete(bool success, const std::string& file) {
-    debugText += file + (success ? ": loaded\n" : ": not loaded\n");
-    if (success) {
-        FinishLoading();
-        return;
-    }
-    // A file that is there but unreadable is kept aside for a look later, never overwritten.
-    std::string aside = SaveLoadLogic::KeepAside(file);
-    if (file == SaveDirector::kSaveFile && reserveSaveHasExist) {
-        reserveSaveHasExist = false;
-        LoadDirector director;
-        director.OnLoadComplete.AddListener([this, aside](LoadDirector*, bool ok) {
-            if (ok && !aside.empty()) SaveNotice::Show("save_unreadable_reserve", aside);
-            HandleOnLoadComplete(ok, SaveDirector::kReserveFile);
-        });
-        director.LoadGame(signedIn, SaveDirector::kReserveFile);
-        return;
-    }
-    if (!aside.empty() || file == SaveDirector::kReserveFile) SaveNotice::Show("save_unreadable_new_game", aside);
     FinishLoading();
 }
 

@@ -35,7 +35,6 @@ private:
     void ReadLog();
     void RemoveStaleTemporaries();
     void HandleSignIn(bool result);
-    void HandleOnLoadComplete(bool success, const std::string& file);
     void FinishLoading();
     engine::Routine OpenMainScene();
     bool opening_ = false;

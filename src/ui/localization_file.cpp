@@ -5,6 +5,11 @@
 namespace LocalizationFile {
 
 bool Parse(const std::string& text, std::map<std::string, std::string>& table, std::string& error) {
+    if (text.size() > kMaxFileBytes) {
+        error = "the file has " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                " a text table may have; it is not read";
+        return false;
+    }
     nlohmann::json doc;
     if (!engine::ParseJsonLimited(text, doc, error)) return false;
     if (!doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {

@@ -38,10 +38,11 @@ bool SettingsManager::LoadSettings() {
     return false;
 }
 
-bool SettingsManager::SaveSettings() {
+bool SettingsManager::SaveSettings(std::string* failure) {
     std::string error;
     if (!Storage::AtomicReplace(SettingsPath(), SettingsFile::Write(settingsState), &error)) {
         Log::Error("Settings: cannot save: " + error);
+        if (failure) *failure = error;
         return false;
     }
     return true;

@@ -40,7 +40,7 @@ public:
     // The settings file in the data folder. Reading falls back to the defaults when the
     // file is unreadable, keeps the bad file aside as "settings.txt.bad" and logs why.
     bool LoadSettings();
-    bool SaveSettings();
+    bool SaveSettings(std::string* error = nullptr);
     std::string SettingsPath() const;
 
     // Set by the load pipeline when it has read the settings itself.

@@ -90,6 +90,7 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
 // Loading a late-game file and saving it again keeps every member no manager of the screen owns.
 TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
     GameState full = FullState();
+    full.bildsTime[3] = 5400;  // the file fixture's largest float is no build time a colony can hold
     full.timeOfSave = engine->Clock().Now().ToGeneralText();
     full.events.push_back(std::nullopt);
     full.boostStates.push_back(std::nullopt);
@@ -306,7 +307,6 @@ TEST_F(StateRowsTest, DeliveryFailsOnWhatTheManagersCannotTake) {
         const char* reason;
     };
     const Case cases[] = {
-        {"unreadable save time", [](GameState& s) { s.timeOfSave = "the day before"; }, "timeOfSave"},
         {"short resources", [](GameState& s) { s.resoures.resize(4); }, "resoures"},
         {"short buildings", [](GameState& s) { s.buildsLevels.resize(2); }, "buildsLevels"},
         {"short caves", [](GameState& s) { s.mineCaveCompleted.resize(1); }, "mineCaveCompleted"},

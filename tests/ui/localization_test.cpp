@@ -4,6 +4,7 @@
 
 #include "app/screens.h"
 #include "platform/engine_fixture.h"
+#include "ui/localization_file.h"
 
 using namespace engine;
 
@@ -32,6 +33,8 @@ TEST(Localization, ParsingKeepsWhatCanBeReadAndSaysWhatCannot) {
         {"not JSON", "{items: [", false, 0},
         {"no items", R"({"other":[]})", false, 0},
         {"too deep", std::string(100000, '['), false, 0},
+        {"larger than any text table",
+         R"({"items":[{"key":"a","value":")" + std::string(LocalizationFile::kMaxFileBytes, 'x') + R"("}]})", false, 0},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> table;
@@ -40,6 +43,9 @@ TEST(Localization, ParsingKeepsWhatCanBeReadAndSaysWhatCannot) {
         EXPECT_EQ(table.size(), c.entries) << c.what;
         if (!c.clean) {
             EXPECT_FALSE(error.empty()) << c.what;
+        }
+        if (c.json.size() > LocalizationFile::kMaxFileBytes) {
+            EXPECT_NE(error.find("bytes, more than"), std::string::npos) << error;
         }
     }
     std::map<std::string, std::string> table;
