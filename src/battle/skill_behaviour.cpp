@@ -168,8 +168,7 @@ void SkillBehaviour::SplashUse(UnitObject*, UnitObject* s, int) {
     auto* core = CoreBattleManager::Instance();
     if (!core) return;
     if (auto* fx = BattleEffects::Instance()) fx->Spawn("emoji:🌀", s->worldPos, 1.6f, 0.8f, "splash");
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(s->position, g);
+    const ValueGrid& g = core->TargetDistances(s->position);
     UnitRef self(s);
     for (UnitObject* u : core->UnitsOnGrid()) {
         if (!self.get()) return;

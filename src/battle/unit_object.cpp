@@ -97,8 +97,7 @@ void UnitObject::SetWallData(int lvl, bool ally, bool gate) {
 float UnitObject::DistanceTo(Point p) {
     CoreBattleManager* core = Core();
     if (!core) return 0;
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(position, g);
+    const ValueGrid& g = core->TargetDistances(position);
     return g.Inside(p.x, p.y) ? g[p] : -1;
 }
 
@@ -106,8 +105,7 @@ std::vector<UnitObject*> UnitObject::GetAllEnemyUnits() {
     std::vector<UnitObject*> out;
     CoreBattleManager* core = Core();
     if (!core) return out;
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(position, g);
+    const ValueGrid& g = core->TargetDistances(position);
     for (UnitObject* u : core->UnitsOnGrid())
         if (g[u->position] > 0 && u->isAlly != isAlly) out.push_back(u);
     return out;
@@ -117,8 +115,7 @@ std::vector<UnitObject*> UnitObject::GetUnitsInRange() {
     std::vector<UnitObject*> out;
     CoreBattleManager* core = Core();
     if (!core) return out;
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(position, g);
+    const ValueGrid& g = core->TargetDistances(position);
     bool melee = weapon && weapon->melee;
     for (UnitObject* u : core->UnitsOnGrid()) {
         float d = g[u->position];
@@ -155,8 +152,7 @@ std::vector<UnitObject*> UnitObject::GetAllyUnitsInRange() {
 UnitObject* UnitObject::GetClosestUnit(const std::vector<UnitObject*>& units) {
     CoreBattleManager* core = Core();
     if (!core) return nullptr;
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(position, g);
+    const ValueGrid& g = core->TargetDistances(position);
     UnitObject* best = nullptr;
     float bestD = 0;
     for (auto* u : units) {
