@@ -339,27 +339,38 @@ void UnitObject::TakeStun(float time) {
     if (old == 0) StartRoutine(StunRoutine());
 }
 
-void UnitObject::StartWeaponCd() { StartRoutine(WeaponCdRoutine()); }
+void UnitObject::StartWeaponCd() {
+    // One countdown at a time: a running one takes up the new value.
+    if (weaponCdRoutine_ != 0 && engine::E().Routines().IsRunning(weaponCdRoutine_)) return;
+    weaponCdRoutine_ = StartRoutine(WeaponCdRoutine());
+}
 
 // ---------------------------------------------------------------- routines (real time)
 
+// The countdowns take off the real time that passed since their last resume: a routine
+// resumes at most once a frame, so a fixed amount per resume would run at the frame rate.
+
 engine::Routine UnitObject::WeaponCdRoutine() {
-    while (true) {
-        if (weaponCd > 0) {
-            inWeaponCd = true;
-            if (stunTime == 0) weaponCd -= 0.01f;
-            co_await engine::WaitForSecondsRealtime(0.01);
-        } else {
-            inWeaponCd = false;
-            weaponCd = 0;
-            co_return;
-        }
+    double last = engine::E().Time().unscaledTime;
+    while (weaponCd > 0) {
+        inWeaponCd = true;
+        const double now = engine::E().Time().unscaledTime;
+        if (stunTime == 0) weaponCd -= static_cast<float>(now - last);  // stands still while stunned
+        last = now;
+        if (weaponCd <= 0) break;
+        co_await engine::WaitForSecondsRealtime(0.01);
     }
+    inWeaponCd = false;
+    weaponCd = 0;
 }
 
 engine::Routine UnitObject::StunRoutine() {
+    double last = engine::E().Time().unscaledTime;
     while (stunTime > 0) {
-        stunTime -= 0.01f;
+        const double now = engine::E().Time().unscaledTime;
+        stunTime -= static_cast<float>(now - last);
+        last = now;
+        if (stunTime <= 0) break;
         co_await engine::WaitForSecondsRealtime(0.01);
     }
     stunTime = 0;

@@ -141,6 +141,7 @@ private:
     CoreBattleManager* Core() const;
 
     uint64_t serial_ = 0;
+    engine::RoutineId weaponCdRoutine_ = 0;
     engine::Widget* view_ = nullptr;
     engine::Widget* viewParent_ = nullptr;
     engine::Animator ownAnimator_;
