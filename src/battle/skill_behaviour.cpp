@@ -117,7 +117,7 @@ void SkillBehaviour::HealUse(UnitObject* t, UnitObject*, int l) {
 
 void SkillBehaviour::FireBallUse(UnitObject* t, UnitObject* s, int l) {
     if (!t) return;
-    LaunchProjectile(s, t, "emoji:☄️", 8, Arrival::Damage, {0, 0, 0, 10.0f + 4.0f * l}, false, 0);
+    LaunchProjectile(s, t, "emoji:☄️", 8, Arrival::SkillDamage, {0, 0, 0, 10.0f + 4.0f * l}, false, 0);
 }
 
 void SkillBehaviour::StunUse(UnitObject* t, UnitObject*, int l) {
@@ -238,6 +238,7 @@ engine::Routine SkillBehaviour::Projectile(UnitRef caster, UnitRef target, std::
             case Arrival::Damage:
                 if (c) t->TakeDamage(damage, c, crit);
                 break;
+            case Arrival::SkillDamage: t->TakeDamage(damage, c, crit); break;
             case Arrival::FireDamage: t->TakeDamage(damage, c, false); break;
             case Arrival::StunThenDamage:
                 t->TakeStun(value);
