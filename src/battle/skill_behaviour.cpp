@@ -1,5 +1,6 @@
 #include "battle/skill_behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/battle_anims.h"
@@ -289,7 +290,7 @@ engine::Routine SkillBehaviour::HealthRegen(UnitRef unit, float delay, int power
     while (true) {
         UnitObject* u = unit.get();
         if (!u) co_return;
-        if (u->curHp < u->maxHp) u->curHp += power;
+        if (u->curHp < u->maxHp) u->curHp = std::min(u->curHp + power, u->maxHp);
         co_await engine::WaitForSecondsRealtime(delay);
     }
 }
@@ -328,7 +329,7 @@ void SkillBehaviour::CheckRessurection(UnitObject& unit) {
             UnitObject* granter = r.Ressurector();
             if (!granter || granter == &unit || granter->isDestroyed) return;  // nothing is used
         }
-        unit.curHp = static_cast<int>(r.ResHealth() * static_cast<float>(unit.maxHp));
+        unit.curHp = std::min(static_cast<int>(r.ResHealth() * static_cast<float>(unit.maxHp)), unit.maxHp);
         if (r.HasRessurector()) {
             UnitObject* granter = r.Ressurector();
             granter->TakeDamage({0, 0, 0, static_cast<float>(unit.curHp / 2)}, granter, false);

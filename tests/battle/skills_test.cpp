@@ -154,6 +154,34 @@ TEST_F(BattleTest, PassivesById) {
     }
 }
 
+// Seen in the sandbox: 56/55 after a regeneration step.
+TEST_F(BattleTest, RegenerationAndRaisingStopAtMaximumHealth) {
+    auto passive = [](int id, int lvl) {
+        auto p = std::make_shared<PassiveSkil>();
+        p->id = id;
+        p->lvl = lvl;
+        p->sprite = "emoji:✨";
+        return p;
+    };
+    Unit regen = Record(true, {}, true, 55);
+    regen.passiveSkill = passive(107, 1);  // 3 hit points every 3 s
+    UnitObject* u = Spawn(regen, Cell(0, 0));
+    u->curHp = 53;
+    Advance(3.1);
+    EXPECT_EQ(u->curHp, 55);
+    Advance(3.1);
+    EXPECT_EQ(u->curHp, 55);
+
+    Unit granter = Record(true, {}, true, 100);
+    granter.passiveSkill = passive(109, 5);  // raises with 110 % of the maximum
+    Spawn(granter, Cell(2, 0));
+    UnitObject* ally = Spawn(Record(true, {}, true, 50), Cell(3, 0));
+    ally->curHp = 0;
+    Frame();
+    EXPECT_FALSE(ally->isDestroyed);
+    EXPECT_EQ(ally->curHp, 50);
+}
+
 TEST_F(BattleTest, FullReadinessRaisesAnAllyButNotItsOwner) {
     Unit rec = Record(true, {}, true, 100);
     auto p = std::make_shared<PassiveSkil>();
