@@ -375,9 +375,10 @@ void CoreBattleManager::ClearBattle(bool clearWall) {
         if (wallRoot) wallRoot->ClearChildren();
         wallUnitsList.clear();
     }
+    // Kept wall pieces leave their cells too; the next wave puts them back.
     for (auto& c : grid) {
-        if (!c.unit) c.unit.Reset();
-        if (!c.gateUnit) c.gateUnit.Reset();
+        c.unit.Reset();
+        c.gateUnit.Reset();
     }
     enemiesList.clear();
     enemiesPos.clear();

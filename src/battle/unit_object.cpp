@@ -419,10 +419,12 @@ void UnitObject::Update() {
         if (heathSlider) heathSlider->fillAmount = 0;
     }
     if (bg) bg->color = isAlly ? allyColor : enemyColor;
-    if (!stunSlider) return;
-    if (stunSlider->Parent()) stunSlider->Parent()->visible = stunTime > 0;
-    if (stunTime > 0) stunSlider->fillAmount = maxStunTime > 0 ? stunTime / maxStunTime : 0;
+    if (stunSlider) {
+        if (stunSlider->Parent()) stunSlider->Parent()->visible = stunTime > 0;
+        if (stunTime > 0) stunSlider->fillAmount = maxStunTime > 0 ? stunTime / maxStunTime : 0;
+    }
     if (stunEffect) stunEffect->visible = stunTime > 0;
+    // The move cooldown is a rule of the unit, drawn or not (wall pieces never step).
     if (stunTime == 0) moveCd -= static_cast<float>(engine::E().Time().deltaTime);
 }
 

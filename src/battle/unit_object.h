@@ -118,7 +118,6 @@ public:
     float DistanceTo(Point p);
 
     bool HasActiveSkill() const { return activeSkill && !activeSkill->sprite.empty(); }
-    bool IsMovingUnit() const { return stunSlider != nullptr; }
 
     // ---- presentation ----
     // Builds the unit's picture with its bars under `parent`; `withStunBar` for units that walk.

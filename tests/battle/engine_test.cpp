@@ -92,6 +92,38 @@ TEST_F(BattleTest, WaveEndsAfterTheNextTick) {
     }
 }
 
+TEST_F(BattleTest, ClearingAWaveEmptiesEveryCellAndTheNextPutsTheStandingWallBack) {
+    core->InitBattle({0}, false, 5, true);
+    Spawn(Record(true, {}, true), Cell(0, 0));
+    Spawn(Record(false, {}, true), Cell(7, 9));
+    core->wallUnitsList[0]->curHp = 0;  // the first segment falls in this wave
+    Advance(0.3);
+    core->ClearBattle(false);
+    for (auto& c : core->grid) {
+        EXPECT_EQ(c.unit.Serial(), 0u) << c.cellPos.x << "," << c.cellPos.y;
+        EXPECT_EQ(c.gateUnit.Serial(), 0u) << c.cellPos.x << "," << c.cellPos.y;
+    }
+    Frame();
+    core->InitBattle({0}, false, 5, false);
+    EXPECT_FALSE(core->CellAt(16)->unit);
+    for (int k = 1; k < 8; ++k) {
+        bool gate = k == 3 || k == 4;
+        EXPECT_EQ(static_cast<bool>(gate ? core->CellAt(16 + k)->gateUnit : core->CellAt(16 + k)->unit), true) << k;
+    }
+}
+
+TEST_F(BattleTest, AUnitWithoutItsPictureStillWaitsOutItsMoveCooldown) {
+    UnitObject* u = Spawn(Record(true, {5, 0, 0, 0}, true), Cell(0, 0));
+    Spawn(Record(false, {}, true), Cell(0, 9));
+    u->RemoveView();
+    u->moveCd = 0.5f;
+    Advance(0.6);
+    EXPECT_LE(u->moveCd, 0);
+    core->UpdateCellStates(true);
+    u->OnTick();
+    EXPECT_TRUE(u->position == Point(0, 1));
+}
+
 TEST_F(BattleTest, StartPlacesCharactersWithTheirHealthAndShufflesTurns) {
     manager->hp = {1, 0, 0.5f};
     core->InitBattle({0, 10}, false, 0, false);
