@@ -316,7 +316,7 @@ void UnitObject::TakeDamage(Weapon::Damage damage, UnitObject* attacker, bool cr
     }
     if (n >= 1) curHp -= n;
     int shown = n >= 0 ? n : 0;
-    if (auto* fx = BattleEffects::Instance()) {
+    if (auto* fx = BattleEffects::Instance(); fx && fx->Drawing()) {
         engine::Color color = engine::Color::Rgb(255, 255, 255);
         float size = 34;
         if (s == 0 && p == 0 && m == 0 && damage.pure != 0) color = {0.4f, 0.88f, 1.0f, 1};
@@ -324,8 +324,8 @@ void UnitObject::TakeDamage(Weapon::Damage damage, UnitObject* attacker, bool cr
             color = {1, 0.2f, 0.2f, 1};
             size += 6;
         }
-        engine::Vec2 at{worldPos.x - 0.4f + engine::E().Rand().Range(-0.1f, 0.1f),
-                        worldPos.y + engine::E().Rand().Range(-0.1f, 0.1f)};
+        engine::Vec2 at{worldPos.x - 0.4f + engine::E().CosmeticRand().Range(-0.1f, 0.1f),
+                        worldPos.y + engine::E().CosmeticRand().Range(-0.1f, 0.1f)};
         fx->SpawnText(std::to_string(shown), at, color, size);
     }
 }

@@ -103,7 +103,7 @@ void WorksGUIController::OnExtraClick(Work& work, int rowIndex) {
         if (row.effects) {
             int gained = static_cast<int>(power * static_cast<float>(before));
             engine::Text* fx = MakeText(*row.effects, "fx", "+" + std::to_string(gained),
-                                        static_cast<float>(engine::E().Rand().Range(0, std::max(1, static_cast<int>(row.effects->size.x) - 200))), 0, 200, 60, 40,
+                                        static_cast<float>(engine::E().CosmeticRand().Range(0, std::max(1, static_cast<int>(row.effects->size.x) - 200))), 0, 200, 60, 40,
                                         inAdBoost ? Palette::gold : Palette::text);
             fx->bold = true;
             fx->animator.SetTrigger("FloatUp");

@@ -5,7 +5,7 @@
 #include "platform/log.h"
 
 void SaveDirector::SaveGame(bool /*isCloudActive*/, const GameState& state) {
-    if (engine::E().Rand().Range(0.0f, 1.0f) > 0.6f) {
+    if (engine::E().CosmeticRand().Range(0.0f, 1.0f) > 0.6f) {
         LocalSaver reserve;  // nobody listens to the reserve's answer
         reserve.Save(kReserveFile, state);
     }

@@ -222,8 +222,10 @@ TEST_F(PlacementTest, ATapOnAnIconThenOnACellPlacesTheCharacter) {
     EXPECT_EQ(placer->tapChosen, -1);
 }
 
-// The same seed and placement give the same battle, tick for tick.
-std::vector<std::string> RunSandbox(uint64_t seed) {
+// The same seed and placement give the same battle, tick for tick. `effects` off draws no
+// pictures and no damage numbers; the characters dodge and strike critically often, so
+// any draw that effects took from the rules' stream would show in later rolls.
+std::vector<std::string> RunSandbox(uint64_t seed, bool effects = true) {
     auto dir = std::filesystem::temp_directory_path() / ("colony-replay-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Engine::Config config;
@@ -236,20 +238,29 @@ std::vector<std::string> RunSandbox(uint64_t seed) {
     SandboxBattleManager* mgr = nullptr;
     e.RegisterScene("Battle", [&](engine::Scene& s) {
         auto* core = AddBattleObjects(s);
+        BattleEffects::Instance()->effectsOn = effects;
         auto* placer = s.Add<CharPlacer>();
         placer->cellRoot = s.Root().Add<engine::Widget>("cells");
         placer->placeRoot = s.Root().Add<engine::Widget>("markers");
         mgr = s.Add<SandboxBattleManager>();
         mgr->autoPlace = true;
         mgr->waveCount = 2;
-        core->onTick.AddListener([&log, core](int tick) {
+        core->onTick.AddListener([&log, core, effects](int tick) {
             std::ostringstream line;
             line << tick;
             for (auto& ref : core->unitsList)
-                if (UnitObject* u = ref.get())
+                if (UnitObject* u = ref.get()) {
+                    if (tick == 1 && u->isAlly) {
+                        u->critChance = 0.4f;
+                        u->acrobatic = 1.4f;
+                    }
                     line << ' ' << u->unitId << '@' << u->position.x << ',' << u->position.y << ':' << u->curHp << '/'
                          << u->curArmor << '/' << u->curMana;
+                }
             log.push_back(line.str());
+            if (!effects) {
+                EXPECT_TRUE(BattleEffects::Instance()->root->Children().empty()) << "tick " << tick;
+            }
         });
     });
     e.LoadScene("Battle");
@@ -266,6 +277,15 @@ TEST(BattleReplay, SameSeedSameBattleTickForTick) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "tick " << i;
     EXPECT_NE(a, c);  // another seed, another battle
+}
+
+TEST(BattleReplay, EffectsOnOrOffGiveTheSameBattle) {
+    for (uint64_t seed : {5u, 77u}) {
+        auto on = RunSandbox(seed, true), off = RunSandbox(seed, false);
+        ASSERT_GT(on.size(), 20u);
+        for (size_t i = 0; i < on.size() && i < off.size(); ++i) ASSERT_EQ(on[i], off[i]) << "seed " << seed << " tick " << i;
+        EXPECT_EQ(on.size(), off.size()) << "seed " << seed;
+    }
 }
 
 }  // namespace
