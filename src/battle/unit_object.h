@@ -131,6 +131,9 @@ public:
     nlohmann::ordered_json Dump() const override;
 
 private:
+    bool CheckUnitToAttack(const std::vector<UnitObject*>& priorityUnits, const std::vector<UnitObject*>& inRange);
+    // Enemies on the grid, and those within reach of the weapon, in grid order (either may be null).
+    void EnemiesAndInRange(std::vector<UnitObject*>* enemies, std::vector<UnitObject*>* inRange);
     engine::Routine WeaponCdRoutine();
     engine::Routine StunRoutine();
     engine::Routine ManaRoutine();
