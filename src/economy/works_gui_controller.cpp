@@ -51,8 +51,8 @@ engine::Routine WorksGUIController::CoverFade() {
     co_await engine::WaitForSecondsRealtime(0.2);
     if (!loadScreen || (cameFromBattle && !battleSaysBack)) co_return;
     while (loadScreen->opacity > 0) {
-        loadScreen->opacity = std::max(0.f, loadScreen->opacity - 0.02f);
-        co_await engine::WaitForSecondsRealtime(0.01);
+        loadScreen->opacity = std::max(0.f, loadScreen->opacity - 2.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
+        co_await engine::NextFrame();
     }
     loadScreen->visible = false;
     loadScreen->opacity = 1;
