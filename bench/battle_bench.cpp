@@ -1,5 +1,5 @@
 // Battle timings: one unit's turn on a full grid, and a whole sandbox battle of four waves
-// of eight enemies simulated headless, reported as a multiple of real time.
+// of 8 and of 24 enemies simulated headless, reported as a multiple of real time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,12 +83,13 @@ void BM_UnitTurnOnFullGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitTurnOnFullGrid)->Unit(benchmark::kMicrosecond);
 
-// A whole sandbox battle: four waves of eight enemies, placed at random, on the virtual clock.
+// A whole sandbox battle: four waves of the given number of enemies, placed at random, on the virtual clock.
 void BM_FourWaveBattleHeadless(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     double simulated = 0, real = 0;
     int waves = 0, ticks = 0;
     uint64_t seed = 1;
+    const int waveSize = static_cast<int>(state.range(0));
     for (auto _ : state) {
         engine::Engine e(BenchConfig(seed++));
         SandboxBattleManager* mgr = nullptr;
@@ -100,7 +101,7 @@ void BM_FourWaveBattleHeadless(benchmark::State& state) {
             mgr->autoPlace = true;
             mgr->fightEveryWave = true;  // always the whole four waves
             mgr->waveCount = 4;
-            mgr->waveSize = 8;
+            mgr->waveSize = waveSize;
             mgr->wallLvl = 10;
         });
         e.LoadScene("Battle");
@@ -119,6 +120,6 @@ void BM_FourWaveBattleHeadless(benchmark::State& state) {
     state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
     state.counters["waves"] = benchmark::Counter(waves, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FourWaveBattleHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FourWaveBattleHeadless)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

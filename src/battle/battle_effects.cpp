@@ -9,13 +9,15 @@ BattleEffects* BattleEffects::Instance() { return engine::Instance<BattleEffects
 
 uint64_t BattleEffects::Spawn(const std::string& sprite, engine::Vec2 world, float size, float lifetime,
                               const std::string& name) {
-    if (!root) return 0;
     uint64_t id = next_++;
-    auto* img = root->Add<engine::Image>(name + std::to_string(id), sprite);
-    img->anchor = {0, 0};
-    img->pivot = {0.5f, 0.5f};
     Fx fx;
-    fx.widget = img;
+    // Undrawn pieces are kept too: the routines that move them decide when damage lands.
+    if (Drawing()) {
+        auto* img = root->Add<engine::Image>(name + std::to_string(id), sprite);
+        img->anchor = {0, 0};
+        img->pivot = {0.5f, 0.5f};
+        fx.widget = img;
+    }
     fx.world = world;
     fx.life = lifetime;
     fx.size = size;
@@ -25,7 +27,7 @@ uint64_t BattleEffects::Spawn(const std::string& sprite, engine::Vec2 world, flo
 }
 
 uint64_t BattleEffects::SpawnText(const std::string& text, engine::Vec2 world, engine::Color color, float fontSize) {
-    if (!root) return 0;
+    if (!Drawing()) return 0;
     uint64_t id = next_++;
     auto* t = root->Add<engine::Text>("damage" + std::to_string(id), text);
     t->anchor = {0, 0};
@@ -71,34 +73,37 @@ void BattleEffects::SetWorldPos(uint64_t id, engine::Vec2 world) {
 
 void BattleEffects::SetRotation(uint64_t id, float degrees) {
     auto it = fx_.find(id);
-    if (it != fx_.end()) it->second.widget->animator.SetBool(degrees < 0 ? "FlipY" : "Rotated", degrees != 0);
+    if (it != fx_.end() && it->second.widget) it->second.widget->animator.SetBool(degrees < 0 ? "FlipY" : "Rotated", degrees != 0);
 }
 
 void BattleEffects::SetOpacity(uint64_t id, float opacity) {
     auto it = fx_.find(id);
-    if (it != fx_.end()) it->second.widget->opacity = std::clamp(opacity, 0.0f, 1.0f);
+    if (it == fx_.end()) return;
+    it->second.opacity = std::clamp(opacity, 0.0f, 1.0f);
+    if (it->second.widget) it->second.widget->opacity = it->second.opacity;
 }
 
 float BattleEffects::Opacity(uint64_t id) const {
     auto it = fx_.find(id);
-    return it == fx_.end() ? 0 : it->second.widget->opacity;
+    return it == fx_.end() ? 0 : it->second.opacity;
 }
 
 void BattleEffects::SetMirrored(uint64_t id, bool mirrored) {
     auto it = fx_.find(id);
-    if (it != fx_.end()) it->second.widget->animator.SetBool("Mirror", mirrored);
+    if (it != fx_.end() && it->second.widget) it->second.widget->animator.SetBool("Mirror", mirrored);
 }
 
 void BattleEffects::Remove(uint64_t id) {
     auto it = fx_.find(id);
     if (it == fx_.end()) return;
-    if (root) root->RemoveChild(it->second.widget);
+    if (root && it->second.widget) root->RemoveChild(it->second.widget);
     fx_.erase(it);
 }
 
 void BattleEffects::Clear() {
     if (root)
-        for (auto& [id, fx] : fx_) root->RemoveChild(fx.widget);
+        for (auto& [id, fx] : fx_)
+            if (fx.widget) root->RemoveChild(fx.widget);
     fx_.clear();
 }
 
@@ -119,7 +124,7 @@ void BattleEffects::Update() {
     std::vector<uint64_t> done;
     for (auto& [id, fx] : fx_) {
         fx.age += dt;
-        if (fx.text) fx.widget->opacity = std::clamp(1.0f - (fx.age - 0.45f) / 0.45f, 0.0f, 1.0f);
+        if (fx.text && fx.widget) fx.widget->opacity = std::clamp(1.0f - (fx.age - 0.45f) / 0.45f, 0.0f, 1.0f);
         Place(fx);
         if (fx.life >= 0 && fx.age >= fx.life) done.push_back(id);
     }

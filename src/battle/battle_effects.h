@@ -35,6 +35,10 @@ public:
     size_t Count() const { return fx_.size(); }
 
     engine::Widget* root = nullptr;
+    // Off: nothing is drawn and no damage number is made, but every piece keeps its id and
+    // its timing, so the battle runs exactly as with the pictures shown.
+    bool effectsOn = true;
+    bool Drawing() const { return effectsOn && root; }
 
     void Update() override;
     nlohmann::ordered_json Dump() const override;
@@ -45,6 +49,7 @@ private:
         engine::Vec2 world;
         float life = -1;
         float age = 0;
+        float opacity = 1;
         bool text = false;
         bool engineOwned = false;
         float size = 0;

@@ -96,6 +96,22 @@ void CoreBattleManager::UpdateCellStates(bool isAlly) {
 
 ValueGrid CoreBattleManager::TargetGrid() const { return GridCreator::GetTargetGrid(grid, xBattleGround, yBattleGround); }
 
+const ValueGrid& CoreBattleManager::TargetDistances(Point from) {
+    const int X = xBattleGround, Y = yBattleGround;
+    if (from.x < 0 || from.y < 0 || from.x >= X || from.y >= Y) {
+        noDistances_ = TargetGrid();
+        return noDistances_;
+    }
+    // A kept flood of other grid dimensions is made again.
+    if (distances_.size() != static_cast<size_t>(X * Y)) distances_.assign(static_cast<size_t>(X * Y), ValueGrid());
+    ValueGrid& g = distances_[static_cast<size_t>(from.x * Y + from.y)];
+    if (g.X() != X || g.Y() != Y) {
+        g = TargetGrid();
+        WayFinder::GetWayValue(from, g);
+    }
+    return g;
+}
+
 ValueGrid CoreBattleManager::MovableGrid() const {
     return GridCreator::GetMovableCurrentGrid(grid, xBattleGround, yBattleGround);
 }
@@ -359,9 +375,10 @@ void CoreBattleManager::ClearBattle(bool clearWall) {
         if (wallRoot) wallRoot->ClearChildren();
         wallUnitsList.clear();
     }
+    // Kept wall pieces leave their cells too; the next wave puts them back.
     for (auto& c : grid) {
-        if (!c.unit) c.unit.Reset();
-        if (!c.gateUnit) c.gateUnit.Reset();
+        c.unit.Reset();
+        c.gateUnit.Reset();
     }
     enemiesList.clear();
     enemiesPos.clear();

@@ -65,6 +65,9 @@ public:
     void UpdateCellStates(bool isAlly);
     void CheckPathForGate(Point current, Point next);
     ValueGrid TargetGrid() const;
+    // The target grid flooded from `from` (GetWayValue). The target grid blocks nothing, so the
+    // distances depend on the cell alone: each cell's flood is made once and kept.
+    const ValueGrid& TargetDistances(Point from);
     ValueGrid MovableGrid() const;
     // Units on the grid: the cells' unit references in grid order.
     std::vector<UnitObject*> UnitsOnGrid() const;
@@ -98,6 +101,8 @@ private:
     void CheckEnd();
     engine::Widget* MakeRoot(const char* name);
 
+    std::vector<ValueGrid> distances_;  // per cell index x * Y + y; empty until flooded
+    ValueGrid noDistances_;
     engine::RoutineId tickRoutine_ = 0;
     bool groundCreated_ = false;
     UnitObject* selected_ = nullptr;

@@ -1,5 +1,6 @@
 #include "battle/skill_behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/battle_anims.h"
@@ -117,7 +118,7 @@ void SkillBehaviour::HealUse(UnitObject* t, UnitObject*, int l) {
 
 void SkillBehaviour::FireBallUse(UnitObject* t, UnitObject* s, int l) {
     if (!t) return;
-    LaunchProjectile(s, t, "emoji:☄️", 8, Arrival::Damage, {0, 0, 0, 10.0f + 4.0f * l}, false, 0);
+    LaunchProjectile(s, t, "emoji:☄️", 8, Arrival::SkillDamage, {0, 0, 0, 10.0f + 4.0f * l}, false, 0);
 }
 
 void SkillBehaviour::StunUse(UnitObject* t, UnitObject*, int l) {
@@ -168,8 +169,7 @@ void SkillBehaviour::SplashUse(UnitObject*, UnitObject* s, int) {
     auto* core = CoreBattleManager::Instance();
     if (!core) return;
     if (auto* fx = BattleEffects::Instance()) fx->Spawn("emoji:🌀", s->worldPos, 1.6f, 0.8f, "splash");
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(s->position, g);
+    const ValueGrid& g = core->TargetDistances(s->position);
     UnitRef self(s);
     for (UnitObject* u : core->UnitsOnGrid()) {
         if (!self.get()) return;
@@ -239,6 +239,7 @@ engine::Routine SkillBehaviour::Projectile(UnitRef caster, UnitRef target, std::
             case Arrival::Damage:
                 if (c) t->TakeDamage(damage, c, crit);
                 break;
+            case Arrival::SkillDamage: t->TakeDamage(damage, c, crit); break;
             case Arrival::FireDamage: t->TakeDamage(damage, c, false); break;
             case Arrival::StunThenDamage:
                 t->TakeStun(value);
@@ -289,7 +290,7 @@ engine::Routine SkillBehaviour::HealthRegen(UnitRef unit, float delay, int power
     while (true) {
         UnitObject* u = unit.get();
         if (!u) co_return;
-        if (u->curHp < u->maxHp) u->curHp += power;
+        if (u->curHp < u->maxHp) u->curHp = std::min(u->curHp + power, u->maxHp);
         co_await engine::WaitForSecondsRealtime(delay);
     }
 }
@@ -328,7 +329,7 @@ void SkillBehaviour::CheckRessurection(UnitObject& unit) {
             UnitObject* granter = r.Ressurector();
             if (!granter || granter == &unit || granter->isDestroyed) return;  // nothing is used
         }
-        unit.curHp = static_cast<int>(r.ResHealth() * static_cast<float>(unit.maxHp));
+        unit.curHp = std::min(static_cast<int>(r.ResHealth() * static_cast<float>(unit.maxHp)), unit.maxHp);
         if (r.HasRessurector()) {
             UnitObject* granter = r.Ressurector();
             granter->TakeDamage({0, 0, 0, static_cast<float>(unit.curHp / 2)}, granter, false);

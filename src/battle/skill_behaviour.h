@@ -66,9 +66,11 @@ private:
     void EnergyBoostUse(UnitObject* t, UnitObject* s, int l);
     void MindControlUse(UnitObject* t, UnitObject* s, int l);
 
-    enum class Arrival { Damage, FireDamage, StunThenDamage, FrostBolt, Toxic, Root };
+    // Damage: an ordinary ranged shot, which lands only while its shooter stands;
+    // SkillDamage: a skill's own projectile, which needs only its target.
+    enum class Arrival { Damage, SkillDamage, FireDamage, StunThenDamage, FrostBolt, Toxic, Root };
     // A projectile from caster to target; on arrival the effect applies if the target (and,
-    // for plain damage, the caster) still exist.
+    // for an ordinary shot, the caster) still exist.
     engine::Routine Projectile(UnitRef caster, UnitRef target, std::string sprite, float speed, Arrival kind,
                                Weapon::Damage damage, bool crit, float value);
     engine::Routine AgroEnd(UnitRef caster, float seconds);

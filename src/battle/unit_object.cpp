@@ -1,7 +1,7 @@
 #include "battle/unit_object.h"
 
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "battle/battle_anims.h"
 #include "battle/battle_effects.h"
@@ -15,11 +15,15 @@
 #include "ui/ui_kit.h"
 
 namespace {
-std::unordered_map<uint64_t, UnitObject*>& Live() {
-    static std::unordered_map<uint64_t, UnitObject*> live;
-    return live;
-}
-uint64_t nextSerial = 1;
+// Live units by slot. A serial is the slot's generation (from 1) above its index, so a
+// reference to a unit that is gone misses even once its slot serves another unit, and a
+// look-up is an index and a compare: the battle's queries make thousands a tick.
+struct Slot {
+    UnitObject* unit = nullptr;
+    uint32_t generation = 0;
+};
+std::vector<Slot> slots;
+std::vector<uint32_t> freeSlots;
 }  // namespace
 
 // ---------------------------------------------------------------- references
@@ -29,14 +33,33 @@ UnitRef::UnitRef(const UnitObject* unit) : serial_(unit ? unit->Serial() : 0) {}
 UnitObject* UnitRef::get() const { return serial_ ? UnitObject::FindLive(serial_) : nullptr; }
 
 UnitObject* UnitObject::FindLive(uint64_t serial) {
-    auto it = Live().find(serial);
-    if (it == Live().end() || it->second->IsDestroyed()) return nullptr;
-    return it->second;
+    const auto index = static_cast<uint32_t>(serial & 0xffffffffu);
+    if (index >= slots.size()) return nullptr;
+    const Slot& slot = slots[index];
+    if (slot.generation != static_cast<uint32_t>(serial >> 32) || !slot.unit || slot.unit->IsDestroyed()) return nullptr;
+    return slot.unit;
 }
 
-UnitObject::UnitObject() : serial_(nextSerial++) { Live()[serial_] = this; }
+UnitObject::UnitObject() {
+    uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    Slot& slot = slots[index];
+    slot.generation += 1;
+    slot.unit = this;
+    serial_ = (static_cast<uint64_t>(slot.generation) << 32) | index;
+}
 
-UnitObject::~UnitObject() { Live().erase(serial_); }
+UnitObject::~UnitObject() {
+    const auto index = static_cast<uint32_t>(serial_ & 0xffffffffu);
+    slots[index].unit = nullptr;
+    freeSlots.push_back(index);
+}
 
 CoreBattleManager* UnitObject::Core() const { return CoreBattleManager::Instance(); }
 
@@ -97,33 +120,32 @@ void UnitObject::SetWallData(int lvl, bool ally, bool gate) {
 float UnitObject::DistanceTo(Point p) {
     CoreBattleManager* core = Core();
     if (!core) return 0;
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(position, g);
+    const ValueGrid& g = core->TargetDistances(position);
     return g.Inside(p.x, p.y) ? g[p] : -1;
+}
+
+void UnitObject::EnemiesAndInRange(std::vector<UnitObject*>* enemies, std::vector<UnitObject*>* inRange) {
+    CoreBattleManager* core = Core();
+    if (!core) return;
+    const ValueGrid& g = core->TargetDistances(position);
+    const bool melee = weapon && weapon->melee;
+    for (UnitObject* u : core->UnitsOnGrid()) {
+        const float d = g[u->position];
+        if (d <= 0 || u->isAlly == isAlly) continue;
+        if (enemies) enemies->push_back(u);
+        if (inRange && (!melee || d <= 1.5f)) inRange->push_back(u);
+    }
 }
 
 std::vector<UnitObject*> UnitObject::GetAllEnemyUnits() {
     std::vector<UnitObject*> out;
-    CoreBattleManager* core = Core();
-    if (!core) return out;
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(position, g);
-    for (UnitObject* u : core->UnitsOnGrid())
-        if (g[u->position] > 0 && u->isAlly != isAlly) out.push_back(u);
+    EnemiesAndInRange(&out, nullptr);
     return out;
 }
 
 std::vector<UnitObject*> UnitObject::GetUnitsInRange() {
     std::vector<UnitObject*> out;
-    CoreBattleManager* core = Core();
-    if (!core) return out;
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(position, g);
-    bool melee = weapon && weapon->melee;
-    for (UnitObject* u : core->UnitsOnGrid()) {
-        float d = g[u->position];
-        if (d > 0 && u->isAlly != isAlly && (!melee || d <= 1.5f)) out.push_back(u);
-    }
+    EnemiesAndInRange(nullptr, &out);
     return out;
 }
 
@@ -155,8 +177,7 @@ std::vector<UnitObject*> UnitObject::GetAllyUnitsInRange() {
 UnitObject* UnitObject::GetClosestUnit(const std::vector<UnitObject*>& units) {
     CoreBattleManager* core = Core();
     if (!core) return nullptr;
-    ValueGrid g = core->TargetGrid();
-    WayFinder::GetWayValue(position, g);
+    const ValueGrid& g = core->TargetDistances(position);
     UnitObject* best = nullptr;
     float bestD = 0;
     for (auto* u : units) {
@@ -187,16 +208,21 @@ UnitObject* UnitObject::GetMinHealthUnit(const std::vector<UnitObject*>& units) 
 void UnitObject::OnTick() {
     if (IsDestroyed() || stunTime != 0) return;
     if (!manaRegen) StartRoutine(ManaRoutine());
-    auto enemies = GetAllEnemyUnits();
-    auto inRange = GetUnitsInRange();
+    std::vector<UnitObject*> enemies, inRange;
+    EnemiesAndInRange(&enemies, &inRange);  // one pass over the grid for both
     auto priorityUnits = GetPriorityUnits(enemies);
     auto priorityInRange = GetPriorityUnitsInRange(inRange, priorityUnits);
     if (!priorityInRange.empty() && !inWeaponCd) StartWeaponCd();
     if (inWeaponCd && priorityInRange.empty()) weaponCd = 0.01f;
-    if (HasActiveSkill() && curMana >= activeSkill->manaCost) UseSkill();
+    bool skillTried = false;
+    if (HasActiveSkill() && curMana >= activeSkill->manaCost) {
+        UseSkill();
+        skillTried = true;
+    }
     if (IsDestroyed()) return;
     if (weaponCd == 0) {
-        if (CheckUnitToAttack(priorityUnits)) return;
+        // Only a skill can have changed who stands in reach since the pass above.
+        if (CheckUnitToAttack(priorityUnits, skillTried ? GetUnitsInRange() : inRange)) return;
     } else if (inWeaponCd) {
         return;
     }
@@ -204,7 +230,12 @@ void UnitObject::OnTick() {
 }
 
 bool UnitObject::CheckUnitToAttack(const std::vector<UnitObject*>& priorityUnits) {
-    auto targets = GetPriorityUnitsInRange(GetUnitsInRange(), priorityUnits);
+    return CheckUnitToAttack(priorityUnits, GetUnitsInRange());
+}
+
+bool UnitObject::CheckUnitToAttack(const std::vector<UnitObject*>& priorityUnits,
+                                   const std::vector<UnitObject*>& inRange) {
+    auto targets = GetPriorityUnitsInRange(inRange, priorityUnits);
     if (targets.empty()) return false;
     UnitObject* target = targets.size() == 1 ? targets[0] : GetClosestUnit(targets);
     if (!target) return false;
@@ -320,7 +351,7 @@ void UnitObject::TakeDamage(Weapon::Damage damage, UnitObject* attacker, bool cr
     }
     if (n >= 1) curHp -= n;
     int shown = n >= 0 ? n : 0;
-    if (auto* fx = BattleEffects::Instance()) {
+    if (auto* fx = BattleEffects::Instance(); fx && fx->Drawing()) {
         engine::Color color = engine::Color::Rgb(255, 255, 255);
         float size = 34;
         if (s == 0 && p == 0 && m == 0 && damage.pure != 0) color = {0.4f, 0.88f, 1.0f, 1};
@@ -328,8 +359,8 @@ void UnitObject::TakeDamage(Weapon::Damage damage, UnitObject* attacker, bool cr
             color = {1, 0.2f, 0.2f, 1};
             size += 6;
         }
-        engine::Vec2 at{worldPos.x - 0.4f + engine::E().Rand().Range(-0.1f, 0.1f),
-                        worldPos.y + engine::E().Rand().Range(-0.1f, 0.1f)};
+        engine::Vec2 at{worldPos.x - 0.4f + engine::E().CosmeticRand().Range(-0.1f, 0.1f),
+                        worldPos.y + engine::E().CosmeticRand().Range(-0.1f, 0.1f)};
         fx->SpawnText(std::to_string(shown), at, color, size);
     }
 }
@@ -343,27 +374,38 @@ void UnitObject::TakeStun(float time) {
     if (old == 0) StartRoutine(StunRoutine());
 }
 
-void UnitObject::StartWeaponCd() { StartRoutine(WeaponCdRoutine()); }
+void UnitObject::StartWeaponCd() {
+    // One countdown at a time: a running one takes up the new value.
+    if (weaponCdRoutine_ != 0 && engine::E().Routines().IsRunning(weaponCdRoutine_)) return;
+    weaponCdRoutine_ = StartRoutine(WeaponCdRoutine());
+}
 
 // ---------------------------------------------------------------- routines (real time)
 
+// The countdowns take off the real time that passed since their last resume: a routine
+// resumes at most once a frame, so a fixed amount per resume would run at the frame rate.
+
 engine::Routine UnitObject::WeaponCdRoutine() {
-    while (true) {
-        if (weaponCd > 0) {
-            inWeaponCd = true;
-            if (stunTime == 0) weaponCd -= 0.01f;
-            co_await engine::WaitForSecondsRealtime(0.01);
-        } else {
-            inWeaponCd = false;
-            weaponCd = 0;
-            co_return;
-        }
+    double last = engine::E().Time().unscaledTime;
+    while (weaponCd > 0) {
+        inWeaponCd = true;
+        const double now = engine::E().Time().unscaledTime;
+        if (stunTime == 0) weaponCd -= static_cast<float>(now - last);  // stands still while stunned
+        last = now;
+        if (weaponCd <= 0) break;
+        co_await engine::WaitForSecondsRealtime(0.01);
     }
+    inWeaponCd = false;
+    weaponCd = 0;
 }
 
 engine::Routine UnitObject::StunRoutine() {
+    double last = engine::E().Time().unscaledTime;
     while (stunTime > 0) {
-        stunTime -= 0.01f;
+        const double now = engine::E().Time().unscaledTime;
+        stunTime -= static_cast<float>(now - last);
+        last = now;
+        if (stunTime <= 0) break;
         co_await engine::WaitForSecondsRealtime(0.01);
     }
     stunTime = 0;
@@ -412,10 +454,12 @@ void UnitObject::Update() {
         if (heathSlider) heathSlider->fillAmount = 0;
     }
     if (bg) bg->color = isAlly ? allyColor : enemyColor;
-    if (!stunSlider) return;
-    if (stunSlider->Parent()) stunSlider->Parent()->visible = stunTime > 0;
-    if (stunTime > 0) stunSlider->fillAmount = maxStunTime > 0 ? stunTime / maxStunTime : 0;
+    if (stunSlider) {
+        if (stunSlider->Parent()) stunSlider->Parent()->visible = stunTime > 0;
+        if (stunTime > 0) stunSlider->fillAmount = maxStunTime > 0 ? stunTime / maxStunTime : 0;
+    }
     if (stunEffect) stunEffect->visible = stunTime > 0;
+    // The move cooldown is a rule of the unit, drawn or not (wall pieces never step).
     if (stunTime == 0) moveCd -= static_cast<float>(engine::E().Time().deltaTime);
 }
 

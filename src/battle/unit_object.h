@@ -118,7 +118,6 @@ public:
     float DistanceTo(Point p);
 
     bool HasActiveSkill() const { return activeSkill && !activeSkill->sprite.empty(); }
-    bool IsMovingUnit() const { return stunSlider != nullptr; }
 
     // ---- presentation ----
     // Builds the unit's picture with its bars under `parent`; `withStunBar` for units that walk.
@@ -132,6 +131,9 @@ public:
     nlohmann::ordered_json Dump() const override;
 
 private:
+    bool CheckUnitToAttack(const std::vector<UnitObject*>& priorityUnits, const std::vector<UnitObject*>& inRange);
+    // Enemies on the grid, and those within reach of the weapon, in grid order (either may be null).
+    void EnemiesAndInRange(std::vector<UnitObject*>* enemies, std::vector<UnitObject*>* inRange);
     engine::Routine WeaponCdRoutine();
     engine::Routine StunRoutine();
     engine::Routine ManaRoutine();
@@ -141,6 +143,7 @@ private:
     CoreBattleManager* Core() const;
 
     uint64_t serial_ = 0;
+    engine::RoutineId weaponCdRoutine_ = 0;
     engine::Widget* view_ = nullptr;
     engine::Widget* viewParent_ = nullptr;
     engine::Animator ownAnimator_;

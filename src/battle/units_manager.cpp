@@ -1,14 +1,13 @@
 #include "battle/units_manager.h"
 #include "items/json_read.h"
 
+#include "core/game_manager.h"
 #include "events/threat.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/safe_json.h"
 #include "ui/localization_manager.h"
-
-int UnitsManager::instanceCount_ = 0;
 
 namespace {
 
@@ -53,8 +52,6 @@ UnitPtr ReadRecord(const nlohmann::json& e) {
 }  // namespace
 
 UnitsManager* UnitsManager::Instance() { return engine::Instance<UnitsManager>(); }
-
-void UnitsManager::OnNewGame() { instanceCount_ = 0; }
 
 float UnitsManager::BaseAttackSpeed(int kind, int i) {
     if (kind < 0 || kind >= kKinds) return 0;
@@ -161,7 +158,6 @@ UnitPtr UnitsManager::FindUnitById(int id) const {
 }
 
 void UnitsManager::Awake() {
-    ++instanceCount_;
     for (auto* other : engine::E().FindObjectsOfType<UnitsManager>())
         if (other != this) {
             duplicate_ = true;
@@ -202,8 +198,8 @@ void UnitsManager::Start() {
     StartRoutine(SetNames());
 }
 
-void UnitsManager::OnDestroy() {
-    if (!duplicate_ && instanceCount_ > 0) --instanceCount_;
+void UnitsManager::Update() {
+    if (auto* gm = GameManager::Instance()) colonyHealth = gm->health;
 }
 
 engine::Routine UnitsManager::SetNames() {

@@ -16,7 +16,6 @@ class LocalizationManager;
 class UnitsManager : public engine::Behaviour {
 public:
     static UnitsManager* Instance();
-    static void OnNewGame();
 
     std::vector<UnitPtr> enemyList;
     std::vector<UnitPtr> zombies, skeleton_sword, skeleton_bow, meh_warrior, meh_eye, wolf, spider;
@@ -27,7 +26,7 @@ public:
     int detectTime = 0;
     int lastCompletedLvl = -1;
     LocalizationManager* locManager = nullptr;
-    int colonyHealth = 0;
+    int colonyHealth = 0;  // the game manager's colony health, copied every frame while it exists
     float healthMp = 1, movespeedMp = 1, atSpeedMp = 1;
     std::string skeletonSwordSprite;
 
@@ -35,7 +34,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
+    void Update() override;
     nlohmann::ordered_json Dump() const override;
 
     // Reads the authored records; false and `error` when a record is refused (the
@@ -55,5 +54,4 @@ public:
 private:
     bool built_ = false;
     bool duplicate_ = false;
-    static int instanceCount_;
 };

@@ -1,6 +1,10 @@
 #include "battle/way_finder.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -30,31 +34,42 @@ std::optional<ValueGrid> WayFinder::FindWave(Point start, Point target, const Va
     const int X = input.X(), Y = input.Y();
     if (!input.Inside(start.x, start.y) || !input.Inside(target.x, target.y)) return std::nullopt;
     std::vector<FinderGrid> work(static_cast<size_t>(X * Y));
-    auto at = [&](int x, int y) -> FinderGrid& { return work[static_cast<size_t>(x * Y + y)]; };
     for (int x = 0; x < X; ++x)
-        for (int y = 0; y < Y; ++y) at(x, y).value = input(x, y);
+        for (int y = 0; y < Y; ++y) work[static_cast<size_t>(x * Y + y)].value = input(x, y);
+    auto at = [&](int x, int y) -> FinderGrid& { return work[static_cast<size_t>(x * Y + y)]; };
     at(target.x, target.y).value = -1;  // an occupied target cell can still be reached
     at(start.x, start.y).value = 0;
     at(start.x, start.y).step = 0;
+    // Only the cells of the current step are visited, in the order of a column-by-column scan
+    // (the cell index x * Y + y), so equal paths are chosen as a full scan would choose them.
+    std::vector<int> current{start.x * Y + start.y}, next;
     for (int i = 0;; ++i) {
-        for (int x = 0; x < X; ++x)
-            for (int y = 0; y < Y; ++y) {
-                FinderGrid& cell = at(x, y);
-                if (cell.step != i) continue;
-                for (const Step& s : kWaveOrder) {
-                    int nx = x + s.dx, ny = y + s.dy;
-                    if (nx < 0 || ny < 0 || nx >= X || ny >= Y) continue;
-                    FinderGrid& n = at(nx, ny);
-                    if (Relax(n.value, cell.value, s.cost)) n.step = i + 1;
+        next.clear();
+        for (int index : current) {
+            FinderGrid& cell = work[static_cast<size_t>(index)];
+            if (cell.step != i) continue;  // improved earlier in this scan: its turn is the next step
+            const int x = index / Y, y = index % Y;
+            for (const Step& s : kWaveOrder) {
+                int nx = x + s.dx, ny = y + s.dy;
+                if (nx < 0 || ny < 0 || nx >= X || ny >= Y) continue;
+                FinderGrid& n = at(nx, ny);
+                if (Relax(n.value, cell.value, s.cost)) {
+                    n.step = i + 1;
+                    next.push_back(nx * Y + ny);
                 }
             }
+        }
         if (at(target.x, target.y).value > 0) {
             ValueGrid out(X, Y, 0);
             for (int x = 0; x < X; ++x)
                 for (int y = 0; y < Y; ++y) out(x, y) = at(x, y).value;
             return out;
         }
-        if (i + 1 > X * Y) return std::nullopt;
+        // Nothing left to expand: later steps would change nothing.
+        if (i + 1 > X * Y || next.empty()) return std::nullopt;
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        current.swap(next);
     }
 }
 
@@ -98,18 +113,44 @@ ValueGrid& WayFinder::GetWayValue(Point start, ValueGrid& grid) {
     const int X = grid.X(), Y = grid.Y();
     if (!grid.Inside(start.x, start.y)) return grid;
     grid[start] = 0;
-    for (int a = 0; a <= X * Y; ++a) {
-        const float lo = static_cast<float>(a), hi = lo + 0.5f;
-        for (int x = 0; x < X; ++x)
-            for (int y = 0; y < Y; ++y) {
-                float v = grid(x, y);
-                if (v != lo && v != hi) continue;
-                for (const Step& s : kWaveOrder) {
-                    int nx = x + s.dx, ny = y + s.dy;
-                    if (nx < 0 || ny < 0 || nx >= X || ny >= Y) continue;
-                    Relax(grid(nx, ny), v, s.cost);
+    // Every distance is a multiple of 0.5. Counted in half steps a straight step costs 2 and a
+    // diagonal one 3, so the cells waiting to be expanded fit in four rotating buckets, one per
+    // half-step distance; cells are expanded in order of distance, each once, and the flood
+    // ends when none waits. Cells further than X·Y + 0.5 are not expanded.
+    const int last = 2 * X * Y + 1;
+    auto halfSteps = [](float v) {
+        float h = v * 2;
+        return v >= 0 && h == std::floor(h) && h < 1e9f ? static_cast<int>(h) : -1;
+    };
+    // Cells that already hold a distance are expanded at their turn like the start.
+    std::vector<std::pair<int, int>> seeds;
+    for (int x = 0; x < X; ++x)
+        for (int y = 0; y < Y; ++y)
+            if (int h = halfSteps(grid(x, y)); h >= 0 && h <= last) seeds.emplace_back(h, x * Y + y);
+    std::stable_sort(seeds.begin(), seeds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::array<std::vector<int>, 4> bucket;
+    size_t nextSeed = 0, waiting = 0;
+    for (int d = 0; d <= last; ++d) {
+        std::vector<int>& now = bucket[static_cast<size_t>(d & 3)];
+        for (; nextSeed < seeds.size() && seeds[nextSeed].first == d; ++nextSeed, ++waiting)
+            now.push_back(seeds[nextSeed].second);
+        if (waiting == 0 && nextSeed == seeds.size()) break;
+        // Cells reached from this bucket go to the buckets of d + 2 and d + 3, never to this one.
+        for (int index : now) {
+            const int x = index / Y, y = index % Y;
+            const float v = grid(x, y);
+            if (halfSteps(v) != d) continue;  // improved after it was queued
+            for (const Step& s : kWaveOrder) {
+                int nx = x + s.dx, ny = y + s.dy;
+                if (nx < 0 || ny < 0 || nx >= X || ny >= Y) continue;
+                if (Relax(grid(nx, ny), v, s.cost)) {
+                    bucket[static_cast<size_t>((d + (s.cost == 1 ? 2 : 3)) & 3)].push_back(nx * Y + ny);
+                    ++waiting;
                 }
             }
+        }
+        waiting -= now.size();
+        now.clear();
     }
     return grid;
 }

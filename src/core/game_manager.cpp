@@ -244,13 +244,13 @@ engine::Routine GameManager::VkPrompt() {
         if (vkReward) continue;
         if (vkPanel) vkPanel->visible = true;
         while (vkPanel && vkPanel->opacity < 1) {
-            vkPanel->opacity = std::min(1.f, vkPanel->opacity + 0.1f);
-            co_await engine::WaitForSecondsRealtime(0.01);
+            vkPanel->opacity = std::min(1.f, vkPanel->opacity + 10.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
+            co_await engine::NextFrame();
         }
         co_await engine::WaitForSecondsRealtime(5.0);
         while (vkPanel && vkPanel->opacity > 0) {
-            vkPanel->opacity = std::max(0.f, vkPanel->opacity - 0.1f);
-            co_await engine::WaitForSecondsRealtime(0.01);
+            vkPanel->opacity = std::max(0.f, vkPanel->opacity - 10.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
+            co_await engine::NextFrame();
         }
         if (!vkPanel) co_await engine::WaitForSecondsRealtime(5.0);
     }

@@ -5,7 +5,7 @@
 
 void LoadScreen::DrawAdvice() {
     if (!adviceText) return;
-    adviceText->text = Loc("advice" + std::to_string(engine::E().Rand().Range(0, 8)));
+    adviceText->text = Loc("advice" + std::to_string(engine::E().CosmeticRand().Range(0, 8)));
 }
 
 void LoadScreen::Update() {

@@ -50,8 +50,8 @@ engine::Routine WorksGUIController::CoverFade() {
     co_await engine::WaitForSecondsRealtime(0.2);
     if (!loadScreen || (cameFromBattle && !battleSaysBack)) co_return;
     while (loadScreen->opacity > 0) {
-        loadScreen->opacity = std::max(0.f, loadScreen->opacity - 0.02f);
-        co_await engine::WaitForSecondsRealtime(0.01);
+        loadScreen->opacity = std::max(0.f, loadScreen->opacity - 2.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
+        co_await engine::NextFrame();
     }
     loadScreen->visible = false;
     loadScreen->opacity = 1;
@@ -104,7 +104,7 @@ void WorksGUIController::OnExtraClick(Work& work, int rowIndex) {
             std::string label = TapGainText(power * static_cast<float>(before),
                                             res ? res->GetResourseSprite(static_cast<int>(work.resType)) : "");
             engine::Text* fx = MakeText(*row.effects, "fx", label,
-                                        static_cast<float>(engine::E().Rand().Range(0, std::max(1, static_cast<int>(row.effects->size.x) - 200))), 0, 200, 60, 40,
+                                        static_cast<float>(engine::E().CosmeticRand().Range(0, std::max(1, static_cast<int>(row.effects->size.x) - 200))), 0, 200, 60, 40,
                                         inAdBoost ? Palette::gold : Palette::text);
             fx->bold = true;
             fx->animator.SetTrigger("FloatUp");

@@ -6,7 +6,7 @@
 #include "platform/log.h"
 
 void SaveDirector::SaveGame(bool /*isCloudActive*/, const GameState& state) {
-    if (engine::E().Rand().Range(0.0f, 1.0f) > 0.6f) {
+    if (engine::E().CosmeticRand().Range(0.0f, 1.0f) > 0.6f) {
         LocalSaver reserve;
         // The save itself may be fine; the player hears of a failing reserve once, not every save.
         reserve.OnSaveCompleted.AddListener([](ISaver*, const SaveDataEventArgs& args) {

@@ -21,6 +21,7 @@ Engine::Engine(Config config)
     : config_(config),
       routines_(time_),
       random_(config.seed),
+      cosmeticRandom_(config.seed ^ 0x9e3779b97f4a7c15ULL),
       storage_(config.dataPath, config.assetsPath),
       wallClock_(std::make_unique<VirtualWallClock>(DefaultVirtualStart())),
       overlay_(std::make_unique<Panel>("Overlay")) {

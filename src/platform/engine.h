@@ -127,7 +127,8 @@ public:
     Vec2 ScreenSize() const;
 
     // ---- device, storage, clocks, services ----
-    Random& Rand() { return random_; }
+    Random& Rand() { return random_; }  // the rules' stream: only rules draw from it
+    Random& CosmeticRand() { return cosmeticRandom_; }  // effects, texts and other non-rule choices
     Storage& Files() { return storage_; }
     Device& GetDevice() { return device_; }
     WallClock& Clock() { return *wallClock_; }
@@ -201,6 +202,7 @@ private:
     TimeState time_;
     RoutineScheduler routines_;
     Random random_;
+    Random cosmeticRandom_;
     InputState input_;
     Storage storage_;
     Device device_;

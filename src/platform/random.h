@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// The one random source of the game. Same seed, same sequence.
+// A seeded random source. Same seed, same sequence. The engine keeps two: the rules'
+// stream and the cosmetic one, so showing more or fewer effects never shifts a rule's roll.
 // Range rules as a phone engine has them: an int range excludes its maximum,
 // a float range includes it.
 class Random {

@@ -92,6 +92,38 @@ TEST_F(BattleTest, WaveEndsAfterTheNextTick) {
     }
 }
 
+TEST_F(BattleTest, ClearingAWaveEmptiesEveryCellAndTheNextPutsTheStandingWallBack) {
+    core->InitBattle({0}, false, 5, true);
+    Spawn(Record(true, {}, true), Cell(0, 0));
+    Spawn(Record(false, {}, true), Cell(7, 9));
+    core->wallUnitsList[0]->curHp = 0;  // the first segment falls in this wave
+    Advance(0.3);
+    core->ClearBattle(false);
+    for (auto& c : core->grid) {
+        EXPECT_EQ(c.unit.Serial(), 0u) << c.cellPos.x << "," << c.cellPos.y;
+        EXPECT_EQ(c.gateUnit.Serial(), 0u) << c.cellPos.x << "," << c.cellPos.y;
+    }
+    Frame();
+    core->InitBattle({0}, false, 5, false);
+    EXPECT_FALSE(core->CellAt(16)->unit);
+    for (int k = 1; k < 8; ++k) {
+        bool gate = k == 3 || k == 4;
+        EXPECT_EQ(static_cast<bool>(gate ? core->CellAt(16 + k)->gateUnit : core->CellAt(16 + k)->unit), true) << k;
+    }
+}
+
+TEST_F(BattleTest, AUnitWithoutItsPictureStillWaitsOutItsMoveCooldown) {
+    UnitObject* u = Spawn(Record(true, {5, 0, 0, 0}, true), Cell(0, 0));
+    Spawn(Record(false, {}, true), Cell(0, 9));
+    u->RemoveView();
+    u->moveCd = 0.5f;
+    Advance(0.6);
+    EXPECT_LE(u->moveCd, 0);
+    core->UpdateCellStates(true);
+    u->OnTick();
+    EXPECT_TRUE(u->position == Point(0, 1));
+}
+
 TEST_F(BattleTest, StartPlacesCharactersWithTheirHealthAndShufflesTurns) {
     manager->hp = {1, 0, 0.5f};
     core->InitBattle({0, 10}, false, 0, false);
@@ -190,8 +222,10 @@ TEST_F(PlacementTest, ATapOnAnIconThenOnACellPlacesTheCharacter) {
     EXPECT_EQ(placer->tapChosen, -1);
 }
 
-// The same seed and placement give the same battle, tick for tick.
-std::vector<std::string> RunSandbox(uint64_t seed) {
+// The same seed and placement give the same battle, tick for tick. `effects` off draws no
+// pictures and no damage numbers; the characters dodge and strike critically often, so
+// any draw that effects took from the rules' stream would show in later rolls.
+std::vector<std::string> RunSandbox(uint64_t seed, bool effects = true) {
     auto dir = std::filesystem::temp_directory_path() / ("colony-replay-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Engine::Config config;
@@ -204,20 +238,29 @@ std::vector<std::string> RunSandbox(uint64_t seed) {
     SandboxBattleManager* mgr = nullptr;
     e.RegisterScene("Battle", [&](engine::Scene& s) {
         auto* core = AddBattleObjects(s);
+        BattleEffects::Instance()->effectsOn = effects;
         auto* placer = s.Add<CharPlacer>();
         placer->cellRoot = s.Root().Add<engine::Widget>("cells");
         placer->placeRoot = s.Root().Add<engine::Widget>("markers");
         mgr = s.Add<SandboxBattleManager>();
         mgr->autoPlace = true;
         mgr->waveCount = 2;
-        core->onTick.AddListener([&log, core](int tick) {
+        core->onTick.AddListener([&log, core, effects](int tick) {
             std::ostringstream line;
             line << tick;
             for (auto& ref : core->unitsList)
-                if (UnitObject* u = ref.get())
+                if (UnitObject* u = ref.get()) {
+                    if (tick == 1 && u->isAlly) {
+                        u->critChance = 0.4f;
+                        u->acrobatic = 1.4f;
+                    }
                     line << ' ' << u->unitId << '@' << u->position.x << ',' << u->position.y << ':' << u->curHp << '/'
                          << u->curArmor << '/' << u->curMana;
+                }
             log.push_back(line.str());
+            if (!effects) {
+                EXPECT_TRUE(BattleEffects::Instance()->root->Children().empty()) << "tick " << tick;
+            }
         });
     });
     e.LoadScene("Battle");
@@ -234,6 +277,15 @@ TEST(BattleReplay, SameSeedSameBattleTickForTick) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "tick " << i;
     EXPECT_NE(a, c);  // another seed, another battle
+}
+
+TEST(BattleReplay, EffectsOnOrOffGiveTheSameBattle) {
+    for (uint64_t seed : {5u, 77u}) {
+        auto on = RunSandbox(seed, true), off = RunSandbox(seed, false);
+        ASSERT_GT(on.size(), 20u);
+        for (size_t i = 0; i < on.size() && i < off.size(); ++i) ASSERT_EQ(on[i], off[i]) << "seed " << seed << " tick " << i;
+        EXPECT_EQ(on.size(), off.size()) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -70,6 +70,34 @@ TEST_F(BattleTest, ActiveSkillEffectsById) {
     }
 }
 
+// A skill's projectile needs only its target; the ordinary ranged shots a skill sends need
+// their shooter too.
+TEST_F(BattleTest, SkillProjectilesLandAfterTheirCasterFalls) {
+    struct Case {
+        const char* what;
+        int id;
+        int hpLeft;
+        float stun;
+    } cases[] = {
+        {"3 fire shot", 3, 100 - 13, 0},      {"6 fireball", 6, 100 - 10, 0},
+        {"10 heavy shot", 10, 100 - 5, 0.3f}, {"11 ice bolt", 11, 100 - 6, 0.5f},
+        {"4 double shot (ordinary shots)", 4, 100, 0},
+    };
+    for (auto& c : cases) {
+        UnitObject* caster = Spawn(Record(true, {10, 0, 0, 0}, false), Cell(3, 0));
+        UnitObject* target = Spawn(Record(false, {}, true, 100), Cell(3, 9));
+        skills->UseSkill(target, caster, *Active(c.id, 1));
+        Advance(0.2);  // in flight
+        caster->RemoveView();
+        caster->Destroy();
+        Advance(2);
+        EXPECT_EQ(target->curHp, c.hpLeft) << c.what;
+        EXPECT_FLOAT_EQ(target->maxStunTime, c.stun) << c.what;
+        core->ClearBattle(true);
+        Frame();
+    }
+}
+
 TEST_F(BattleTest, MindControlNeedsTwoEnemiesAndWearsOff) {
     UnitObject* caster = Spawn(Record(true, {}, false), Cell(0, 0));
     UnitObject* e1 = Spawn(Record(false, {}, true), Cell(4, 8));
@@ -124,6 +152,34 @@ TEST_F(BattleTest, PassivesById) {
         UnitObject* u = Spawn(rec, Cell(c.id % 8, 0));
         c.check(u);
     }
+}
+
+// Seen in the sandbox: 56/55 after a regeneration step.
+TEST_F(BattleTest, RegenerationAndRaisingStopAtMaximumHealth) {
+    auto passive = [](int id, int lvl) {
+        auto p = std::make_shared<PassiveSkil>();
+        p->id = id;
+        p->lvl = lvl;
+        p->sprite = "emoji:✨";
+        return p;
+    };
+    Unit regen = Record(true, {}, true, 55);
+    regen.passiveSkill = passive(107, 1);  // 3 hit points every 3 s
+    UnitObject* u = Spawn(regen, Cell(0, 0));
+    u->curHp = 53;
+    Advance(3.1);
+    EXPECT_EQ(u->curHp, 55);
+    Advance(3.1);
+    EXPECT_EQ(u->curHp, 55);
+
+    Unit granter = Record(true, {}, true, 100);
+    granter.passiveSkill = passive(109, 5);  // raises with 110 % of the maximum
+    Spawn(granter, Cell(2, 0));
+    UnitObject* ally = Spawn(Record(true, {}, true, 50), Cell(3, 0));
+    ally->curHp = 0;
+    Frame();
+    EXPECT_FALSE(ally->isDestroyed);
+    EXPECT_EQ(ally->curHp, 50);
 }
 
 TEST_F(BattleTest, FullReadinessRaisesAnAllyButNotItsOwner) {

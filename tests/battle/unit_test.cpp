@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "battle_fixture.h"
 
 namespace {
@@ -65,16 +67,83 @@ TEST_F(BattleTest, ASecondShorterStunKeepsTheLongerOneAndStopsTurns) {
     Spawn(Record(false, {}, true), Cell(0, 9));
     u->TakeStun(1.0f);
     u->TakeStun(0.3f);
-    EXPECT_NEAR(u->maxStunTime, 1.0f, 0.011f);  // the countdown took its first 0.01 at once
+    EXPECT_FLOAT_EQ(u->maxStunTime, 1.0f);
     EXPECT_FLOAT_EQ(u->weaponCd, u->attackSpeed);
     Point before = u->position;
     u->moveCd = 0;
     u->OnTick();
     EXPECT_TRUE(u->position == before);
     Advance(0.5);
-    EXPECT_GT(u->stunTime, 0);  // counts down 0.01 per step of its routine
+    EXPECT_GT(u->stunTime, 0);
     Advance(2.0);
     EXPECT_EQ(u->stunTime, 0);
+}
+
+// Runs frames of `step` seconds until `done` holds; the seconds that passed.
+double SecondsUntil(engine::Engine& e, double step, const std::function<bool()>& done) {
+    double start = e.Time().unscaledTime;
+    for (int i = 0; i < 100000 && !done(); ++i) e.RunFrame(step);
+    return e.Time().unscaledTime - start;
+}
+
+TEST_F(BattleTest, ReloadAndStunLastTheirSecondsAtAnyFrameRate) {
+    auto stunSkill = [](int lvl) {
+        ActiveSkill s;
+        s.id = 7;
+        s.lvl = lvl;
+        return s;
+    };
+    for (double fps : {30.0, 60.0, 100.0}) {
+        const double step = 1 / fps;
+        struct Case {
+            const char* what;
+            double seconds;
+            std::function<void(UnitObject& u, UnitObject& enemy)> start;
+            std::function<bool(UnitObject& u)> done;
+            int frames = 1;  // it ends within this many frames after its time
+        } cases[] = {
+            {"reload after an attack (attack speed 1.0)", 1.0,
+             [](UnitObject& u, UnitObject& enemy) { u.CheckUnitToAttack({&enemy}); },
+             [](UnitObject& u) { return u.weaponCd == 0 && !u.inWeaponCd; }},
+            {"reload after an attack (attack speed 1.8)", 1.8,
+             [](UnitObject& u, UnitObject& enemy) {
+                 u.attackSpeed = 1.8f;
+                 u.CheckUnitToAttack({&enemy});
+             },
+             [](UnitObject& u) { return u.weaponCd == 0 && !u.inWeaponCd; }},
+            {"stun skill at level 1", 1.0,
+             [&](UnitObject& u, UnitObject& enemy) { skills->UseSkill(&u, &enemy, stunSkill(1)); },
+             [](UnitObject& u) { return u.stunTime == 0; }},
+            {"stun skill at level 3", 2.0,
+             [&](UnitObject& u, UnitObject& enemy) { skills->UseSkill(&u, &enemy, stunSkill(3)); },
+             [](UnitObject& u) { return u.stunTime == 0; }},
+            // Stunned half-way through a reload: the stun refills it and it stands still meanwhile,
+            // so it ends 1.0 s after the stun (the frame in which the stun ends may count as stunned).
+            {"reload stunned half-way for 1.0 s", 2.0,
+             [&](UnitObject& u, UnitObject& enemy) {
+                 u.CheckUnitToAttack({&enemy});
+                 SecondsUntil(*engine, step, [&] { return u.weaponCd <= 0.5f; });
+                 u.TakeStun(1.0f);
+             },
+             [](UnitObject& u) { return u.weaponCd == 0 && !u.inWeaponCd; }, 2},
+        };
+        for (auto& c : cases) {
+            UnitObject* u = Spawn(Record(true, {1, 0, 0, 0}, false, 1000), Cell(0, 0));
+            UnitObject* enemy = Spawn(Record(false, {}, true, 1000), Cell(0, 9));
+            c.start(*u, *enemy);
+            double start = engine->Time().unscaledTime;
+            SecondsUntil(*engine, step, [&] { return c.done(*u); });
+            double took = engine->Time().unscaledTime - start;
+            // It ends on the first frame at or after its time.
+            EXPECT_GE(took, c.seconds - 1e-6) << c.what << " at " << fps << " fps";
+            EXPECT_LT(took, c.seconds + c.frames * step + 1e-6) << c.what << " at " << fps << " fps";
+            for (UnitObject* x : {u, enemy}) {
+                x->RemoveView();
+                x->Destroy();
+            }
+            Frame();
+        }
+    }
 }
 
 TEST_F(BattleTest, SteppingRestartsTheReloadAndAReloadWithoutTargetFinishesAtOnce) {

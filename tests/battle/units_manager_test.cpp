@@ -1,4 +1,5 @@
 #include "battle_fixture.h"
+#include "core/game_manager.h"
 
 namespace {
 
@@ -32,6 +33,23 @@ TEST_F(BattleTest, EnemyFormulas) {
     // The characters come first, then the kinds in their order of appending.
     EXPECT_EQ(units->enemyList[0]->ind, 100);
     EXPECT_EQ(units->enemyList[3]->ind, 0);
+}
+
+TEST_F(BattleTest, ColonyHealthFollowsTheGameManagerEveryFrame) {
+    units->colonyHealth = 4;
+    Frame();
+    EXPECT_EQ(units->colonyHealth, 4);  // no game manager: left as it is
+    auto* gm = engine->ActiveScene()->Add<GameManager>();
+    Frame();  // a new game starts with 5
+    Frame();
+    EXPECT_EQ(units->colonyHealth, 5);
+    gm->health = 3;
+    Frame();
+    EXPECT_EQ(units->colonyHealth, 3);
+    gm->Destroy();
+    Frame();
+    Frame();
+    EXPECT_EQ(units->colonyHealth, 3);
 }
 
 TEST_F(BattleTest, MissingIdsGiveAnEmptyRecordAndNoStrengthAttacksEveryTick) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,75 @@ TEST(WayFinder, FloodGivesExactDistances) {
     EXPECT_FLOAT_EQ(walled(4, 0), -1);  // unreachable free cell
     EXPECT_FLOAT_EQ(walled(2, 1), -2);  // blocked
     EXPECT_FLOAT_EQ(walled(1, 2), 2.5f);
+}
+
+// The wave and the flood as the rules state them, step by step over whole-grid scans:
+// the queued versions must give the same numbers on any grid.
+void Neighbours(int x, int y, const ValueGrid& g, auto&& f) {
+    const int d[8][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (int k = 0; k < 8; ++k)
+        if (g.Inside(x + d[k][0], y + d[k][1])) f(x + d[k][0], y + d[k][1], k < 4 ? 1.0f : 1.5f);
+}
+bool Relax(float& cell, float v, float c) {
+    if (cell == -2 || !(cell == -1 || cell > v + c)) return false;
+    cell = v + c;
+    return true;
+}
+void ScanFlood(Point start, ValueGrid& g) {
+    g[start] = 0;
+    for (int a = 0; a <= g.X() * g.Y(); ++a)
+        for (int x = 0; x < g.X(); ++x)
+            for (int y = 0; y < g.Y(); ++y) {
+                float v = g(x, y);
+                if (v == static_cast<float>(a) || v == static_cast<float>(a) + 0.5f)
+                    Neighbours(x, y, g, [&](int nx, int ny, float c) { Relax(g(nx, ny), v, c); });
+            }
+}
+std::optional<ValueGrid> ScanWave(Point start, Point target, ValueGrid g) {
+    ValueGrid step(g.X(), g.Y(), -1);
+    g[target] = -1;
+    g[start] = 0;
+    step[start] = 0;
+    for (int i = 0;; ++i) {
+        for (int x = 0; x < g.X(); ++x)
+            for (int y = 0; y < g.Y(); ++y)
+                if (step(x, y) == static_cast<float>(i))
+                    Neighbours(x, y, g, [&](int nx, int ny, float c) {
+                        if (Relax(g(nx, ny), g(x, y), c)) step(nx, ny) = static_cast<float>(i + 1);
+                    });
+        if (g[target] > 0) return g;
+        if (i + 1 > g.X() * g.Y()) return std::nullopt;
+    }
+}
+
+TEST(WayFinder, QueuedSearchesMatchFullScansOnRandomGrids) {
+    std::mt19937 gen(2024);
+    for (int round = 0; round < 300; ++round) {
+        const int X = round % 3 == 0 ? 8 : 2 + static_cast<int>(gen() % 9);
+        const int Y = round % 3 == 0 ? 10 : 1 + static_cast<int>(gen() % 11);
+        const unsigned blockedPercent = static_cast<unsigned>(round % 5) * 15;  // 0 .. 60 %
+        ValueGrid input(X, Y, -1);
+        for (int x = 0; x < X; ++x)
+            for (int y = 0; y < Y; ++y)
+                if (gen() % 100 < blockedPercent) input(x, y) = -2;
+        // A few grids carry distances already (they seed the flood as the start does).
+        if (round % 7 == 0) input(static_cast<int>(gen() % X), static_cast<int>(gen() % Y)) = 2.5f;
+        Point start(static_cast<int>(gen() % X), static_cast<int>(gen() % Y));
+        Point target(static_cast<int>(gen() % X), static_cast<int>(gen() % Y));
+        ValueGrid expected = input, got = input;
+        ScanFlood(start, expected);
+        WayFinder::GetWayValue(start, got);
+        for (int x = 0; x < X; ++x)
+            for (int y = 0; y < Y; ++y)
+                ASSERT_EQ(got(x, y), expected(x, y)) << "flood, round " << round << " cell " << x << "," << y;
+        auto expectedWave = ScanWave(start, target, input);
+        auto wave = WayFinder::FindWave(start, target, input);
+        ASSERT_EQ(wave.has_value(), expectedWave.has_value()) << "wave, round " << round;
+        if (!wave) continue;
+        for (int x = 0; x < X; ++x)
+            for (int y = 0; y < Y; ++y)
+                ASSERT_EQ((*wave)(x, y), (*expectedWave)(x, y)) << "wave, round " << round << " cell " << x << "," << y;
+    }
 }
 
 TEST(WayFinder, MinPointAndValueByPoint) {
