@@ -5,24 +5,24 @@
 #include "platform/log.h"
 
 void SaveDirector::SaveGame(bool /*isCloudActive*/, const GameState& state) {
+    done_ = false;
     if (engine::E().Rand().Range(0.0f, 1.0f) > 0.6f) {
         LocalSaver reserve;  // nobody listens to the reserve's answer
         reserve.Save(kReserveFile, state);
     }
     _saver = std::make_unique<LocalSaver>();
-    bool success = false;
-    _saver->OnSaveCompleted.AddListener([&](ISaver*, const SaveDataEventArgs& args) {
-        success = args.IsSuccess();
+    _saver->OnSaveCompleted.AddListener([this](ISaver*, const SaveDataEventArgs& args) {
         lastMessage_ = args.GetMessage();
+        done_ = true;
+        if (args.IsSuccess()) {
+            engine::Log::Info("Save director: save has completed with success");
+        } else {
+            engine::Log::Error("Save director: " + lastMessage_);
+        }
+        OnSaveComplete.Invoke(this, args.IsSuccess());
     });
+    // The answer comes when the writer has finished the file (a later frame).
     _saver->Save(kSaveFile, state);
-    _saver->OnSaveCompleted.RemoveAllListeners();
-    if (success) {
-        engine::Log::Info("Save director: save has completed with success");
-    } else {
-        engine::Log::Error("Save director: " + lastMessage_);
-    }
-    OnSaveComplete.Invoke(this, success);
 }
 
 void LoadDirector::LoadGame(bool /*isCloudActive*/, const std::string& path) {

@@ -21,6 +21,7 @@
 #include "platform/log.h"
 #include "platform/safe_json.h"
 #include "platform/services/cloud_database.h"
+#include "platform/storage_writer.h"
 
 using ::testing::HasSubstr;
 
@@ -51,7 +52,12 @@ TEST_F(DurabilityTest, AGameKilledDuringSavesAlwaysFindsAWholeSave) {
             for (int i = state.coinCount + 1;; ++i) {
                 state.coinCount = i;
                 LocalSaver saver;
+                bool done = false;
+                saver.OnSaveCompleted.AddListener([&](ISaver*, const SaveDataEventArgs& a) { done = a.IsSuccess(); });
                 saver.Save("save.txt", state);
+                // A save counts once the writer has answered: the file is on the disk then.
+                engine::StorageWriter::OfRun().Finish();
+                if (!done) ::_exit(4);
                 if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
             }
         }
@@ -105,6 +111,7 @@ TEST_F(DurabilityTest, AFullDiskLeavesTheSaveAndTheReserveAlone) {
             bool ok = true;
             director.OnSaveComplete.AddListener([&](SaveDirector*, bool success) { ok = success; });
             director.SaveGame(false, next);
+            engine::StorageWriter::OfRun().Finish();
             if (!ok && director.LastMessage().find("Write error") != std::string::npos) ++failed;
         }
         ::_exit(failed == 20 ? 0 : 1);

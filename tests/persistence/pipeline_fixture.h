@@ -73,6 +73,17 @@ protected:
         EXPECT_TRUE(GameStateFile::Read(ReadText(File(name)), s, error)) << name << ": " << error;
         return s;
     }
+    // The newest file kept aside for `name` (empty when there is none).
+    std::string Aside(const std::string& name, const std::string& suffix = ".bad") {
+        auto kept = SaveLoadLogic::KeptAside(name, suffix);
+        return kept.empty() ? "" : kept.back();
+    }
+    // Saves now and waits for the disk; true when the save reached it.
+    bool SaveNow() {
+        bool accepted = Logic()->Save();
+        Logic()->FinishWrites();
+        return accepted && Logic()->lastSaveOk;
+    }
     std::string NoticeKey() {
         SaveNotice* n = SaveNotice::Find();
         return n ? n->key : "";
