@@ -225,8 +225,10 @@ ReplaceOutcome Storage::Replace(const std::string& path, const std::string& cont
     if (fs.Rename(tmp, path) != 0) return fail("cannot replace " + path, errno, -1);
     // From here the new file is in place: whatever happens to the folder's sync, the old
     // content is gone from `path`.
+    // One more try before it is said that the file may not last: a passing error is no reason
+    // to worry the player.
     std::string why;
-    if (!SyncFolder(FolderOf(path), &why)) {
+    if (!SyncFolder(FolderOf(path), &why) && !SyncFolder(FolderOf(path), &why)) {
         SetError(error, why);
         return ReplaceOutcome::ReplacedNotDurable;
     }

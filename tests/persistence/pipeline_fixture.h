@@ -16,6 +16,23 @@
 #include "state_fixture.h"
 #include "ui/localization_manager.h"
 
+// Carries the colony's coins through the pipeline, as a manager's row would.
+struct CoinBox {
+    static inline int coins = 0;
+    static void Install() {
+        coins = 0;
+        extraCaptureRows.push_back({"CoinBox", [](GameState& s) { s.coinCount = coins; }});
+        extraDeliveryRows.push_back({"CoinBox", [](GameState& s) { coins = s.coinCount; }});
+    }
+};
+
+inline GameState WithCoins(int coins) {
+    GameState s;
+    s.coinCount = coins;
+    s.timeOfSave = "01.01.2026 12:00:00";
+    return s;
+}
+
 // The title screen and the real colony screen.
 class PipelineTest : public EngineTest {
 protected:
