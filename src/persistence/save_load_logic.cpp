@@ -202,10 +202,17 @@ void SaveLoadLogic::SaveSettings() {
     // The same settings again need no second synced write on every save.
     std::string text = SettingsFile::Write(settings->settingsState);
     if (text == lastSettingsText_ && Storage::Exists(settings->SettingsPath())) return;
-    if (!settings->SaveSettings()) return;
     lastSettingsText_ = text;
-    Log::Info("Save load logic: settings saved in " + E().Files().DataPath() + " (" + std::to_string(text.size()) +
-              " bytes)");
+    size_t bytes = text.size();
+    std::weak_ptr<int> alive = alive_;
+    StorageWriter::OfRun().Replace(settings->SettingsPath(), std::move(text), [this, alive, bytes](const StorageWriter::Result& r) {
+        if (r.outcome == ReplaceOutcome::NotReplaced) {
+            Log::Error("Settings: cannot save: " + r.error);
+            if (!alive.expired()) lastSettingsText_.clear();  // tried again with the next save
+            return;
+        }
+        Log::Info("Save load logic: settings saved in " + Storage::FolderOf(r.path) + " (" + std::to_string(bytes) + " bytes)");
+    });
 }
 
 bool SaveLoadLogic::Save() {

@@ -72,6 +72,7 @@ private:
     void NewGame();
     void PruneDirectors();
     std::deque<std::unique_ptr<SaveDirector>> directors_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // answers of writes check it
     bool started_ = false;
     std::string carriedFrom_;
     std::string lastSettingsText_;
