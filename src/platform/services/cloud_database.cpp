@@ -121,6 +121,11 @@ struct HttpCloudDatabase::Worker {
             }
             KeepLocally(std::move(failed));
             int waitMs = 200;
+            {
+                // A transfer that ended makes room for the next one at once.
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!stopping && !queue.empty() && static_cast<int>(active.size()) < limits.transfers) waitMs = 0;
+            }
             if (stopping) {
                 auto now = std::chrono::steady_clock::now();
                 waitMs = static_cast<int>(std::max<int64_t>(
