@@ -33,17 +33,24 @@ void AppendString(std::string& out, const std::string& s) {
 }
 }  // namespace
 
+std::string SaveLogger::EntryJson(const SaveLog& entry) {
+    std::string out;
+    out.reserve(32 + entry.saveDate.size() + entry.path.size());
+    out += "{\"saveDate\":";
+    AppendString(out, entry.saveDate);
+    out += ",\"path\":";
+    AppendString(out, entry.path);
+    out += '}';
+    return out;
+}
+
 std::string SaveLogger::ToJson(const SaveLogJson& log) {
     std::string out;
     out.reserve(16 + log.log.size() * 56);
     out += "{\"log\":[";
     for (size_t i = 0; i < log.log.size(); ++i) {
         if (i) out += ',';
-        out += "{\"saveDate\":";
-        AppendString(out, log.log[i].saveDate);
-        out += ",\"path\":";
-        AppendString(out, log.log[i].path);
-        out += '}';
+        out += EntryJson(log.log[i]);
     }
     out += "]}";
     return out;

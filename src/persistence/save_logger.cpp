@@ -1,5 +1,7 @@
 #include "persistence/save_logger.h"
 
+#include <deque>
+
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -11,6 +13,27 @@ namespace {
 struct SaveLogMemory {
     bool loaded = false;
     SaveLogJson log;
+    std::deque<std::string> texts;  // each entry's JSON, so a save only joins them
+
+    void Set(SaveLogJson l) {
+        log = std::move(l);
+        texts.clear();
+        for (const SaveLog& e : log.log) texts.push_back(SaveLogger::EntryJson(e));
+        loaded = true;
+    }
+    std::string Json() const {
+        size_t size = 10;
+        for (const std::string& t : texts) size += t.size() + 1;
+        std::string out;
+        out.reserve(size);
+        out += "{\"log\":[";
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i) out += ',';
+            out += texts[i];
+        }
+        out += "]}";
+        return out;
+    }
 };
 SaveLogMemory& Memory() {
     engine::Engine& e = engine::E();
@@ -56,9 +79,8 @@ SaveLogJson SaveLogger::GetLog(bool* readable, std::string* error) {
 
 bool SaveLogger::WriteLogFile(const SaveLogJson& log) {
     SaveLogMemory& m = Memory();
-    m.log = log;
-    m.loaded = true;
-    Queue(ToJson(log));
+    m.Set(log);
+    Queue(m.Json());
     return true;
 }
 
@@ -67,16 +89,18 @@ void SaveLogger::RecordToLog(const SaveLog& entry) {
     if (!m.loaded) {
         bool readable = true;
         std::string error;
-        m.log = ReadFromDisk(&readable, &error);
+        m.Set(ReadFromDisk(&readable, &error));
         // Keep a broken log for a look later and start a new one.
         if (!readable) {
             engine::Log::Error("SaveLogger: the save log is unreadable (" + error + "); a new one begins");
             SaveLoadLogic::KeepAside(kFileName);
         }
-        m.loaded = true;
     }
     m.log.log.push_back(entry);
-    if (m.log.log.size() > kMaxEntries)
-        m.log.log.erase(m.log.log.begin(), m.log.log.begin() + static_cast<long>(m.log.log.size() - kMaxEntries));
-    Queue(ToJson(m.log));
+    m.texts.push_back(EntryJson(entry));
+    while (m.log.log.size() > kMaxEntries) {
+        m.log.log.erase(m.log.log.begin());
+        m.texts.pop_front();
+    }
+    Queue(m.Json());
 }

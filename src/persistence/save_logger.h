@@ -31,6 +31,8 @@ public:
     static bool WriteLogFile(const SaveLogJson& log);
 
     static std::string ToJson(const SaveLogJson& log);
+    // One entry's object, as it stands in the log's text.
+    static std::string EntryJson(const SaveLog& entry);
     static bool FromJson(const std::string& text, SaveLogJson& out, std::string& error);
     static std::string FilePath();
 };

@@ -10,7 +10,7 @@ struct StorageWriter::Worker {
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::deque<Job> queue;
-    std::vector<std::pair<Result, Done>> finished;
+    std::vector<std::pair<Result, std::vector<Done>>> finished;
     bool busy = false, stop = false;
     std::thread thread;
 
@@ -62,20 +62,33 @@ void StorageWriter::Replace(std::string path, std::string bytes, Done done) {
     EnsureWorker();
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);
-        worker_->queue.push_back({std::move(path), std::move(bytes), std::move(done)});
+        // A write of the same file that has not started is replaced by this one: the newer
+        // bytes go last, after every write queued before them, and both answers wait for it.
+        std::vector<Done> earlier;
+        auto& q = worker_->queue;
+        for (auto it = q.begin(); it != q.end();) {
+            if (it->path != path) {
+                ++it;
+                continue;
+            }
+            for (Done& d : it->done) earlier.push_back(std::move(d));
+            it = q.erase(it);
+        }
+        if (done) earlier.push_back(std::move(done));
+        q.push_back({std::move(path), std::move(bytes), std::move(earlier)});
     }
     worker_->wake.notify_one();
 }
 
 void StorageWriter::DeliverFinished() {
     if (!worker_ || ownerPid_ != ::getpid()) return;
-    std::vector<std::pair<Result, Done>> answers;
+    std::vector<std::pair<Result, std::vector<Done>>> answers;
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);
         answers.swap(worker_->finished);
     }
-    for (auto& [result, done] : answers)
-        if (done) done(result);
+    for (auto& [result, dones] : answers)
+        for (Done& done : dones) done(result);
 }
 
 void StorageWriter::Finish() {

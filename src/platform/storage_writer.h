@@ -32,7 +32,8 @@ public:
     StorageWriter& operator=(const StorageWriter&) = delete;
 
     // Queues the replacement of `path` by `bytes`; `done` runs on the main thread once the
-    // write has ended, in the order queued.
+    // write has ended, in the order queued. A queued write of the same file that has not
+    // started yet is dropped for this newer one (its answer comes with this one's).
     void Replace(std::string path, std::string bytes, Done done = {});
     // Runs the answers of the writes that have ended.
     void DeliverFinished();
@@ -48,7 +49,7 @@ public:
 private:
     struct Job {
         std::string path, bytes;
-        Done done;
+        std::vector<Done> done;
     };
     struct Worker;
     void EnsureWorker();

@@ -57,10 +57,15 @@ TEST_F(SaveFaultsTest, EveryFailingCallOfASaveIsReportedTruly) {
         for (int c = 0; c < static_cast<int>(Call::Count); ++c) counts[c] = files.Calls(static_cast<Call>(c));
         break;
     }
-    // Four replacements (the reserve, its log entry, the save, its log entry): each one open,
-    // write, fsync, close, rename, folder open, folder fsync and close.
-    for (Call c : {Call::Open, Call::Write, Call::Fsync, Call::Rename, Call::FolderOpen, Call::FolderFsync})
-        ASSERT_EQ(counts[static_cast<int>(c)], 4) << MemoryFiles::Name(c);
+    // Three or four replacements (the reserve, the save, the log, and the log's first entry
+    // when the writer took it before the second came): each one open, write, fsync, close,
+    // rename, folder open, folder fsync and close. The sweep goes over four of each.
+    for (Call c : {Call::Open, Call::Write, Call::Fsync, Call::Rename, Call::FolderOpen, Call::FolderFsync}) {
+        ASSERT_GE(counts[static_cast<int>(c)], 3) << MemoryFiles::Name(c);
+        ASSERT_LE(counts[static_cast<int>(c)], 4) << MemoryFiles::Name(c);
+        counts[static_cast<int>(c)] = 4;
+    }
+    counts[static_cast<int>(Call::Close)] = 8;
 
     int cases = 0, saved = 0, notSaved = 0, warned = 0;
     for (int c = 0; c < static_cast<int>(Call::Count); ++c) {
