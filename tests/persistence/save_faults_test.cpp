@@ -199,6 +199,17 @@ TEST_F(SaveFaultsTest, APowerCutDuringASaveLeavesTheOldOrTheNewColony) {
         bool readable = false;
         SaveLogger::GetLog(&readable);
         ASSERT_TRUE(readable);
+        if (run % 100 == 0) {
+            // Now and then the whole title screen and colony on the same folder, tapped as a player does.
+            TearDownKeepingData();
+            CoinBox::Install();
+            StartAndTap();
+            ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
+            EXPECT_EQ(Logic()->loadedFrom, "save.txt");
+            EXPECT_EQ(CoinBox::coins, loaded->coinCount);
+            extraCaptureRows.clear();
+            extraDeliveryRows.clear();
+        }
     }
     // Both ends were met many times.
     EXPECT_GT(oldColony, 100);
