@@ -37,7 +37,8 @@ GameState LateGame() {
         levels.push_back(a);
     }
     s.levels = levels;
-    for (int i = 0; i < 20; ++i) s.events.push_back({{{11, 12}, {13}}, GameTime(0, i, 3, 40), i < 19, false, 40, Threat::ThreatType::EVENT});
+    for (int i = 0; i < 20; ++i)
+        s.events.push_back({{{11, 12}, {13}}, GameTime(0, i, 3, 40), i < 19, false, 40, Threat::ThreatType::EVENT});
     return s;
 }
 
@@ -60,7 +61,8 @@ struct Colony {
         // About 17 hours of play: the log holds its newest 1,000 entries.
         SaveLogJson log;
         for (size_t i = 0; i < SaveLogger::kMaxEntries; ++i)
-            log.log.push_back({"23.12.2026 19:" + std::to_string(10 + i % 50) + ":00", i % 3 ? "save.txt" : "reserveSave.txt"});
+            log.log.push_back(
+                {"23.12.2026 19:" + std::to_string(10 + i % 50) + ":00", i % 3 ? "save.txt" : "reserveSave.txt"});
         SaveLogger::WriteLogFile(log);
         FinishWrites();
         RegisterMainScene(*engine);
@@ -113,7 +115,11 @@ void BM_SaveUntilDurable(benchmark::State& st) {
     }
     extraCaptureRows.clear();
 }
-BENCHMARK(BM_SaveUntilDurable)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveUntilDurable)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadReadAndDeliver(benchmark::State& st) {
     Colony colony;

@@ -89,7 +89,8 @@ std::string SaveLoadLogic::KeepAside(const std::string& fileName, const std::str
     std::vector<std::string> kept = KeptAside(fileName, suffix);
     for (size_t i = 0; i + kKeptAside < kept.size(); ++i) {
         if (!Storage::Remove(E().Files().DataFile(kept[i]))) Log::Error("Save load logic: cannot remove " + kept[i]);
-        else Log::Info("Save load logic: " + kept[i] + " removed, " + std::to_string(kKeptAside) + " newer ones are kept");
+        else
+            Log::Info("Save load logic: " + kept[i] + " removed, " + std::to_string(kKeptAside) + " newer ones are kept");
     }
     return aside;
 }
@@ -205,14 +206,16 @@ void SaveLoadLogic::SaveSettings() {
     lastSettingsText_ = text;
     size_t bytes = text.size();
     std::weak_ptr<int> alive = alive_;
-    StorageWriter::OfRun().Replace(settings->SettingsPath(), std::move(text), [this, alive, bytes](const StorageWriter::Result& r) {
+    auto done = [this, alive, bytes](const StorageWriter::Result& r) {
         if (r.outcome == ReplaceOutcome::NotReplaced) {
             Log::Error("Settings: cannot save: " + r.error);
             if (!alive.expired()) lastSettingsText_.clear();  // tried again with the next save
             return;
         }
-        Log::Info("Save load logic: settings saved in " + Storage::FolderOf(r.path) + " (" + std::to_string(bytes) + " bytes)");
-    });
+        Log::Info("Save load logic: settings saved in " + Storage::FolderOf(r.path) + " (" + std::to_string(bytes) +
+                  " bytes)");
+    };
+    StorageWriter::OfRun().Replace(settings->SettingsPath(), std::move(text), done);
 }
 
 bool SaveLoadLogic::Save() {
@@ -255,7 +258,8 @@ void SaveLoadLogic::StartSaveProcess(const GameState& state) {
         } else if (director->LastMessage().rfind(LocalSaver::kNotDurablePrefix, 0) == 0) {
             // Saved, but the folder could not be synced: say so rather than "saved" or "not saved".
             lastSaveMessage = director->LastMessage();
-            SaveNotice::Show("save_not_durable", director->LastMessage().substr(std::string(LocalSaver::kNotDurablePrefix).size()));
+            std::string why = director->LastMessage().substr(std::string(LocalSaver::kNotDurablePrefix).size());
+            SaveNotice::Show("save_not_durable", why);
         }
     });
     director->SaveGame(false, state);

@@ -56,11 +56,11 @@ SaveLogJson ReadFromDisk(bool* readable, std::string* error) {
 }
 
 void Queue(std::string json) {
-    engine::StorageWriter::OfRun().Replace(SaveLogger::FilePath(), std::move(json),
-                                           [](const engine::StorageWriter::Result& r) {
-                                               if (r.outcome == engine::ReplaceOutcome::NotReplaced)
-                                                   engine::Log::Error("SaveLogger: the save log was not written: " + r.error);
-                                           });
+    auto done = [](const engine::StorageWriter::Result& r) {
+        if (r.outcome == engine::ReplaceOutcome::NotReplaced)
+            engine::Log::Error("SaveLogger: the save log was not written: " + r.error);
+    };
+    engine::StorageWriter::OfRun().Replace(SaveLogger::FilePath(), std::move(json), done);
 }
 }  // namespace
 

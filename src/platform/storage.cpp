@@ -85,7 +85,8 @@ std::optional<std::string> Storage::ReadAsset(const std::string& relativePath, s
         }
         if (static_cast<size_t>(st.st_size) > kMaxAssetBytes) {
             SetError(error, "the asset " + relativePath + " is larger than " + Mb(kMaxAssetBytes));
-            Log::Error("Storage: the asset " + relativePath + " is larger than " + Mb(kMaxAssetBytes) + "; it is not read");
+            Log::Error("Storage: the asset " + relativePath + " is larger than " + Mb(kMaxAssetBytes) +
+                       "; it is not read");
             return std::nullopt;
         }
     }
@@ -102,7 +103,8 @@ std::optional<std::string> Storage::ReadAsset(const std::string& relativePath, s
         if (out.size() > kMaxAssetBytes) {
             SDL_RWclose(rw);
             SetError(error, "the asset " + relativePath + " is larger than " + Mb(kMaxAssetBytes));
-            Log::Error("Storage: the asset " + relativePath + " is larger than " + Mb(kMaxAssetBytes) + "; it is not read");
+            Log::Error("Storage: the asset " + relativePath + " is larger than " + Mb(kMaxAssetBytes) +
+                       "; it is not read");
             return std::nullopt;
         }
     }
@@ -159,7 +161,9 @@ bool Storage::Exists(const std::string& path) {
 
 bool Storage::Remove(const std::string& path) { return FileLayer::Current().Unlink(path) == 0; }
 
-bool Storage::Rename(const std::string& from, const std::string& to) { return FileLayer::Current().Rename(from, to) == 0; }
+bool Storage::Rename(const std::string& from, const std::string& to) {
+    return FileLayer::Current().Rename(from, to) == 0;
+}
 
 bool Storage::MakeDirectories(const std::string& path) {
     std::error_code ec;
@@ -257,7 +261,8 @@ bool FolderLock::Acquire(const std::string& lockFile, std::string* error) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         ::close(fd);
-        SetError(error, err == EWOULDBLOCK ? "held by another copy of the game" : std::string("cannot lock: ") + std::strerror(err));
+        SetError(error, err == EWOULDBLOCK ? "held by another copy of the game"
+                                           : std::string("cannot lock: ") + std::strerror(err));
         return false;
     }
     fd_ = fd;

@@ -17,7 +17,8 @@ using ::testing::HasSubstr;
 namespace {
 
 TEST(FolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
-    std::string file = (std::filesystem::temp_directory_path() / ("colony-lock-" + std::to_string(::getpid()))).string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("colony-lock-" + std::to_string(::getpid()))).string();
     {
         engine::FolderLock first, second;
         std::string error;
@@ -47,7 +48,8 @@ struct Copy {
             ::dup2(o[1], 1);
             ::dup2(e[1], 2);
             for (int fd : {i[0], i[1], o[0], o[1], e[0], e[1]}) ::close(fd);
-            std::vector<std::string> args = {"colony", "--headless", "--seed", "1", "--lang", "en", "--data-dir", dataDir};
+            std::vector<std::string> args = {"colony", "--headless", "--seed",     "1",
+                                             "--lang", "en",         "--data-dir", dataDir};
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -63,7 +65,9 @@ struct Copy {
         out = o[0];
         err = e[0];
     }
-    void Send(const std::string& lines) { ASSERT_EQ(::write(in, lines.data(), lines.size()), static_cast<ssize_t>(lines.size())); }
+    void Send(const std::string& lines) {
+        ASSERT_EQ(::write(in, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    }
     // Reads the output until `text` appears (or the copy ends); bounded so a broken copy fails the test.
     bool WaitFor(const std::string& text) {
         while (outText.find(text) == std::string::npos) {
@@ -101,7 +105,8 @@ std::map<std::string, std::string> FolderContents(const std::filesystem::path& d
 // Two copies of the program on one data folder: the second is refused with a message and
 // touches nothing; the first plays on and its colony is whole.
 TEST(DataFolderLock, ASecondCopyOfTheGameIsRefusedAndTheFirstKeepsItsColony) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("colony-two-copies-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("colony-two-copies-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 

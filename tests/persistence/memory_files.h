@@ -48,7 +48,8 @@ public:
     bool Durable(const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         auto now = names_.find(path), disk = durableNames_.find(path);
-        if (now == names_.end() || disk == durableNames_.end()) return now == names_.end() && disk == durableNames_.end();
+        if (now == names_.end() || disk == durableNames_.end())
+            return now == names_.end() && disk == durableNames_.end();
         return now->second == disk->second && now->second->data == now->second->durable;
     }
     std::vector<std::string> Paths() {
@@ -174,8 +175,10 @@ public:
         for (const auto& [p, n] : durableNames_) paths.insert(p);
         for (const std::string& p : paths) {
             if (engine::Storage::FolderOf(p) != dir) continue;
-            if (names_.count(p)) durableNames_[p] = names_[p];
-            else durableNames_.erase(p);
+            if (names_.count(p))
+                durableNames_[p] = names_[p];
+            else
+                durableNames_.erase(p);
         }
         return 0;
     }

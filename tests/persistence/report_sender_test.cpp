@@ -48,7 +48,8 @@ TEST_F(ReportSenderTest, QuitIsBoundedAndKeepsEveryReportNotSent) {
         if (inFlight) {
             ASSERT_TRUE(silent.WaitForHeld(static_cast<size_t>(transfers)));
         }
-        EXPECT_LE(ThreadsOfThisProcess() - threadsBefore, 1 + transfers) << "one worker and its transfers' resolvers at most";
+        EXPECT_LE(ThreadsOfThisProcess() - threadsBefore, 1 + transfers)
+            << "one worker and its transfers' resolvers at most";
 
         auto start = std::chrono::steady_clock::now();
         engine.reset();  // the game's end: the database goes with the engine
@@ -57,7 +58,8 @@ TEST_F(ReportSenderTest, QuitIsBoundedAndKeepsEveryReportNotSent) {
 
         std::string kept = ReadText(File("errorReports.txt"));
         int found = 0;
-        for (int i = 0; i < 300; ++i) found += kept.find("report " + std::to_string(i) + " of 300") != std::string::npos;
+        for (int i = 0; i < 300; ++i)
+            found += kept.find("report " + std::to_string(i) + " of 300") != std::string::npos;
         EXPECT_EQ(found, 300) << "reports not sent are kept, never lost";
         EXPECT_THAT(kept, ::testing::HasSubstr("Load_errors/"));
     }

@@ -71,7 +71,8 @@ TEST_F(SaveFilesTest, TwoNewGamesKeepBothOldColonies) {
 
 TEST_F(SaveFilesTest, TheSaveLogIsReadOnceAndThenWrittenFromMemory) {
     SaveLogJson full;
-    for (int i = 0; i < static_cast<int>(SaveLogger::kMaxEntries); ++i) full.log.push_back({std::to_string(i), "save.txt"});
+    for (int i = 0; i < static_cast<int>(SaveLogger::kMaxEntries); ++i)
+        full.log.push_back({std::to_string(i), "save.txt"});
     WriteText(File("savesLog.txt"), SaveLogger::ToJson(full));
     SaveLogger::RecordToLog({"first", "reserveSave.txt"});
     engine::StorageWriter::OfRun().Finish();

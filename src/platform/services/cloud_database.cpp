@@ -127,9 +127,9 @@ struct HttpCloudDatabase::Worker {
                 if (!stopping && !queue.empty() && static_cast<int>(active.size()) < limits.transfers) waitMs = 0;
             }
             if (stopping) {
-                auto now = std::chrono::steady_clock::now();
-                waitMs = static_cast<int>(std::max<int64_t>(
-                    0, std::min<int64_t>(50, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())));
+                auto remaining =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+                waitMs = static_cast<int>(std::clamp<int64_t>(remaining.count(), 0, 50));
             }
             curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
         }
@@ -230,8 +230,10 @@ void HttpCloudDatabase::WriteRawJson(const std::string& path, const std::string&
         std::lock_guard<std::mutex> lock(worker_->mutex);
         // A burst of failures must not pile up memory or threads: past the cap the report
         // goes to the file (by the worker, so the caller never waits for the disk either).
-        if (worker_->queue.size() >= worker_->limits.queueCap || worker_->stop) worker_->overflow.push_back(Line(path, json));
-        else worker_->queue.emplace_back(path, json);
+        if (worker_->queue.size() >= worker_->limits.queueCap || worker_->stop)
+            worker_->overflow.push_back(Line(path, json));
+        else
+            worker_->queue.emplace_back(path, json);
     }
     curl_multi_wakeup(worker_->multi);
 }
@@ -256,7 +258,8 @@ bool LocalFileCloudDatabase::AppendLines(const std::string& filePath, const std:
 }
 
 void LocalFileCloudDatabase::WriteRawJson(const std::string& path, const std::string& json) {
-    if (!AppendLines(filePath_, {Line(path, json)}, maxBytes_)) Log::Error("Cloud database: report not kept in " + filePath_);
+    if (!AppendLines(filePath_, {Line(path, json)}, maxBytes_))
+        Log::Error("Cloud database: report not kept in " + filePath_);
 }
 
 std::shared_ptr<CloudDatabase> MakeCloudDatabase(const std::string& dataPath) {
