@@ -36,7 +36,12 @@ struct StorageWriter::Worker {
 };
 
 StorageWriter::~StorageWriter() {
-    if (!worker_ || ownerPid_ != ::getpid()) return;
+    if (!worker_) return;
+    if (ownerPid_ != ::getpid()) {
+        // A forked child: the thread is the parent's; its handle must not be joined or destroyed here.
+        new std::shared_ptr<Worker>(std::move(worker_));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);
         worker_->stop = true;

@@ -2,6 +2,7 @@
 // durable, and files that are not what their name says.
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <regex>
@@ -126,6 +127,25 @@ TEST_F(SaveFilesTest, TheWriterKeepsTheOrderAnswersOnTheMainThreadAndFinishesBef
     writer.Finish();
     EXPECT_EQ(failed.outcome, engine::ReplaceOutcome::NotReplaced);
     EXPECT_THAT(failed.error, HasSubstr("No such file"));
+
+    // A forked child (the kill tests fork) starts a writer of its own, or none, and ends cleanly.
+    for (bool writes : {true, false}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            if (writes) {
+                engine::StorageWriter::OfRun().Replace(File("child.txt").string(), "from the child");
+                engine::StorageWriter::OfRun().Finish();
+                ok = ReadText(File("child.txt")) == "from the child";
+            }
+            engine.reset();
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writes " << writes << ": " << status;
+    }
 
     // Writes still queued when the game ends are on the disk afterwards.
     for (int i = 0; i < 20; ++i) writer.Replace(File("order.txt").string(), "last " + std::to_string(i));
