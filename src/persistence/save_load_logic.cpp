@@ -227,7 +227,9 @@ bool SaveLoadLogic::Save() {
     inSave = true;
     size_t before = directors_.size();
     CreateGameState();
-    return directors_.size() > before;
+    if (directors_.size() == before) return false;  // the capture failed
+    // A state that cannot be written answers at once; otherwise the writer answers later.
+    return !directors_.back()->Done() || lastSaveOk;
 }
 
 void SaveLoadLogic::CreateGameState() {

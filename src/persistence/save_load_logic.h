@@ -31,8 +31,8 @@ public:
     // Reads "settings.txt" into the settings manager. An unreadable file is kept aside and
     // the defaults are used, so loading goes on; false in that case.
     bool LoadSettings();
-    // Captures the state and hands it to the storage writer: true when the capture went to
-    // the writer. Refused (false) before the screen's state is loaded, so a half-started
+    // Captures the state and hands it to the storage writer: true when the captured state
+    // went to the writer (false when the capture or the text failed). Refused (false) before the screen's state is loaded, so a half-started
     // screen never overwrites a good save. How the write went comes on a later frame
     // (`lastSaveOk`, `lastSaveMessage`, `savesDone`; `inSave` is true until then).
     bool Save();

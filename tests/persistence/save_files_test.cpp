@@ -166,6 +166,28 @@ TEST_F(SaveFilesTest, QuittingAndGoingToTheBackgroundLeaveTheSaveOnTheDisk) {
     EXPECT_EQ(ReadSave("save.txt").coinCount, 32);
 }
 
+// A state the file form cannot hold fails at once, before anything goes to the writer.
+TEST_F(SaveFilesTest, AStateThatCannotBeWrittenFailsAtOnceAndKeepsTheSave) {
+    CoinBox::Install();
+    WriteSave("save.txt", WithCoins(7));
+    engine->LoadScene("MainScene");
+    Advance(0.2);
+    ASSERT_TRUE(Logic()->hasLoaded);
+    std::string before = ReadText(File("save.txt"));
+    extraCaptureRows.push_back({"Chest", [](GameState& s) {
+                                    auto level = std::make_shared<Attack>();
+                                    level->reward = std::make_shared<ChestReward>(1, 2, "chest");
+                                    s.levels = std::vector<std::shared_ptr<Attack>>{level};
+                                }});
+    EXPECT_FALSE(Logic()->Save());
+    EXPECT_FALSE(Logic()->inSave);
+    EXPECT_FALSE(Logic()->lastSaveOk);
+    EXPECT_THAT(Logic()->lastSaveMessage, HasSubstr("Serialization error"));
+    EXPECT_EQ(NoticeKey(), "save_failed");
+    Logic()->FinishWrites();
+    EXPECT_EQ(ReadText(File("save.txt")), before);
+}
+
 // A pipe or a folder named like a save is refused at once (a pipe would block a plain open
 // until someone writes to it), and the reserve is loaded.
 TEST_F(SaveFilesTest, ASaveThatIsNoRegularFileIsRefusedWithoutWaiting) {
