@@ -1,5 +1,8 @@
 // The cost of a save and of a load of a late-game colony: capture and write, read and deliver.
-// Run: ./build/bench/colony_bench --benchmark_filter=Save --benchmark_repetitions=9
+// Run: ./build/bench/colony_bench --benchmark_filter=Save
+// The saves run in the steady state of a long game: a save log at its 1,000 entries and a
+// colony of 120 levels. BM_SaveMainThread is what the frame pays (capture, text, handing the
+// bytes over); BM_SaveUntilDurable also waits until the files are synced on disk.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,18 +12,23 @@
 #include "persistence/directors.h"
 #include "persistence/game_state_creator.h"
 #include "persistence/save_load_logic.h"
+#include "persistence/save_logger.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "persistence/state_fixture.h"  // tests/persistence: the full record
+#if __has_include("platform/storage_writer.h")
+#include "platform/storage_writer.h"
+#define COLONY_HAS_WRITER 1
+#endif
 
 namespace {
 
-// A late-game record: every member filled, 150 levels of three waves each, 20 events.
+// A late-game record: every member filled, 120 levels of three waves each, 20 events.
 GameState LateGame() {
     GameState s = FullState();
     s.bildsTime[3] = 5400;  // the fixture's largest float is no build time a load accepts
     std::vector<std::shared_ptr<Attack>> levels;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 120; ++i) {
         auto a = std::make_shared<Attack>();
         a->stack = {{11, 12, 13, 14}, {21, 22, 23}, {31, 32, 33, 34, 35}};
         a->power = 6 + i * 2;
@@ -35,6 +43,13 @@ GameState LateGame() {
     return s;
 }
 
+// Waits for the writer (nothing to wait for when the saves write on the main thread).
+void FinishWrites() {
+#ifdef COLONY_HAS_WRITER
+    engine::StorageWriter::OfRun().Finish();
+#endif
+}
+
 struct Colony {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("colony-bench-" + std::to_string(::getpid()));
     std::unique_ptr<engine::Engine> engine;
@@ -44,24 +59,60 @@ struct Colony {
         engine::Engine::Config c;
         c.dataPath = dir.string();
         engine = std::make_unique<engine::Engine>(c);
+        // About 17 hours of play: the log holds its newest 1,000 entries.
+        SaveLogJson log;
+        for (size_t i = 0; i < SaveLogger::kMaxEntries; ++i)
+            log.log.push_back(
+                {"23.12.2026 19:" + std::to_string(10 + i % 50) + ":00", i % 3 ? "save.txt" : "reserveSave.txt"});
+        SaveLogger::WriteLogFile(log);
+        FinishWrites();
         RegisterMainScene(*engine);
         engine->LoadScene("MainScene");
         engine->Advance(1);
     }
     ~Colony() {
+        FinishWrites();
         engine.reset();
         std::filesystem::remove_all(dir);
     }
 };
 
-void BM_SaveCaptureAndWrite(benchmark::State& st) {
-    Colony colony;
-    GameState late = LateGame();
+void PlayLateGame(const GameState& late) {
     // The colony came from a late-game file: what the managers still to come own passes through.
     StateRowTable::Instance()->SetBase(std::make_shared<const GameState>(late));
-    for (auto _ : st) benchmark::DoNotOptimize(SaveLoadLogic::Instance()->Save());
 }
-BENCHMARK(BM_SaveCaptureAndWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SaveMainThread(benchmark::State& st) {
+    Colony colony;
+    GameState late = LateGame();
+    PlayLateGame(late);
+    SaveLoadLogic::Instance()->Save();  // the first save reads the log
+    FinishWrites();
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(SaveLoadLogic::Instance()->Save());
+        st.PauseTiming();
+        FinishWrites();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveMainThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SaveUntilDurable(benchmark::State& st) {
+    Colony colony;
+    GameState late = LateGame();
+    PlayLateGame(late);
+    SaveLoadLogic::Instance()->Save();
+    FinishWrites();
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(SaveLoadLogic::Instance()->Save());
+        FinishWrites();
+    }
+}
+BENCHMARK(BM_SaveUntilDurable)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadReadAndDeliver(benchmark::State& st) {
     Colony colony;

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/storage.h"
+#include "platform/storage_writer.h"
 
 using namespace engine;
 
@@ -84,6 +85,17 @@ int RunGame(int argc, char** argv) {
         QuitSdl();
         return 1;
     }
+    // One copy of the game per data folder: a second one would overwrite the first's saves.
+    FolderLock folderLock;
+    std::string lockError;
+    if (!folderLock.Acquire(config.dataPath + "/" + kDataFolderLockFile, &lockError)) {
+        std::string text = "The colony in " + config.dataPath +
+                           " is open in another copy of the game. Close that one first (" + lockError + ").";
+        std::cerr << "colony: " << text << "\n";
+        if (!cl.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Colony", text.c_str(), nullptr);
+        QuitSdl();
+        return 3;
+    }
 
     int status = 0;
     const double sdlReadyAt = MsSinceStart();
@@ -148,7 +160,9 @@ int RunGame(int argc, char** argv) {
         } else {
             while (!engine.QuitRequested()) engine.RunFrame(backend->WaitForNextFrame());
         }
+        // Quitting saves; the storage writer finishes every write before the engine goes.
         engine.Quit();
+        StorageWriter::OfRun().Finish();
         engine.SetBackend(nullptr);
     }
     QuitSdl();

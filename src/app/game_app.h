@@ -3,3 +3,7 @@
 // Starts the program: options, the engine with its backend, the screens, then the
 // window loop, a script on the virtual clock or a screenshot.
 int RunGame(int argc, char** argv);
+
+// The lock file in the data folder held while the game runs (an advisory lock): a second
+// copy on the same folder is refused with exit code 3.
+inline constexpr const char* kDataFolderLockFile = "colony.lock";

@@ -43,7 +43,10 @@ void RegisterPersistenceAutomation(engine::ScriptRunner& runner) {
         SaveLoadLogic* logic = SaveLoadLogic::Instance();
         if (!logic) return {{"ok", false}, {"error", "no save pipeline on this screen"}};
         if (!logic->hasLoaded) return {{"ok", false}, {"error", "the colony has not been loaded yet"}};
+        // A script waits for the disk, so what it reads next is what was saved.
         bool ok = logic->Save();
+        logic->FinishWrites();
+        ok = ok && logic->lastSaveOk;
         return {{"ok", ok}, {"savesDone", logic->savesDone}, {"message", logic->lastSaveMessage}};
     });
 }

@@ -6,10 +6,12 @@
 #include "platform/log.h"
 
 void SaveDirector::SaveGame(bool /*isCloudActive*/, const GameState& state) {
+    done_ = false;
     if (engine::E().CosmeticRand().Range(0.0f, 1.0f) > 0.6f) {
-        LocalSaver reserve;
+        // Kept until its answer comes from the writer (a later frame); a newer reserve replaces it.
+        _reserveSaver = std::make_unique<LocalSaver>();
         // The save itself may be fine; the player hears of a failing reserve once, not every save.
-        reserve.OnSaveCompleted.AddListener([](ISaver*, const SaveDataEventArgs& args) {
+        _reserveSaver->OnSaveCompleted.AddListener([](ISaver*, const SaveDataEventArgs& args) {
             if (args.IsSuccess()) {
                 SaveNotice::Rearm("reserve_save_failed");
                 return;
@@ -17,22 +19,21 @@ void SaveDirector::SaveGame(bool /*isCloudActive*/, const GameState& state) {
             engine::Log::Error("Save director: the reserve was not written: " + args.GetMessage());
             SaveNotice::ShowOnce("reserve_save_failed", args.GetMessage());
         });
-        reserve.Save(kReserveFile, state);
+        _reserveSaver->Save(kReserveFile, state);
     }
     _saver = std::make_unique<LocalSaver>();
-    bool success = false;
-    _saver->OnSaveCompleted.AddListener([&](ISaver*, const SaveDataEventArgs& args) {
-        success = args.IsSuccess();
+    _saver->OnSaveCompleted.AddListener([this](ISaver*, const SaveDataEventArgs& args) {
         lastMessage_ = args.GetMessage();
+        done_ = true;
+        if (args.IsSuccess()) {
+            engine::Log::Info("Save director: save has completed with success");
+        } else {
+            engine::Log::Error("Save director: " + lastMessage_);
+        }
+        OnSaveComplete.Invoke(this, args.IsSuccess());
     });
+    // The answer comes when the writer has finished the file (a later frame).
     _saver->Save(kSaveFile, state);
-    _saver->OnSaveCompleted.RemoveAllListeners();
-    if (success) {
-        engine::Log::Info("Save director: save has completed with success");
-    } else {
-        engine::Log::Error("Save director: " + lastMessage_);
-    }
-    OnSaveComplete.Invoke(this, success);
 }
 
 void LoadDirector::LoadGame(bool /*isCloudActive*/, const std::string& path) {

@@ -11,14 +11,19 @@ public:
     static inline const char* kSaveFile = "save.txt";
     static inline const char* kReserveFile = "reserveSave.txt";
 
+    // Hands the state to the savers; OnSaveComplete comes once "save.txt" has been written
+    // (on a later frame, or when the storage writer is finished). Keep the director until then.
     void SaveGame(bool isCloudActive, const GameState& state);
     engine::Listeners<SaveDirector*, bool> OnSaveComplete;
+    bool Done() const { return done_; }
     // The reason of the last failed save, for the player's message.
     const std::string& LastMessage() const { return lastMessage_; }
 
 private:
     std::unique_ptr<ISaver> _saver;
+    std::unique_ptr<ISaver> _reserveSaver;
     std::string lastMessage_;
+    bool done_ = false;
 };
 
 // Picks the loader: the local files in every case. A loaded state goes into a new carrier.

@@ -1,5 +1,8 @@
 #include "persistence/save_load_logic.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "persistence/directors.h"
 #include "persistence/game_state_check.h"
 #include "persistence/game_state_creator.h"
@@ -9,22 +12,84 @@
 #include "persistence/save_notice.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/storage_writer.h"
 #include "ui/settings_manager.h"
 
 using namespace engine;
 
 SaveLoadLogic* SaveLoadLogic::Instance() { return engine::Instance<SaveLoadLogic>(); }
 
+namespace {
+// "<name>.<yyyyMMdd-HHmmss>[-n]<suffix>": the moment and a counter for several in one second.
+struct AsideName {
+    std::string file;
+    std::string stamp;  // empty for the plain "<name><suffix>" of older versions
+    int counter = 0;
+};
+bool ParseAside(const std::string& file, const std::string& name, const std::string& suffix, AsideName& out) {
+    if (file.size() < name.size() + suffix.size() || file.compare(0, name.size(), name) != 0 ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    std::string middle = file.substr(name.size(), file.size() - name.size() - suffix.size());
+    out = {file, "", 0};
+    if (middle.empty()) return true;
+    if (middle.size() < 16 || middle[0] != '.' || middle[9] != '-') return false;
+    for (size_t i = 1; i < 16; ++i)
+        if (i != 9 && !std::isdigit(static_cast<unsigned char>(middle[i]))) return false;
+    out.stamp = middle.substr(1, 15);
+    if (middle.size() == 16) return true;
+    if (middle[16] != '-' || middle.size() > 20) return false;
+    for (size_t i = 17; i < middle.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(middle[i]))) return false;
+    out.counter = std::stoi(middle.substr(17));
+    return true;
+}
+std::string StampOf(const engine::DateTime& t) {
+    std::string iso = t.ToRoundTrip();  // 2026-12-23T19:14:57...
+    if (iso.size() < 19) return "00000000-000000";
+    return iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "-" + iso.substr(11, 2) + iso.substr(14, 2) +
+           iso.substr(17, 2);
+}
+}  // namespace
+
+std::vector<std::string> SaveLoadLogic::KeptAside(const std::string& fileName, const std::string& suffix) {
+    std::vector<AsideName> found;
+    for (const std::string& f : Storage::List(E().Files().DataPath())) {
+        AsideName a;
+        if (ParseAside(f, fileName, suffix, a)) found.push_back(a);
+    }
+    std::sort(found.begin(), found.end(), [](const AsideName& a, const AsideName& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.counter < b.counter;
+    });
+    std::vector<std::string> names;
+    for (const AsideName& a : found) names.push_back(a.file);
+    return names;
+}
+
 std::string SaveLoadLogic::KeepAside(const std::string& fileName, const std::string& suffix) {
     std::string path = E().Files().DataFile(fileName);
+    // A write of this file may still be queued: it must land before the file moves, or it
+    // would bring the file back.
+    StorageWriter::OfRun().Finish();
     if (!Storage::Exists(path)) return "";
-    std::string aside = path + suffix;
-    Storage::Remove(aside);
-    if (!Storage::Rename(path, aside)) {
+    std::string base = fileName + "." + StampOf(E().Clock().Now());
+    std::string aside = base + suffix;
+    for (int n = 2; Storage::Exists(E().Files().DataFile(aside)) && n < 1000; ++n)
+        aside = base + "-" + std::to_string(n) + suffix;
+    if (!Storage::Rename(path, E().Files().DataFile(aside))) {
         Log::Error("Save load logic: cannot move " + fileName + " aside");
         return "";
     }
-    return fileName + suffix;
+    std::string syncError;
+    if (!Storage::SyncFolder(E().Files().DataPath(), &syncError)) Log::Error("Save load logic: " + syncError);
+    // The newest few of each kind are kept; older ones would only fill the phone.
+    std::vector<std::string> kept = KeptAside(fileName, suffix);
+    for (size_t i = 0; i + kKeptAside < kept.size(); ++i) {
+        if (!Storage::Remove(E().Files().DataFile(kept[i]))) Log::Error("Save load logic: cannot remove " + kept[i]);
+        else
+            Log::Info("Save load logic: " + kept[i] + " removed, " + std::to_string(kKeptAside) + " newer ones are kept");
+    }
+    return aside;
 }
 
 void SaveLoadLogic::Start() {
@@ -37,10 +102,22 @@ void SaveLoadLogic::Start() {
 }
 
 void SaveLoadLogic::Update() {
+    // The answers of the writes that have ended since the last frame.
+    StorageWriter::OfRun().DeliverFinished();
+    PruneDirectors();
     // The first frame, after every object of the screen has started.
     if (started_) return;
     started_ = true;
     TryToLoad();
+}
+
+void SaveLoadLogic::FinishWrites() {
+    StorageWriter::OfRun().Finish();
+    PruneDirectors();
+}
+
+void SaveLoadLogic::PruneDirectors() {
+    while (!directors_.empty() && directors_.front()->Done()) directors_.pop_front();
 }
 
 void SaveLoadLogic::TryToLoad() {
@@ -131,15 +208,21 @@ void SaveLoadLogic::SaveSettings() {
     // The same settings again need no second synced write on every save.
     std::string text = SettingsFile::Write(settings->settingsState);
     if (text == lastSettingsText_ && Storage::Exists(settings->SettingsPath())) return;
-    std::string error;
-    if (!settings->SaveSettings(&error)) {
-        SaveNotice::ShowOnce("settings_save_failed", error);
-        return;
-    }
-    SaveNotice::Rearm("settings_save_failed");
     lastSettingsText_ = text;
-    Log::Info("Save load logic: settings saved in " + E().Files().DataPath() + " (" + std::to_string(text.size()) +
-              " bytes)");
+    size_t bytes = text.size();
+    std::weak_ptr<int> alive = alive_;
+    auto done = [this, alive, bytes](const StorageWriter::Result& r) {
+        if (r.outcome == ReplaceOutcome::NotReplaced) {
+            Log::Error("Settings: cannot save: " + r.error);
+            if (!alive.expired()) lastSettingsText_.clear();  // tried again with the next save
+            SaveNotice::ShowOnce("settings_save_failed", r.error);
+            return;
+        }
+        SaveNotice::Rearm("settings_save_failed");
+        Log::Info("Save load logic: settings saved in " + Storage::FolderOf(r.path) + " (" + std::to_string(bytes) +
+                  " bytes)");
+    };
+    StorageWriter::OfRun().Replace(settings->SettingsPath(), std::move(text), done);
 }
 
 bool SaveLoadLogic::Save() {
@@ -149,9 +232,11 @@ bool SaveLoadLogic::Save() {
     }
     SaveSettings();
     inSave = true;
-    int before = savesDone;
+    size_t before = directors_.size();
     CreateGameState();
-    return savesDone > before && lastSaveOk;
+    if (directors_.size() == before) return false;  // the capture failed
+    // A state that cannot be written answers at once; otherwise the writer answers later.
+    return !directors_.back()->Done() || lastSaveOk;
 }
 
 void SaveLoadLogic::CreateGameState() {
@@ -168,25 +253,40 @@ void SaveLoadLogic::CreateGameState() {
 }
 
 void SaveLoadLogic::StartSaveProcess(const GameState& state) {
-    SaveDirector director;
-    director.OnSaveComplete.AddListener([this, &director](SaveDirector*, bool success) {
-        inSave = false;
+    // The director lives until its answer; answers come in the order of the saves.
+    directors_.push_back(std::make_unique<SaveDirector>());
+    SaveDirector* director = directors_.back().get();
+    director->OnSaveComplete.AddListener([this, director](SaveDirector*, bool success) {
         ++savesDone;
+        bool last = !directors_.empty() && directors_.back().get() == director;
+        if (last) inSave = false;
         lastSaveOk = success;
-        lastSaveMessage = success ? "OK" : director.LastMessage();
-        if (!success) SaveNotice::Show("save_failed", director.LastMessage());
+        lastSaveMessage = success ? "OK" : director->LastMessage();
+        if (!success) {
+            SaveNotice::Show("save_failed", director->LastMessage());
+        } else if (director->LastMessage().rfind(LocalSaver::kNotDurablePrefix, 0) == 0) {
+            // Saved, but the folder could not be synced: say so rather than "saved" or "not saved".
+            lastSaveMessage = director->LastMessage();
+            std::string why = director->LastMessage().substr(std::string(LocalSaver::kNotDurablePrefix).size());
+            SaveNotice::Show("save_not_durable", why);
+        }
     });
-    director.SaveGame(false, state);
+    director->SaveGame(false, state);
 }
 
 void SaveLoadLogic::OnApplicationPause(bool paused) {
-    // A phone may end the process at any moment once the app is in the background.
+    // A phone may end the process at any moment once the app is in the background: the
+    // save is on the disk before the app goes there.
     if (paused && hasLoaded) Save();
+    if (paused) FinishWrites();
 }
 
 void SaveLoadLogic::OnApplicationQuit() {
     if (hasLoaded) Save();
+    FinishWrites();
 }
+
+void SaveLoadLogic::OnDestroy() { FinishWrites(); }
 
 void SaveLoadLogic::DeleteGameData(const std::string& path) { KeepAside(path, ".backup"); }
 
@@ -202,6 +302,9 @@ void SaveLoadLogic::StartNewGame() {
 void SaveLoadLogic::LeaveMainScene(const std::string& target, bool saveSettings) {
     if (saveSettings) SaveSettings();
     Save();
+    // The screen changes behind the loading screen: the save is finished before the next one
+    // opens, so its answer still finds this screen.
+    FinishWrites();
     MainSceneExitor exitor;
     bool prepared = false;
     exitor.OnPrepareCompleted.AddListener([&](MainSceneExitor*, bool ok) { prepared = ok; });

@@ -1,7 +1,10 @@
 #pragma once
+#include <deque>
 #include <memory>
+#include <vector>
 #include <string>
 
+#include "persistence/directors.h"
 #include "persistence/game_state.h"
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
@@ -28,9 +31,14 @@ public:
     // Reads "settings.txt" into the settings manager. An unreadable file is kept aside and
     // the defaults are used, so loading goes on; false in that case.
     bool LoadSettings();
-    // Captures and writes the state. Refused (false) before the screen's state is loaded,
-    // so a half-started screen never overwrites a good save.
+    // Captures the state and hands it to the storage writer: true when the captured state
+    // went to the writer (false when the capture or the text failed). Refused (false) before the screen's state is loaded, so a half-started
+    // screen never overwrites a good save. How the write went comes on a later frame
+    // (`lastSaveOk`, `lastSaveMessage`, `savesDone`; `inSave` is true until then).
     bool Save();
+    // Waits for the saves handed to the writer and takes their answers (quit, background).
+    void FinishWrites();
+    void OnDestroy() override;
     void SaveSettings();
     void CreateGameState();
     void StartSaveProcess(const GameState& state);
@@ -51,12 +59,20 @@ public:
     std::string lastSaveMessage;
     std::string loadedFrom;  // "carrier:save.txt", "disk:save.txt", "new game", ...
 
-    // Moves a damaged file aside as "<name>.bad"; answers the new name (empty when nothing moved).
+    // Moves a file aside as "<name>.<yyyyMMdd-HHmmss><suffix>" (".bad" for a damaged file,
+    // ".backup" for a replaced colony) and keeps the newest kKeptAside of that kind; answers
+    // the new name (empty when nothing moved).
     static std::string KeepAside(const std::string& fileName, const std::string& suffix = ".bad");
+    // The files kept aside for `fileName` with `suffix`, oldest first.
+    static std::vector<std::string> KeptAside(const std::string& fileName, const std::string& suffix = ".bad");
+    static constexpr size_t kKeptAside = 10;
 
 private:
     engine::Routine LeaveRoutine(std::string target);
     void NewGame();
+    void PruneDirectors();
+    std::deque<std::unique_ptr<SaveDirector>> directors_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // answers of writes check it
     bool started_ = false;
     std::string carriedFrom_;
     std::string deliveryFailure_;  // why the last state was not delivered

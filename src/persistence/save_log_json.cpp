@@ -4,10 +4,56 @@
 
 using nlohmann::ordered_json;
 
+namespace {
+// A JSON string as the library writes it (only quotes, backslashes and control characters
+// escaped); the log is written on every save, so it is built straight into one text.
+void AppendString(std::string& out, const std::string& s) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+}  // namespace
+
+std::string SaveLogger::EntryJson(const SaveLog& entry) {
+    std::string out;
+    out.reserve(32 + entry.saveDate.size() + entry.path.size());
+    out += "{\"saveDate\":";
+    AppendString(out, entry.saveDate);
+    out += ",\"path\":";
+    AppendString(out, entry.path);
+    out += '}';
+    return out;
+}
+
 std::string SaveLogger::ToJson(const SaveLogJson& log) {
-    ordered_json entries = ordered_json::array();
-    for (const SaveLog& e : log.log) entries.push_back({{"saveDate", e.saveDate}, {"path", e.path}});
-    return engine::DumpJson(ordered_json{{"log", entries}});
+    std::string out;
+    out.reserve(16 + log.log.size() * 56);
+    out += "{\"log\":[";
+    for (size_t i = 0; i < log.log.size(); ++i) {
+        if (i) out += ',';
+        out += EntryJson(log.log[i]);
+    }
+    out += "]}";
+    return out;
 }
 
 bool SaveLogger::FromJson(const std::string& text, SaveLogJson& out, std::string& error) {
@@ -31,4 +77,3 @@ bool SaveLogger::FromJson(const std::string& text, SaveLogJson& out, std::string
     out = std::move(read);
     return true;
 }
-

@@ -13,6 +13,8 @@ struct SaveLogJson {
 };
 
 // "savesLog.txt": the compact JSON of every save written, in order.
+// The file is read once a run; from then on the log lives in memory and every entry
+// rewrites the file from there, through the storage writer.
 class SaveLogger {
 public:
     static inline const char* kFileName = "savesLog.txt";
@@ -21,12 +23,16 @@ public:
 
     static void RecordToLog(const SaveLog& entry);
     // The log, or an empty one when there is no file. `readable` (when given) is false
-    // when a file exists but is not a save log.
+    // when a file exists but is not a save log. Once this run has written the log, its
+    // copy in memory (the file may still be on its way to the disk).
     static SaveLogJson GetLog(bool* readable = nullptr, std::string* error = nullptr);
     static bool CheckFile();
+    // Queues the whole log for writing; false when it cannot be written at all.
     static bool WriteLogFile(const SaveLogJson& log);
 
     static std::string ToJson(const SaveLogJson& log);
+    // One entry's object, as it stands in the log's text.
+    static std::string EntryJson(const SaveLog& entry);
     static bool FromJson(const std::string& text, SaveLogJson& out, std::string& error);
     static std::string FilePath();
 };

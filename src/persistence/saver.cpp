@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services/game_services.h"
+#include "platform/storage_writer.h"
 
 using engine::E;
 using engine::Storage;
@@ -38,23 +39,36 @@ LoadDataEventArgs::LoadDataEventArgs(std::shared_ptr<GameState> data, TypeOfObta
 
 void LocalSaver::Save(const std::string& path, const GameState& state) {
     _path = path;
-    std::string xml, error, message = "OK";
-    bool success = GameStateFile::Write(state, xml, error);
-    if (!success) {
+    std::string xml, error;
+    if (!GameStateFile::Write(state, xml, error)) {
         ReportWithState(MT::SAVE_ERROR, "LocalSaver: Serialization error" + error, state);
-        message = "LocalSaver: Serialization error (" + error + ")";
-    } else {
-        // A temporary file beside the old one, every write checked and synced, then renamed
-        // over it: a game killed mid-save still finds the previous save whole.
-        std::string file = E().Files().DataFile(path);
-        success = Storage::AtomicReplace(file, xml, &error);
-        if (!success) {
-            ReportWithState(MT::SAVE_ERROR, "LocalSaver: Write error " + error, state);
-            message = "LocalSaver: Write error (" + error + ")";
-        }
+        SaveLogger::RecordToLog({NowText(), path});
+        OnSaveCompleted.Invoke(this, SaveDataEventArgs(E().Clock().Now(), false, TypeOfSave::LOCAL,
+                                                       "LocalSaver: Serialization error (" + error + ")"));
+        return;
     }
+    // The storage writer makes the file durable off the main thread: a temporary file beside
+    // the old one, every write checked and synced, then renamed over it, so a game killed
+    // mid-save still finds the previous save whole. The answer comes on a later frame (or
+    // when the writes are finished); a saver gone by then hears nothing.
+    auto state_ = std::make_shared<GameState>(state);
+    std::weak_ptr<int> alive = alive_;
+    engine::StorageWriter::OfRun().Replace(
+        E().Files().DataFile(path), std::move(xml), [this, alive, state_](const engine::StorageWriter::Result& r) {
+            bool success = r.outcome != engine::ReplaceOutcome::NotReplaced;
+            std::string message = "OK";
+            if (r.outcome == engine::ReplaceOutcome::NotReplaced) {
+                ReportWithState(MT::SAVE_ERROR, "LocalSaver: Write error " + r.error, *state_);
+                message = "LocalSaver: Write error (" + r.error + ")";
+            } else if (r.outcome == engine::ReplaceOutcome::ReplacedNotDurable) {
+                // The new save is in place; only its survival of a power cut is in doubt.
+                ReportMessage(MT::SAVE_ERROR, "LocalSaver: saved, folder not synced " + r.error);
+                message = kNotDurablePrefix + r.error;
+            }
+            if (alive.expired()) return;
+            OnSaveCompleted.Invoke(this, SaveDataEventArgs(E().Clock().Now(), success, TypeOfSave::LOCAL, message));
+        });
     SaveLogger::RecordToLog({NowText(), path});
-    OnSaveCompleted.Invoke(this, SaveDataEventArgs(E().Clock().Now(), success, TypeOfSave::LOCAL, message));
 }
 
 void LocalLoader::StartLoad(const std::string& fileName) {
@@ -64,10 +78,10 @@ void LocalLoader::StartLoad(const std::string& fileName) {
         OnSaveLoaded.Invoke(this, LoadDataEventArgs(nullptr, TypeOfObtain::LOCAL, "File not found"));
         return;
     }
-    std::string error;
-    auto text = Storage::ReadFile(file, GameStateFile::kMaxFileBytes);
+    std::string error, why;
+    auto text = Storage::ReadFile(file, GameStateFile::kMaxFileBytes, &why);
     auto state = std::make_shared<GameState>();
-    if (!text) error = "the file cannot be read or is larger than any save the game writes";
+    if (!text) error = "the file cannot be read (" + why + ")";
     else if (GameStateFile::Read(*text, *state, error)) error = GameStateCheck::FirstProblem(*state);
     if (!error.empty()) {
         ReportMessage(MT::LOAD_ERROR, "LocalLoader: Deserializer error " + error);

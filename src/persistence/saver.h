@@ -57,12 +57,16 @@ public:
 };
 
 // Writes the state to a file of the data folder, replacing it atomically.
+// The answer comes once the file is durable (see StorageWriter); a saved file whose folder
+// could not be synced answers success with a message starting with kNotDurablePrefix.
 class LocalSaver : public ISaver {
 public:
+    static inline const char* kNotDurablePrefix = "LocalSaver: saved, but it may not survive a power cut: ";
     void Save(const std::string& path, const GameState& state) override;
 
 private:
     std::string _path;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Reads the state from a file of the data folder.

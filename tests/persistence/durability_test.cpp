@@ -17,10 +17,12 @@
 
 #include "persistence/error_report.h"
 #include "persistence/saver.h"
+#include "loopback_server.h"
 #include "pipeline_fixture.h"
 #include "platform/log.h"
 #include "platform/safe_json.h"
 #include "platform/services/cloud_database.h"
+#include "platform/storage_writer.h"
 
 using ::testing::HasSubstr;
 
@@ -51,7 +53,12 @@ TEST_F(DurabilityTest, AGameKilledDuringSavesAlwaysFindsAWholeSave) {
             for (int i = state.coinCount + 1;; ++i) {
                 state.coinCount = i;
                 LocalSaver saver;
+                bool done = false;
+                saver.OnSaveCompleted.AddListener([&](ISaver*, const SaveDataEventArgs& a) { done = a.IsSuccess(); });
                 saver.Save("save.txt", state);
+                // A save counts once the writer has answered: the file is on the disk then.
+                engine::StorageWriter::OfRun().Finish();
+                if (!done) ::_exit(4);
                 if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
             }
         }
@@ -105,6 +112,7 @@ TEST_F(DurabilityTest, AFullDiskLeavesTheSaveAndTheReserveAlone) {
             bool ok = true;
             director.OnSaveComplete.AddListener([&](SaveDirector*, bool success) { ok = success; });
             director.SaveGame(false, next);
+            engine::StorageWriter::OfRun().Finish();
             if (!ok && director.LastMessage().find("Write error") != std::string::npos) ++failed;
         }
         ::_exit(failed == 20 ? 0 : 1);
@@ -120,73 +128,6 @@ TEST_F(DurabilityTest, AFullDiskLeavesTheSaveAndTheReserveAlone) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
 }
-
-// A database that answers like the cloud one: a small HTTP server on the loopback that
-// stores what is PUT and tells the test.
-class FakeDatabase {
-public:
-    FakeDatabase() {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listener, 8) != 0) return;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-        thread = std::thread([this] { Serve(); });
-    }
-    ~FakeDatabase() {
-        ::shutdown(listener, SHUT_RDWR);
-        ::close(listener);
-        if (thread.joinable()) thread.join();
-    }
-    void Serve() {
-        for (;;) {
-            int c = ::accept(listener, nullptr, nullptr);
-            if (c < 0) return;
-            std::string in;
-            char buf[4096];
-            size_t headerEnd = std::string::npos, need = 0;
-            while (true) {
-                ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                in.append(buf, static_cast<size_t>(n));
-                if (headerEnd == std::string::npos && (headerEnd = in.find("\r\n\r\n")) != std::string::npos) {
-                    auto at = in.find("Content-Length: ");
-                    need = at < headerEnd ? std::stoul(in.substr(at + 16)) : 0;
-                }
-                if (headerEnd != std::string::npos && in.size() >= headerEnd + 4 + need) break;
-            }
-            const char reply[] = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4\r\nConnection: close\r\n\r\nnull";
-            (void)!::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
-            ::close(c);
-            if (headerEnd == std::string::npos) continue;
-            std::lock_guard<std::mutex> lock(mutex);
-            requestLines.push_back(in.substr(0, in.find("\r\n")));
-            headers.push_back(in.substr(0, headerEnd));
-            bodies.push_back(in.substr(headerEnd + 4));
-            cv.notify_all();
-        }
-    }
-    bool WaitFor(size_t count) {
-        std::unique_lock<std::mutex> lock(mutex);
-        // The report travels on the game's worker thread; this waits for it, up to a bound.
-        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return bodies.size() >= count; });
-    }
-    int listener = -1;
-    int port = 0;
-    std::thread thread;
-    std::mutex mutex;
-    std::condition_variable cv;
-    std::vector<std::string> requestLines, headers, bodies;
-};
-
-struct EnvVar {
-    EnvVar(const char* n, const std::string& v) : name(n) { ::setenv(n, v.c_str(), 1); }
-    ~EnvVar() { ::unsetenv(name); }
-    const char* name;
-};
 
 TEST_F(DurabilityTest, AMissingSaveIsReportedToTheDatabase) {
     FakeDatabase db;

@@ -101,12 +101,12 @@ TEST_F(HostileSaveTest, EveryOutOfRangeValueLoadsTheReserveAndKeepsTheFileAside)
         EXPECT_EQ(Gm()->coinCount, 21);
         EXPECT_EQ(BuildingsManager::Instance()->buildings[0].lvl, 2);
         EXPECT_EQ(NoticeKey(), "save_unreadable_reserve");
-        EXPECT_THAT(NoticeArg(), HasSubstr("save.txt.bad"));
+        EXPECT_THAT(NoticeArg(), HasSubstr(Aside("save.txt")));
         EXPECT_THAT(NoticeArg(), HasSubstr(c.element)) << "the player's line names what was wrong";
         EXPECT_THAT(ReadText(File("errorReports.txt")), HasSubstr(c.element));
-        EXPECT_EQ(ReadText(File("save.txt.bad")), text) << "the bad file is kept as it was";
+        EXPECT_EQ(ReadText(File(Aside("save.txt"))), text) << "the bad file is kept as it was";
         // The next save writes the reserve's colony, never the bad one.
-        ASSERT_TRUE(Logic()->Save());
+        ASSERT_TRUE(SaveNow());
         EXPECT_EQ(ReadSave("save.txt").coinCount, 21);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(HostileSaveTest, WithoutAReserveAHostileSaveGivesANewGame) {
         EXPECT_GE(BuildingsManager::Instance()->buildings[1].lvl, 0);
         EXPECT_EQ(NoticeKey(), "save_unreadable_new_game");
         EXPECT_THAT(NoticeArg(), HasSubstr(c.element));
-        EXPECT_TRUE(Has("save.txt.bad"));
+        EXPECT_TRUE(!Aside("save.txt").empty());
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(HostileSaveTest, NinetyThousandBoostsAreRefusedAndTheReserveLoads) {
     EXPECT_EQ(Logic()->loadedFrom, "reserveSave.txt");
     EXPECT_EQ(Gm()->coinCount, 21);
     EXPECT_THAT(NoticeArg(), HasSubstr("boostStates has 90000 entries"));
-    EXPECT_EQ(std::filesystem::file_size(File("save.txt.bad")), text.size());
+    EXPECT_EQ(std::filesystem::file_size(File(Aside("save.txt"))), text.size());
 }
 
 TEST_F(HostileSaveTest, AHostileReserveAfterAHostileSaveGivesANewGameAndKeepsBoth) {
@@ -164,8 +164,8 @@ TEST_F(HostileSaveTest, AHostileReserveAfterAHostileSaveGivesANewGameAndKeepsBot
     EXPECT_EQ(NoticeKey(), "save_and_reserve_unreadable") << "not \"there is no reserve\": there was one";
     EXPECT_THAT(NoticeArg(), HasSubstr("colonyLvl"));
     EXPECT_THAT(NoticeArg(), HasSubstr("resTimer[1]"));
-    EXPECT_TRUE(Has("save.txt.bad"));
-    EXPECT_TRUE(Has("reserveSave.txt.bad"));
+    EXPECT_TRUE(!Aside("save.txt").empty());
+    EXPECT_TRUE(!Aside("reserveSave.txt").empty());
 }
 
 TEST_F(HostileSaveTest, TheColonyScreenWithoutACarrierFallsBackAsTheTitleDoes) {
@@ -203,7 +203,7 @@ TEST_F(HostileSaveTest, TheColonyScreenWithoutACarrierFallsBackAsTheTitleDoes) {
             EXPECT_EQ(Gm()->coinCount, 21);
         }
         EXPECT_EQ(NoticeKey(), c.notice);
-        EXPECT_TRUE(Has("save.txt.bad"));
+        EXPECT_TRUE(!Aside("save.txt").empty());
     }
 }
 

@@ -16,6 +16,23 @@
 #include "state_fixture.h"
 #include "ui/localization_manager.h"
 
+// Carries the colony's coins through the pipeline, as a manager's row would.
+struct CoinBox {
+    static inline int coins = 0;
+    static void Install() {
+        coins = 0;
+        StateRowTable::Instance()->Add(
+            {"CoinBox", {"coinCount"}, [](GameState& s) { s.coinCount = coins; }, [](GameState& s) { coins = s.coinCount; }});
+    }
+};
+
+inline GameState WithCoins(int coins) {
+    GameState s;
+    s.coinCount = coins;
+    s.timeOfSave = "01.01.2026 12:00:00";
+    return s;
+}
+
 // The title screen and the real colony screen.
 class PipelineTest : public EngineTest {
 protected:
@@ -65,6 +82,17 @@ protected:
         std::string error;
         EXPECT_TRUE(GameStateFile::Read(ReadText(File(name)), s, error)) << name << ": " << error;
         return s;
+    }
+    // The newest file kept aside for `name` (empty when there is none).
+    std::string Aside(const std::string& name, const std::string& suffix = ".bad") {
+        auto kept = SaveLoadLogic::KeptAside(name, suffix);
+        return kept.empty() ? "" : kept.back();
+    }
+    // Saves now and waits for the disk; true when the save reached it.
+    bool SaveNow() {
+        bool accepted = Logic()->Save();
+        Logic()->FinishWrites();
+        return accepted && Logic()->lastSaveOk;
     }
     std::string NoticeKey() {
         SaveNotice* n = SaveNotice::Find();

@@ -11,23 +11,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// Carries the colony's coins through the pipeline, as a manager's row would.
-struct CoinBox {
-    static inline int coins = 0;
-    static void Install() {
-        coins = 0;
-        StateRowTable::Instance()->Add(
-            {"CoinBox", {"coinCount"}, [](GameState& s) { s.coinCount = coins; }, [](GameState& s) { coins = s.coinCount; }});
-    }
-};
-
-GameState WithCoins(int coins) {
-    GameState s;
-    s.coinCount = coins;
-    s.timeOfSave = "01.01.2026 12:00:00";
-    return s;
-}
-
 TEST_F(PipelineTest, NoLogAndNoSaveStartsANewGameAndReportsTheMissingFile) {
     StartAndTap();
     ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
@@ -72,8 +55,8 @@ TEST_F(PipelineTest, StartupCases) {
         EXPECT_EQ(Logic()->loadedFrom, c.loadedFrom);
         EXPECT_EQ(CoinBox::coins, c.coins);
         if (c.corruptSave) {
-            EXPECT_TRUE(Has("save.txt.bad")) << "the damaged save is kept aside";
-            EXPECT_EQ(ReadText(File("save.txt.bad")), "<GameState><health>oops");
+            EXPECT_TRUE(!Aside("save.txt", ".bad").empty()) << "the damaged save is kept aside";
+            EXPECT_EQ(ReadText(File(Aside("save.txt", ".bad"))), "<GameState><health>oops");
             EXPECT_FALSE(NoticeKey().empty()) << "the player is told";
         }
     }
@@ -102,7 +85,7 @@ TEST_F(PipelineTest, HostileSavesFallBackToTheReserveAndAreKept) {
         EXPECT_EQ(Logic()->loadedFrom, "reserveSave.txt");
         EXPECT_EQ(CoinBox::coins, 21);
         EXPECT_EQ(NoticeKey(), "save_unreadable_reserve");
-        EXPECT_EQ(std::filesystem::file_size(File("save.txt.bad")), text.size());
+        EXPECT_EQ(std::filesystem::file_size(File(Aside("save.txt", ".bad"))), text.size());
     }
 }
 
@@ -131,7 +114,10 @@ TEST_F(PipelineTest, SavesWriteTheFileTheLogAndSometimesTheReserve) {
     for (int i = 1; i <= saves; ++i) {
         CoinBox::coins = i;
         EXPECT_TRUE(Logic()->Save());
+        EXPECT_TRUE(Logic()->inSave) << "the write goes on off the main thread";
+        Logic()->FinishWrites();
         EXPECT_FALSE(Logic()->inSave);
+        EXPECT_TRUE(Logic()->lastSaveOk);
     }
     EXPECT_EQ(ReadSave("save.txt").coinCount, saves);
     SaveLogJson log = SaveLogger::GetLog();
@@ -213,7 +199,7 @@ TEST_F(PipelineTest, AFailedDeliveryFallsBackToTheReserveThenANewGame) {
     ASSERT_TRUE(Logic()->hasLoaded);
     EXPECT_EQ(Logic()->loadedFrom, "reserveSave.txt");
     EXPECT_EQ(CoinBox::coins, 12);
-    EXPECT_TRUE(Has("save.txt.bad"));
+    EXPECT_TRUE(!Aside("save.txt", ".bad").empty());
     EXPECT_EQ(NoticeKey(), "save_unreadable_reserve");
     EXPECT_THAT(ReadText(File("errorReports.txt")), HasSubstr("Data deliver: data delivery errorthe coins are cursed"));
 
@@ -229,8 +215,8 @@ TEST_F(PipelineTest, AFailedDeliveryFallsBackToTheReserveThenANewGame) {
     Advance(0.3);
     ASSERT_TRUE(Logic()->hasLoaded);
     EXPECT_EQ(Logic()->loadedFrom, "new game");
-    EXPECT_TRUE(Has("save.txt.bad"));
-    EXPECT_TRUE(Has("reserveSave.txt.bad"));
+    EXPECT_TRUE(!Aside("save.txt", ".bad").empty());
+    EXPECT_TRUE(!Aside("reserveSave.txt", ".bad").empty());
 }
 
 TEST_F(PipelineTest, AnUnreadableSettingsFileDoesNotStopTheLoad) {
@@ -241,7 +227,7 @@ TEST_F(PipelineTest, AnUnreadableSettingsFileDoesNotStopTheLoad) {
     Advance(0.1);
     EXPECT_TRUE(Logic()->hasLoaded);
     EXPECT_EQ(CoinBox::coins, 3);
-    EXPECT_TRUE(Has("settings.txt.bad"));
+    EXPECT_TRUE(!Aside("settings.txt", ".bad").empty());
     EXPECT_EQ(NoticeKey(), "settings_unreadable");
 }
 
@@ -266,19 +252,19 @@ TEST_F(PipelineTest, NewGameFromTheTitleKeepsTheOldColonyAside) {
     EXPECT_EQ(Logic()->loadedFrom, "new game");
     EXPECT_EQ(CoinBox::coins, 0);
     EXPECT_FALSE(Has("save.txt"));
-    EXPECT_EQ(ReadSave("save.txt.backup").coinCount, 50);
+    EXPECT_EQ(ReadSave(Aside("save.txt", ".backup")).coinCount, 50);
     // The new colony's first save does not touch the backup.
     CoinBox::coins = 1;
-    Logic()->Save();
+    ASSERT_TRUE(SaveNow());
     EXPECT_EQ(ReadSave("save.txt").coinCount, 1);
-    EXPECT_EQ(ReadSave("save.txt.backup").coinCount, 50);
+    EXPECT_EQ(ReadSave(Aside("save.txt", ".backup")).coinCount, 50);
 }
 
 TEST_F(PipelineTest, ACaptureFailureIsReportedAndKeepsTheOldSave) {
     CoinBox::Install();
     StartAndTap();
     CoinBox::coins = 4;
-    ASSERT_TRUE(Logic()->Save());
+    ASSERT_TRUE(SaveNow());
     AddRow({"Broken", {}, [](GameState&) { throw std::runtime_error("no MainInventoryManager"); }, nullptr});
     EXPECT_FALSE(Logic()->Save());
     EXPECT_FALSE(Logic()->inSave);
@@ -305,7 +291,7 @@ TEST_F(PipelineTest, SaveLogReaderRefusesWhatIsNoLog) {
     StartAndTap();
     EXPECT_EQ(Logic()->loadedFrom, "save.txt");
     EXPECT_EQ(CoinBox::coins, 8);
-    EXPECT_TRUE(Has("savesLog.txt.bad"));
+    EXPECT_TRUE(!Aside("savesLog.txt", ".bad").empty());
 }
 
 TEST_F(PipelineTest, ReportTypesOutsideTheTableSendNothing) {

@@ -51,7 +51,7 @@ TEST_F(TimeAwayTest, SaveTimesTheGameCannotReadCostNoColony) {
         Advance(0.2);
         ASSERT_TRUE(Logic()->hasLoaded);
         EXPECT_EQ(Logic()->loadedFrom, "save.txt") << "the colony is kept";
-        EXPECT_FALSE(Has("save.txt.bad"));
+        EXPECT_EQ(Aside("save.txt"), "");
         EXPECT_EQ(Gm()->coinCount, 12);
         // The clock's catch-up takes the seconds as a float: 128 s apart at a billion.
         EXPECT_NEAR(Gm()->timePassedTrue, c.passed, 128);
@@ -61,7 +61,7 @@ TEST_F(TimeAwayTest, SaveTimesTheGameCannotReadCostNoColony) {
 
 TEST_F(TimeAwayTest, SettingTheClockBackAndRightAgainCreditsOnlyTheRealTime) {
     StartAndTap();  // a new colony at 2026-01-01 12:00
-    ASSERT_TRUE(Logic()->Save());
+    ASSERT_TRUE(SaveNow());
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         // The player sets the device a day back, plays a little and the colony saves.
@@ -70,7 +70,7 @@ TEST_F(TimeAwayTest, SettingTheClockBackAndRightAgainCreditsOnlyTheRealTime) {
         StartAndTap();
         EXPECT_EQ(Gm()->timePassedTrue, 0) << "a save from the future earns nothing";
         Advance(5);
-        ASSERT_TRUE(Logic()->Save());
+        ASSERT_TRUE(SaveNow());
         EXPECT_EQ(ReadSave("save.txt").timeOfSave, engine->Clock().Now().ToGeneralText());
     }
     // Back to the right time, five minutes after the first save.
@@ -98,7 +98,7 @@ TEST_F(TimeAwayTest, TheSameInTheBackgroundWithoutARestart) {
 TEST_F(TimeAwayTest, TheLatestMomentSeenSurvivesTheFileAndLeavesOlderFilesAlone) {
     StartAndTap();
     Advance(1);
-    ASSERT_TRUE(Logic()->Save());
+    ASSERT_TRUE(SaveNow());
     GameState saved = ReadSave("save.txt");
     ASSERT_TRUE(saved.latestSeenTime.has_value());
     EXPECT_NEAR(saved.latestSeenTime->ToUniversalMs(), engine->Clock().Now().ToUniversalMs(), 100);

@@ -30,7 +30,7 @@ TEST_F(WriteFailureNoticeTest, AFailingReserveOrSettingsFileIsToldOnce) {
     // A folder where the file should be: every replace of it fails.
     std::filesystem::create_directory(File("reserveSave.txt"));
     std::filesystem::create_directory(File("settings.txt"));
-    for (int i = 0; i < 30; ++i) EXPECT_TRUE(Logic()->Save()) << "the save itself is written";
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(SaveNow()) << "the save itself is written";
     EXPECT_EQ(Told("reserve_save_failed"), 1);
     EXPECT_EQ(Told("settings_save_failed"), 1);
     EXPECT_EQ(Told("save_failed"), 0);
@@ -38,11 +38,11 @@ TEST_F(WriteFailureNoticeTest, AFailingReserveOrSettingsFileIsToldOnce) {
     // Once the files can be written again, a new failure is told again.
     std::filesystem::remove(File("reserveSave.txt"));
     std::filesystem::remove(File("settings.txt"));
-    for (int i = 0; i < 30; ++i) Logic()->Save();
+    for (int i = 0; i < 30; ++i) SaveNow();
     ASSERT_TRUE(Has("reserveSave.txt"));
     std::filesystem::remove(File("reserveSave.txt"));
     std::filesystem::create_directory(File("reserveSave.txt"));
-    for (int i = 0; i < 30; ++i) Logic()->Save();
+    for (int i = 0; i < 30; ++i) SaveNow();
     EXPECT_EQ(Told("reserve_save_failed"), 2);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,15 +26,29 @@ struct CloudDatabaseConfig {
     static inline const char* kConfigFile = "cloudDatabase.txt";
 };
 
-// HTTP PUT of the JSON to <url>/<path>.json on one worker thread (libcurl multi handle).
-// Never blocks the caller; requests still running when it is destroyed are dropped.
+// HTTP PUT of the JSON to <url>/<path>.json from one worker thread (libcurl multi handle),
+// with bounds so error reports never hold the game: a few transfers at a time, a capped
+// queue, connect and total timeouts, and at most `quitGraceMs` at the end for what is in
+// flight. A report that is not sent (no room in the queue, a failed transfer, still going
+// at the end) is appended to `fallbackFile` instead, never dropped.
 class HttpCloudDatabase : public CloudDatabase {
 public:
-    explicit HttpCloudDatabase(CloudDatabaseConfig config, long timeoutMs = 5000);
+    struct Limits {
+        int transfers = 4;
+        size_t queueCap = 64;
+        long connectTimeoutMs = 3000;
+        long totalTimeoutMs = 5000;
+        long quitGraceMs = 1000;
+    };
+    HttpCloudDatabase(CloudDatabaseConfig config, std::string fallbackFile, Limits limits);
+    HttpCloudDatabase(CloudDatabaseConfig config, std::string fallbackFile)
+        : HttpCloudDatabase(std::move(config), std::move(fallbackFile), Limits{}) {}
     ~HttpCloudDatabase() override;
     void WriteRawJson(const std::string& path, const std::string& json) override;
     // Requests finished (any outcome) so far; for tests and diagnostics.
     int Finished() const;
+    // Reports written to the fallback file so far.
+    int KeptLocally() const;
 
 private:
     struct Worker;
@@ -44,9 +59,13 @@ private:
 // the file keeps its last `maxBytes` so it never fills the phone.
 class LocalFileCloudDatabase : public CloudDatabase {
 public:
-    LocalFileCloudDatabase(std::string filePath, size_t maxBytes = 512 * 1024);
+    LocalFileCloudDatabase(std::string filePath, size_t maxBytes = kMaxBytes);
     void WriteRawJson(const std::string& path, const std::string& json) override;
     const std::string& FilePath() const { return filePath_; }
+    static constexpr size_t kMaxBytes = 512 * 1024;
+    // Appends report lines to the file at once; false when the file could not be written.
+    static bool AppendLines(const std::string& filePath, const std::vector<std::string>& lines,
+                            size_t maxBytes = kMaxBytes);
 
 private:
     std::string filePath_;
