@@ -96,6 +96,11 @@ engine::Routine BuildingsManager::NamingRoutine() {
     namesReady = true;
 }
 
+int BuildingsManager::MaxHealthForHideout(int hideoutLvl) {
+    int idx = std::clamp((hideoutLvl + 1) / 2, 0, static_cast<int>(hideoutColonyHealthBonus.size()) - 1);
+    return hideoutColonyHealthBonus[idx] + 5;
+}
+
 int BuildingsManager::GetBuildLvl(BuildingsTypes type) const {
     int i = static_cast<int>(type);
     return i >= 0 && i < 6 ? buildsLvl[i] : 0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/constants.h"
+#include "core/constants.h"
 #include "platform/behaviour.h"
 #include "ui/sound_factory.h"
 
