@@ -5,12 +5,16 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT SRC)
   message(FATAL_ERROR "give the src folder: -DSRC=...")
 endif()
+# A relative folder would match no file and pass every check.
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+if(NOT IS_DIRECTORY ${SRC})
+  message(FATAL_ERROR "${SRC} is not a folder")
+endif()
 
-# The one group of folders that still include each other, and the includes inside it as they
-# are now (folder>folder). Shrink these lists as the group comes apart; never grow them.
-set(KNOWN_GROUP ads characters core economy items)
-set(KNOWN_EDGES ads>core ads>economy characters>core characters>economy characters>items core>economy
-                economy>ads economy>characters economy>core items>core items>economy)
+# Folders that may still include each other, and the includes inside that group (folder>folder).
+# Empty: the folders are layered, and any cycle fails. Never grow these lists.
+set(KNOWN_GROUP "")
+set(KNOWN_EDGES "")
 list(JOIN KNOWN_GROUP ", " known_shown)
 
 file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
@@ -75,8 +79,17 @@ foreach(d ${dirs})
     endif()
   endforeach()
   if(NOT d IN_LIST KNOWN_GROUP)
+    list(REMOVE_ITEM group ${d})
+    # Its includes that lead back round to it, with a file each.
+    set(back "")
+    foreach(m ${out_${d}})
+      if(m STREQUAL d OR d IN_LIST reach_${m})
+        list(APPEND back "${d}>${m} (${why_${d}_${m}})")
+      endif()
+    endforeach()
     list(JOIN group ", " shown)
-    list(APPEND failures "${d} is in an include cycle with ${shown}")
+    list(JOIN back ", " back_shown)
+    list(APPEND failures "${d} is in an include cycle with ${shown}: ${back_shown}")
     continue()
   endif()
   foreach(m ${out_${d}})

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/rewarded_ad.h"
 #include "platform/behaviour.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ class RewardedVideo;
 
 // The rewarded video that pays for construction, crafting, works, the market and
 // the random offer, routed by the first letter of the request id.
-class ConstructAd : public engine::Behaviour {
+class ConstructAd : public engine::Behaviour, public IRewardedAd {
 public:
     static ConstructAd* Instance();
 
@@ -27,7 +28,7 @@ public:
     void OnDestroy() override;
     nlohmann::ordered_json Dump() const override;
 
-    void ShowAd(const std::string& constructId);
+    void ShowAd(const std::string& constructId) override;
 
 private:
     void Deliver();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "economy/economy_bonus_source.h"
 #include "items/item.h"
 #include "items/item_bonus_source.h"
 #include "platform/behaviour.h"
@@ -17,7 +18,7 @@ class ToolItemsManager;
 // Turns buildings and colony bonus points into the factors that crafting, building
 // and tools use; holds the production state and runs it every frame; recovers
 // colony health over time; pays the income gathered while the game was away.
-class SkillsAndBonusManager : public engine::Behaviour, public IItemBonusSource {
+class SkillsAndBonusManager : public engine::Behaviour, public IItemBonusSource, public IEconomyBonusSource {
 public:
     static SkillsAndBonusManager* Instance();
 
@@ -57,9 +58,16 @@ public:
     float BonusCraftSpeed() const override { return bonusCraftSpeed; }
     float BonusToolsIncome() const override { return bonusToolsIncome; }
     int CraftBoost() const override;
+    // IEconomyBonusSource, read by the buildings and the works.
+    float BonusBuildSpeed() const override { return bonusBuildSpeed; }
+    int ResWorkIncoming(int r) const override { return resWorkIncoming[static_cast<size_t>(r)]; }
+    int ResActiveIncoming(int r) const override { return resActiveIncoming[static_cast<size_t>(r)]; }
+    int ResIdleIncoming(int r) const override { return resIdleIncoming[static_cast<size_t>(r)]; }
+    int ResTapIncoming(int r) const override { return resTapIncoming[static_cast<size_t>(r)]; }
+    float& ResTimer(int r) override { return resTimer[static_cast<size_t>(r)]; }
 
-    void CalculateCraftAndBuildSpeed();
-    void Recalculate();
+    void CalculateCraftAndBuildSpeed() override;
+    void Recalculate() override;
     void CalculateWorks();
     void CalculateToolWork(const Tool& tool, int charInd);
     void DoToolsWork();

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colony_economy.h"
 #include "core/colony_hooks.h"
 #include "core/colony_state.h"
+#include "core/constants.h"
 #include "core/misc_func.h"
-#include "economy/buildings_manager.h"
-#include "economy/colony_lvl_manager.h"
-#include "economy/constants.h"
-#include "economy/resourses_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "ui/localization_manager.h"
@@ -19,9 +17,9 @@
 
 GameManager* GameManager::Instance() { return engine::Instance<GameManager>(); }
 
-int GameManager::MaxHealthForHideout(int hideoutLvl) {
-    int idx = std::clamp((hideoutLvl + 1) / 2, 0, static_cast<int>(BuildingsManager::hideoutColonyHealthBonus.size()) - 1);
-    return BuildingsManager::hideoutColonyHealthBonus[idx] + 5;
+int GameManager::MaxHealthNow() {
+    auto* cap = engine::Instance<IColonyHealthCap>();
+    return cap ? cap->MaxColonyHealth() : kNoHideoutMaxHealth;
 }
 
 void GameManager::Start() { StartRoutine(StartRoutineBody()); }
@@ -41,8 +39,7 @@ engine::Routine GameManager::StartRoutineBody() {
         if (startTime.empty()) startTime = engine::E().Clock().Now().ToGeneralText();
         if (betaRewardPanel) betaRewardPanel->visible = true;
     }
-    auto* bm = BuildingsManager::Instance();
-    maxHealth = MaxHealthForHideout(bm ? bm->GetBuildLvl(BuildingsManager::HIDEOUT) : 0);
+    maxHealth = MaxHealthNow();
     maxHealthTemp = maxHealth;
     StartRoutine(ClockStep());
     timeMove = 1;
@@ -127,8 +124,7 @@ void GameManager::OnNewDay() { ColonyHooks::Call(ColonyHooks::setNewDaily); }
 
 void GameManager::Update() {
     if (!ready) return;
-    auto* bm = BuildingsManager::Instance();
-    int newMax = MaxHealthForHideout(bm ? bm->GetBuildLvl(BuildingsManager::HIDEOUT) : 0);
+    int newMax = MaxHealthNow();
     if (newMax != maxHealth) maxHealth = newMax;
     if (health > maxHealth) health = maxHealth;
     if (health < 0) health = 0;
@@ -168,7 +164,7 @@ void GameManager::CheckForLvlUp() {
     if (colonyExp >= Constants::expForLvl[colonyLvl]) {
         colonyExp -= Constants::expForLvl[colonyLvl];
         colonyLvl += 1;
-        if (auto* colony = ColonyLvlManager::Instance()) colony->OnGetLevel(colonyLvl);
+        if (auto* colony = engine::Instance<IColonyLevelUp>()) colony->OnGetLevel(colonyLvl);
     }
 }
 
@@ -326,8 +322,8 @@ void GameManager::GetBetaReward() {
     StartFirstQuest();
     if (newsPanel) newsPanel->visible = true;
     static constexpr int kPack[10] = {1000, 1000, 650, 200, 800, 400, 400, 200, 200, 250};
-    if (auto* res = ResoursesManager::Instance())
-        for (int i = 0; i < 10; ++i) res->resoursesCount[i] = kPack[i];
+    if (auto* res = engine::Instance<IColonyResourses>())
+        for (int i = 0; i < 10; ++i) res->ResourseCount(i) = kPack[i];
     health = 5;
     isNewGame = false;
     if (betaRewardPanel) betaRewardPanel->visible = false;
@@ -335,12 +331,12 @@ void GameManager::GetBetaReward() {
 
 void GameManager::GetEssenceBonus() {
     int last = ColonyHooks::lastCompletedLvl ? ColonyHooks::lastCompletedLvl() : -1;
-    auto* res = ResoursesManager::Instance();
+    auto* res = engine::Instance<IColonyResourses>();
     for (int i = 0; i < 100; ++i) {
         if (i > last) {
             ColonyHooks::Call(ColonyHooks::essencingLevel, i);
         } else if (res) {
-            res->resoursesCount[10] += (i != 0 && (i + 1) % 5 == 0) ? 20 : 5;
+            res->ResourseCount(10) += (i != 0 && (i + 1) % 5 == 0) ? 20 : 5;
         }
     }
 }
@@ -371,7 +367,7 @@ void GameManager::OnGetResClick() {
     int ind = debugResDropdown->value;
     int amount = debugResField->IntValue();
     if (ind >= 0 && ind <= 9) {
-        if (auto* res = ResoursesManager::Instance()) res->resoursesCount[ind] += amount;
+        if (auto* res = engine::Instance<IColonyResourses>()) res->ResourseCount(ind) += amount;
     } else if (ind == 10) {
         coinCount += amount;
     }

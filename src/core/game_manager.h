@@ -105,8 +105,10 @@ public:
     void OnVkBtClick();
     void OnGetResClick();
 
-    // Maximum health from the hideout level: its colony health bonus + 5.
-    static int MaxHealthForHideout(int hideoutLvl);
+    // Maximum health from the hideout (BuildingsManager); with no buildings there is no
+    // hideout, and the maximum is that of a hideout of level 0.
+    static int MaxHealthNow();
+    static constexpr int kNoHideoutMaxHealth = 5;
     void SetLvlBars();
 
 private:

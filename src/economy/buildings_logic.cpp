@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "ads/construct_ad.h"
-#include "characters/skills_and_bonus_manager.h"
 #include "core/colony_hooks.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
+#include "core/rewarded_ad.h"
 #include "economy/buildings_manager.h"
+#include "economy/economy_bonus_source.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "platform/engine.h"
@@ -43,7 +43,7 @@ engine::Routine BuildingsLogic::StartRoutineBody() {
     ready = false;
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     co_await engine::WaitForSecondsRealtime(0.1);
-    skillsAndBonusManager = SkillsAndBonusManager::Instance();
+    skillsAndBonusManager = engine::Instance<IEconomyBonusSource>();
     buildingsManager = BuildingsManager::Instance();
     gameManager = GameManager::Instance();
     resoursesManager = ResoursesManager::Instance();
@@ -133,7 +133,7 @@ void BuildingsLogic::StartProcessView(int ind) {
                                                     64.f + 21.f * static_cast<float>(d), 24, 20, 26));
             std::string id = ad->id;
             bt->onClick.AddListener([id] {
-                if (auto* ads = ConstructAd::Instance()) ads->ShowAd(id);
+                if (auto* ads = engine::Instance<IRewardedAd>()) ads->ShowAd(id);
             });
             ad->button = bt;
         } else {
@@ -167,7 +167,7 @@ void BuildingsLogic::OnBuildEnd(int ind) {
     b.lvl += 1;
     bm->RefreshBuildLvls();
     if (ind == BuildingsManager::WORKSHOP) ColonyHooks::Call(ColonyHooks::rebuildCraftList);
-    if (auto* bonus = SkillsAndBonusManager::Instance()) {
+    if (auto* bonus = engine::Instance<IEconomyBonusSource>()) {
         bonus->CalculateCraftAndBuildSpeed();
         bonus->Recalculate();
     }
@@ -189,7 +189,7 @@ void BuildingsLogic::OnBuildCancelClick(int ind) {
     bm->RefreshBuildLvls();
     if (res && b.lvl >= 0 && b.lvl <= 11)
         for (int j = 0; j < 6; ++j) res->resoursesCount[j] += b.cost[b.lvl][j];
-    if (auto* bonus = SkillsAndBonusManager::Instance()) bonus->CalculateCraftAndBuildSpeed();
+    if (auto* bonus = engine::Instance<IEconomyBonusSource>()) bonus->CalculateCraftAndBuildSpeed();
     if (buildObjs[ind]) {
         if (ind == BuildingsManager::WALL) buildObjs[ind]->visible = false;
         else buildObjs[ind]->animator.SetTrigger("End");

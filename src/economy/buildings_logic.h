@@ -10,7 +10,7 @@
 class BuildingsManager;
 class GameManager;
 class ResoursesManager;
-class SkillsAndBonusManager;
+class IEconomyBonusSource;
 class Works;
 class LocalizationManager;
 struct Building;
@@ -57,7 +57,7 @@ public:
     std::array<int, 3> adBtDots{2, 3, 4};
     Works* works = nullptr;
     bool pause = false;
-    SkillsAndBonusManager* skillsAndBonusManager = nullptr;
+    IEconomyBonusSource* skillsAndBonusManager = nullptr;
     BuildingsManager* buildingsManager = nullptr;
     GameManager* gameManager = nullptr;
     ResoursesManager* resoursesManager = nullptr;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/skills_and_bonus_manager.h"
 #include "core/colony_hooks.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/content.h"
+#include "economy/economy_bonus_source.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 
@@ -96,6 +96,11 @@ engine::Routine BuildingsManager::NamingRoutine() {
     namesReady = true;
 }
 
+int BuildingsManager::MaxHealthForHideout(int hideoutLvl) {
+    int idx = std::clamp((hideoutLvl + 1) / 2, 0, static_cast<int>(hideoutColonyHealthBonus.size()) - 1);
+    return hideoutColonyHealthBonus[idx] + 5;
+}
+
 int BuildingsManager::GetBuildLvl(BuildingsTypes type) const {
     int i = static_cast<int>(type);
     return i >= 0 && i < 6 ? buildsLvl[i] : 0;
@@ -132,7 +137,7 @@ void BuildingsManager::RefreshBuildLvls() {
 }
 
 void BuildingsManager::RecalculateBonusTimes() {
-    auto* bonus = SkillsAndBonusManager::Instance();
+    auto* bonus = engine::Instance<IEconomyBonusSource>();
     auto* gm = GameManager::Instance();
     auto* boosts = BoostManager::Instance();
     if (!bonus || !gm || !boosts) return;
@@ -141,7 +146,7 @@ void BuildingsManager::RecalculateBonusTimes() {
         if (b.lvl > 9 || b.lvl < 0) continue;
         int t = b.buildTime[b.lvl];
         // Float arithmetic as the factors are floats; the product is truncated.
-        float reduced = bonus->bonusBuildSpeed * static_cast<float>(t) * gm->GetHealthInfluence() *
+        float reduced = bonus->BonusBuildSpeed() * static_cast<float>(t) * gm->GetHealthInfluence() *
                         static_cast<float>(boosts->buildBoost + 100) / 100.0f;
         // A hair of slack so that 0.9 x 540 truncates to 486, not to 485.99.. = 485.
         b.bonusTime = t - static_cast<int>(std::floor(reduced + 0.0005f));

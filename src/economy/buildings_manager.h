@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "economy/constants.h"
+#include "core/colony_economy.h"
+#include "core/constants.h"
 #include "platform/behaviour.h"
 
 struct Building;
 
 // The six buildings, their bonus tables and the per-frame build-time reduction.
-class BuildingsManager : public engine::Behaviour {
+class BuildingsManager : public engine::Behaviour, public IColonyHealthCap {
 public:
     enum BuildingsTypes : int { HIDEOUT = 0, WAREHOUSE = 1, WORKSHOP = 2, WALL = 3, MINE = 4, TRAINING_GROUND = 5 };
 
@@ -41,6 +42,9 @@ public:
 
     int GetBuildLvl(BuildingsTypes type) const;
     int GetBuildLvl(int type) const { return GetBuildLvl(static_cast<BuildingsTypes>(type)); }
+    // Maximum colony health from the hideout level: its colony health bonus + 5.
+    static int MaxHealthForHideout(int hideoutLvl);
+    int MaxColonyHealth() const override { return MaxHealthForHideout(GetBuildLvl(HIDEOUT)); }
     // The tower's damage per part (slash, piersing, smash), pure damage being 0.
     static int GetTowerDamagePart(int bonusLvl) { return 2 * bonusLvl; }
     std::array<int, 6> GetMaxLvls() const;

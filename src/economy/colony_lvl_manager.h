@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "core/colony_economy.h"
 #include "platform/behaviour.h"
 
 class BuildingsManager;
@@ -8,7 +9,7 @@ class BuildingsManager;
 // The colony level's rewards and the colony's bonus points. This holds the bonus
 // values the economy reads and the level-up's building caps; the bonus dialog
 // comes with the colony level screen.
-class ColonyLvlManager : public engine::Behaviour {
+class ColonyLvlManager : public engine::Behaviour, public IColonyLevelUp {
 public:
     struct BattleBonus {
         int damageBonus = 0;
@@ -33,7 +34,7 @@ public:
     void Start() override;
     nlohmann::ordered_json Dump() const override;
 
-    void OnGetLevel(int lvl);
+    void OnGetLevel(int lvl) override;
     // Level caps of the six buildings at colony level `lvl`.
     std::array<int, 6> GetMaxLvls(int lvl) const;
     const BattleBonus* GetBattleBonus() const { return nullptr; }

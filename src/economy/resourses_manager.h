@@ -3,17 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_economy.h"
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
 // The colony's eleven counters: materials 0..5, four further counters 6..9 and
 // essence 10. Production accrues points; 3600 points make one unit.
-class ResoursesManager : public engine::Behaviour {
+class ResoursesManager : public engine::Behaviour, public IColonyResourses {
 public:
     static ResoursesManager* Instance();
 
     std::array<engine::Text*, 11> resTexts{};
     std::array<int, 11> resoursesCount{};
+    int& ResourseCount(int ind) override { return resoursesCount[static_cast<size_t>(ind)]; }
     std::vector<std::string> resourseSprites;  // 0..10 the counters, 11 health
     std::array<int, 6> resPower{};
 

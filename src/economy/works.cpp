@@ -1,10 +1,10 @@
 #include "economy/works.h"
 
-#include "characters/skills_and_bonus_manager.h"
 #include "core/colony_state.h"
 #include "economy/buildings_logic.h"
 #include "economy/buildings_manager.h"
 #include "economy/content.h"
+#include "economy/economy_bonus_source.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 
@@ -57,7 +57,7 @@ engine::Routine Works::LocalizeNames() {
 engine::Routine Works::StartRoutineBody() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     co_await engine::WaitForSecondsRealtime(0.09);
-    bonusLogic = SkillsAndBonusManager::Instance();
+    bonusLogic = engine::Instance<IEconomyBonusSource>();
     buildingsManager = BuildingsManager::Instance();
     buildingLogic = BuildingsLogic::Instance();
 }

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "economy/constants.h"
+#include "core/constants.h"
 #include "platform/behaviour.h"
 #include "ui/sound_factory.h"
 
 class BuildingsLogic;
 class BuildingsManager;
-class SkillsAndBonusManager;
+class IEconomyBonusSource;
 
 // One of the colony's works: it produces its material over game time and on taps.
 struct Work {
@@ -35,7 +35,7 @@ public:
     std::array<bool, 5> mineCaveCompleted{};
     BuildingsLogic* buildingLogic = nullptr;
     BuildingsManager* buildingsManager = nullptr;
-    SkillsAndBonusManager* bonusLogic = nullptr;
+    IEconomyBonusSource* bonusLogic = nullptr;
     bool firstTap = true;
     bool namesLocalized = false;
 

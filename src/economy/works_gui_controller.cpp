@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/construct_ad.h"
-#include "characters/skills_and_bonus_manager.h"
 #include "core/colony_hooks.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
+#include "core/rewarded_ad.h"
 #include "economy/boost_manager.h"
 #include "economy/colony_lvl_manager.h"
 #include "economy/content.h"
+#include "economy/economy_bonus_source.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "platform/engine.h"
@@ -34,7 +34,7 @@ void WorksGUIController::Start() { StartRoutine(StartRoutineBody()); }
 engine::Routine WorksGUIController::StartRoutineBody() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     locManager = LocalizationManager::instance;
-    skillsAndBonusManager = SkillsAndBonusManager::Instance();
+    skillsAndBonusManager = engine::Instance<IEconomyBonusSource>();
     works = Works::Instance();
     RefreshRows();
     StartRoutine(CoverFade());
@@ -58,21 +58,21 @@ engine::Routine WorksGUIController::CoverFade() {
 }
 
 int WorksGUIController::GetTapPower(int ind) const {
-    auto* bonus = SkillsAndBonusManager::Instance();
+    auto* bonus = engine::Instance<IEconomyBonusSource>();
     auto* colony = ColonyLvlManager::Instance();
     auto* boosts = BoostManager::Instance();
     if (!bonus || ind < 0 || ind >= 10) return 0;
     int m = inAdBoost ? 3 : 1;
     int tapBonus = colony ? colony->workTapBonus : 0;
     int boost = boosts ? boosts->tapBoost : 0;
-    float base = static_cast<float>(tapBonus * 10 + bonus->resTapIncoming[ind]) * static_cast<float>(boost + 100) / 100.f;
+    float base = static_cast<float>(tapBonus * 10 + bonus->ResTapIncoming(ind)) * static_cast<float>(boost + 100) / 100.f;
     return 5 * m * static_cast<int>(base);
 }
 
 bool WorksGUIController::TapStep(int resType) {
     if (streakLvl < 9) streakCount += 1;
-    if (auto* bonus = SkillsAndBonusManager::Instance(); bonus && resType >= 0 && resType < 10)
-        bonus->resTimer[resType] += streaksPowers[streakLvl] * static_cast<float>(GetTapPower(resType));
+    if (auto* bonus = engine::Instance<IEconomyBonusSource>(); bonus && resType >= 0 && resType < 10)
+        bonus->ResTimer(resType) += streaksPowers[streakLvl] * static_cast<float>(GetTapPower(resType));
     bool levelUp = false;
     if (streakLvl < 9 && streakCount >= tapToStreaks[streakLvl]) {
         streakCount = 0;
@@ -134,7 +134,7 @@ void WorksGUIController::OnWorkAdClick() {
     // Refused while the boost runs and for 60 s after it ends.
     if (workBoostCd > 0 || inAdBoost) return;
     if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
-    if (auto* ads = ConstructAd::Instance()) ads->ShowAd("w");
+    if (auto* ads = engine::Instance<IRewardedAd>()) ads->ShowAd("w");
 }
 
 void WorksGUIController::OnWorkAd() {
@@ -275,8 +275,8 @@ void WorksGUIController::Update() {
     }
     if (!inAdBoost) workBoostCd -= static_cast<float>(engine::E().Time().deltaTime);
     if (tapPowerText && w && !w->works.empty())
-        if (auto* bonus = SkillsAndBonusManager::Instance())
-            tapPowerText->text = TapPowerText(bonus->resTapIncoming[static_cast<int>(w->works[0].resType)]);
+        if (auto* bonus = engine::Instance<IEconomyBonusSource>())
+            tapPowerText->text = TapPowerText(bonus->ResTapIncoming(static_cast<int>(w->works[0].resType)));
 }
 
 void WorksGUIController::OnApplicationPause(bool paused) {
@@ -284,11 +284,11 @@ void WorksGUIController::OnApplicationPause(bool paused) {
 }
 
 void WorksGUIController::RefreshRow(size_t i, const Work& work) {
-    auto* bonus = SkillsAndBonusManager::Instance();
+    auto* bonus = engine::Instance<IEconomyBonusSource>();
     if (!bonus) return;
     WorkRow& row = workObjects[i];
     int r = static_cast<int>(work.resType);
-    row.slider->value = std::clamp(bonus->resTimer[r] / 3600.f, 0.f, 1.f);
+    row.slider->value = std::clamp(bonus->ResTimer(r) / 3600.f, 0.f, 1.f);
     Works* w = Works::Instance();
     auto* boosts = BoostManager::Instance();
     RowKey key;
@@ -297,10 +297,10 @@ void WorksGUIController::RefreshRow(size_t i, const Work& work) {
     key.caveCleared = i == 0 || !w || i > w->mineCaveCompleted.size() || w->mineCaveCompleted[i - 1];
     key.caveHook = static_cast<bool>(ColonyHooks::startCaveBattle);
     key.locReady = LocalizationManager::instance && LocalizationManager::instance->isReady;
-    key.workRate = bonus->resWorkIncoming[r];
-    key.activeRate = bonus->resActiveIncoming[r];
-    key.idleRate = bonus->resIdleIncoming[r];
-    key.tapRate = bonus->resTapIncoming[r];
+    key.workRate = bonus->ResWorkIncoming(r);
+    key.activeRate = bonus->ResActiveIncoming(r);
+    key.idleRate = bonus->ResIdleIncoming(r);
+    key.tapRate = bonus->ResTapIncoming(r);
     key.tapBoost = boosts ? boosts->tapBoost : 0;
     key.adBoostLeft = inAdBoost ? static_cast<int>(std::max(0.f, 30.f - adBoostTime)) : -1;
     if (row.shown && key == row.key && row.shownName == work.workName) return;

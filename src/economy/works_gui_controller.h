@@ -8,7 +8,7 @@
 #include "platform/widgets.h"
 
 class LocalizationManager;
-class SkillsAndBonusManager;
+class IEconomyBonusSource;
 class Works;
 struct Work;
 
@@ -75,7 +75,7 @@ public:
     engine::DateTime pauseTime = engine::DateTime::MinValue();
     engine::Color activeColor = engine::Color::Rgb(96, 180, 110);
     engine::Color disabledColor = engine::Color::Rgb(90, 92, 104);
-    SkillsAndBonusManager* skillsAndBonusManager = nullptr;
+    IEconomyBonusSource* skillsAndBonusManager = nullptr;
     LocalizationManager* locManager = nullptr;
     bool ready = false;
     bool cameFromBattle = false;  // the screen was opened by a return from battle

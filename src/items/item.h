@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/constants.h"
+#include "core/constants.h"
 #include "ui/sound_factory.h"
 
 // Every piece of equipment. Catalogue records are shared by reference: a stored or

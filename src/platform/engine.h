@@ -94,16 +94,18 @@ public:
     Behaviour* FindObjectByTypeName(const std::string& typeName);
     // The shared instance of a manager class on the current screen (or kept), cached;
     // null when there is none, and callers skip it. A miss is remembered too, until an
-    // object joins or the screen changes; a hit until its object goes.
+    // object joins or the screen changes; a hit until its object goes. T may also be an
+    // interface that a manager implements beside Behaviour (a lower layer's view of it).
     template <typename T>
     T* Instance() {
         static InstanceSlot slot;
         if (slot.stamp != 0 && (slot.obj ? slot.stamp > hitStamp_ : slot.stamp > missStamp_))
-            return static_cast<T*>(slot.obj);
+            return static_cast<T*>(slot.typed);
         T* found = FindObjectOfType<T>();
-        slot.obj = found;
+        slot.obj = dynamic_cast<Behaviour*>(found);
+        slot.typed = found;
         slot.stamp = NextStamp();
-        if (found) static_cast<Behaviour*>(found)->cachedAsInstance_ = true;
+        if (slot.obj) slot.obj->cachedAsInstance_ = true;
         return found;
     }
 
@@ -159,7 +161,8 @@ public:
 private:
     struct InstanceSlot {
         Behaviour* obj = nullptr;
-        uint64_t stamp = 0;  // when it was filled; 0: never
+        void* typed = nullptr;  // obj as the class asked for
+        uint64_t stamp = 0;     // when it was filled; 0: never
     };
     // Stamps grow across every engine of the process, so a slot filled under an
     // earlier engine (tests make many) is never taken for a current one.

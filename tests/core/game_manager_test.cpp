@@ -96,10 +96,12 @@ TEST_F(GameManagerTest, ColonyLevelRisesOneStepAFrameAndStopsAtTwentyFive) {
 }
 
 TEST_F(GameManagerTest, MaximumHealthFollowsTheHideoutAndHealthKeepsItsShare) {
-    EXPECT_EQ(GameManager::MaxHealthForHideout(0), 5);
-    EXPECT_EQ(GameManager::MaxHealthForHideout(1), 15);
-    EXPECT_EQ(GameManager::MaxHealthForHideout(2), 15);
-    EXPECT_EQ(GameManager::MaxHealthForHideout(12), 65);
+    EXPECT_EQ(BuildingsManager::MaxHealthForHideout(0), 5);
+    EXPECT_EQ(BuildingsManager::MaxHealthForHideout(1), 15);
+    EXPECT_EQ(BuildingsManager::MaxHealthForHideout(2), 15);
+    EXPECT_EQ(BuildingsManager::MaxHealthForHideout(12), 65);
+    // Without the buildings the game manager takes the maximum of no hideout.
+    EXPECT_EQ(GameManager::kNoHideoutMaxHealth, BuildingsManager::MaxHealthForHideout(0));
     Open("Rules");
     B(BuildingsManager::HIDEOUT).lvl = 11;  // maximum 65
     Frame();  // the building levels are refreshed

@@ -15,6 +15,15 @@ struct Plain : Behaviour {
 };
 struct Manager : Behaviour {};
 struct Absent : Behaviour {};
+// A lower layer's view of a manager: an interface beside Behaviour, listed after it so the
+// interface does not sit at the start of the object.
+struct Counter {
+    virtual ~Counter() = default;
+    virtual int Count() const = 0;
+};
+struct Counted : Behaviour, Counter {
+    int Count() const override { return 7; }
+};
 
 // Counts its frames; on its first Update it can keep itself, add a newcomer or remove a neighbour.
 struct Walker : Behaviour {
@@ -128,6 +137,16 @@ TEST_F(SceneTest, InstanceRemembersAMissUntilAnObjectJoinsAndAHitUntilItGoes) {
     Frame();
     EXPECT_EQ(Instance<Absent>(), kept);
     EXPECT_EQ(Instance<Manager>(), nullptr);
+}
+
+TEST_F(SceneTest, InstanceFindsAnInterfaceBesideBehaviourUntilItsObjectGoes) {
+    EXPECT_EQ(Instance<Counter>(), nullptr);
+    auto* counted = engine->ActiveScene()->Add<Counted>();
+    Counter* found = Instance<Counter>();
+    ASSERT_EQ(found, static_cast<Counter*>(counted));
+    EXPECT_EQ(Instance<Counter>()->Count(), 7);  // the cached hit is the same view
+    counted->Destroy();
+    EXPECT_EQ(Instance<Counter>(), nullptr);
 }
 
 TEST_F(SceneTest, InstanceFromAnEarlierEngineIsNotReused) {

@@ -1,4 +1,4 @@
-#include "economy/constants.h"
+#include "core/constants.h"
 
 namespace {
 constexpr Constants::BuildTimeTable kBuildTimes{100, 260, 540, 820, 1300, 2000, 3500, 5800, 7260, 10000};
