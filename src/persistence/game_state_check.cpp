@@ -1,6 +1,6 @@
 #include "persistence/game_state_check.h"
 
-#include "economy/constants.h"
+#include "core/constants.h"
 
 #include <cmath>
 #include <cstdint>
