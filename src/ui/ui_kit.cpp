@@ -70,6 +70,7 @@ Image* MakeBar(Widget& parent, const std::string& name, float x, float y, float 
 
 Panel* MakeDialog(Widget& parent, const std::string& name, float w, float h) {
     Panel* back = MakePanel(parent, name, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::backdrop, 0);
+    if (!parent.Parent()) back->Fill();  // on a screen's root: the whole screen, however tall
     back->raycastTarget = true;
     Panel* window = back->Add<Panel>("window");
     window->anchor = window->pivot = {0.5f, 0.5f};

@@ -100,10 +100,14 @@ void SdlBackend::PollEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
+                engine.RequestRedraw();  // resized, uncovered or restored: the picture is stale
                 break;
+            case SDL_TEXTINPUT: engine.Input().typed += ev.text.text; break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
                     engine.Input().backPressed = true;
+                if (ev.key.keysym.sym == SDLK_BACKSPACE) engine.Input().typed += '\b';
+                if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) engine.Input().typed += '\n';
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT) {
@@ -156,7 +160,12 @@ double SdlBackend::WaitForNextFrame() {
     const double target = 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
-    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    // Sleep until the next frame is due, waking early for input (the next frame draws it).
+    if (elapsed < target && SDL_WaitEventTimeout(nullptr, static_cast<int>((target - elapsed) * 1000.0)) == 1) {
+        // Input came: take it soon, but at most 120 frames a second while the mouse moves.
+        double now = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
+        if (now < 1.0 / 120.0) SDL_Delay(static_cast<Uint32>((1.0 / 120.0 - now) * 1000.0));
+    }
     uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastCounter_) / freq;
     lastCounter_ = now;
