@@ -29,7 +29,9 @@ Engine::Engine(Config config)
     overlay_->anchor = overlay_->pivot = {0, 0};
     overlay_->color = {0, 0, 0, 0};
     overlay_->radius = 0;
-    modals_ = std::make_unique<ModalStack>(*overlay_->Add<Widget>("modals"));
+    Widget* modalLayer = overlay_->Add<Widget>("modals");
+    modalLayer->Fill();
+    modals_ = std::make_unique<ModalStack>(*modalLayer);
 }
 
 Engine::~Engine() {
