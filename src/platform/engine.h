@@ -128,6 +128,8 @@ public:
     Insets SafeInsets() const;
     // Frames actually drawn (the others had nothing new to show).
     int64_t DrawnFrames() const { return drawnFrames_; }
+    // Frames in a row with nothing new to draw (the window slows its pace after a while).
+    int64_t IdleFrames() const { return idleFrames_; }
     // Draw the next frame even when nothing seems changed (a new window size, say).
     void RequestRedraw() { redrawRequested_ = true; }
 
@@ -211,6 +213,7 @@ private:
     std::string editingPath_;  // a number field that has the keyboard
     std::unique_ptr<ModalStack> modals_;
     int64_t drawnFrames_ = 0;
+    int64_t idleFrames_ = 0;
     bool redrawRequested_ = true;
     bool paused_ = false;
     bool quit_ = false;

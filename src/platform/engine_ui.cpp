@@ -160,7 +160,11 @@ void Engine::DrawUi() {
     bool scene = LayoutPass::Run(scene_->Root());
     bool over = LayoutPass::Run(*overlay_);
     bool dirty = LayoutPass::TakeRedraw(scene_->Root()) | LayoutPass::TakeRedraw(*overlay_) | scene | over;
-    if (!dirty && !redrawRequested_) return;
+    if (!dirty && !redrawRequested_ && input_.touches.empty()) {
+        ++idleFrames_;
+        return;
+    }
+    idleFrames_ = 0;
     redrawRequested_ = false;
     ++drawnFrames_;
     backend_->Present(scene_->Root(), *overlay_);

@@ -481,49 +481,69 @@ namespace {
 thread_local std::vector<std::vector<Rect>> g_scratch;
 }  // namespace
 
-bool LayoutPass::Visit(Widget& node, Rect rect, Rect clip, size_t depth) {
+namespace {
+Rect Union(Rect a, Rect b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+}  // namespace
+
+bool LayoutPass::Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget& root) {
     node.world = rect;
     node.clip = clip;
     bool changed = false;
-    if (node.visible && !node.animator.flags.empty() && node.animator.GetBool("Focus")) changed = true;  // it pulses
+    bool pulsing = node.visible && !node.animator.flags.empty() && node.animator.GetBool("Focus");
     uint64_t print = node.Fingerprint();
-    if (print != node.drawnPrint_) {
-        node.drawnPrint_ = print;
+    bool self = print != node.drawnPrint_ || pulsing;
+    node.drawnPrint_ = print;
+
+    Rect bounds = node.visible ? rect : Rect{};
+    if (node.visible && !node.children_.empty()) {
+        if (g_scratch.size() <= depth) g_scratch.resize(depth + 1);
+        std::vector<Rect>& rects = g_scratch[depth];
+        Arrange(node, rect, rects);
+        if (auto* scroll = dynamic_cast<ScrollView*>(&node)) {
+            // The content's extent, unscrolled, from the view's corner.
+            Vec2 extent;
+            for (size_t i = 0; i < rects.size(); ++i) {
+                if (!node.children_[i]->visible) continue;
+                extent.x = std::max(extent.x, rects[i].x + scroll->offset.x + rects[i].w - rect.x);
+                extent.y = std::max(extent.y, rects[i].y + scroll->offset.y + rects[i].h - rect.y);
+            }
+            scroll->content_ = extent;
+            Vec2 before = scroll->offset;
+            scroll->ScrollTo(before);  // the content may have shrunk
+            if (before.x != scroll->offset.x || before.y != scroll->offset.y) {
+                Arrange(node, rect, rects);
+                self = true;
+            }
+        }
+        Rect childClip = node.clipChildren ? Intersect(clip, rect) : clip;
+        for (size_t i = 0; i < node.children_.size(); ++i) {
+            // rects may be reallocated by deeper levels; copy the one we need first.
+            Rect r = g_scratch[depth][i];
+            Widget& c = *node.children_[i];
+            if (Visit(c, r, childClip, depth + 1, root)) changed = true;
+            if (c.visible) bounds = Union(bounds, c.bounds_);
+        }
+    }
+    if (self) {
+        // What it covered before and covers now, with room for glows and shadows.
+        Rect area = Union(node.bounds_, bounds);
+        area = {area.x - 16, area.y - 16, area.w + 32, area.h + 32};
+        root.damage_ = root.hasDamage_ ? Union(root.damage_, area) : area;
+        root.hasDamage_ = true;
         changed = true;
     }
-    if (!node.visible || node.children_.empty()) return changed;
-
-    if (g_scratch.size() <= depth) g_scratch.resize(depth + 1);
-    std::vector<Rect>& rects = g_scratch[depth];
-    Arrange(node, rect, rects);
-    if (auto* scroll = dynamic_cast<ScrollView*>(&node)) {
-        // The content's extent, unscrolled, from the view's corner.
-        Vec2 extent;
-        for (size_t i = 0; i < rects.size(); ++i) {
-            if (!node.children_[i]->visible) continue;
-            extent.x = std::max(extent.x, rects[i].x + scroll->offset.x + rects[i].w - rect.x);
-            extent.y = std::max(extent.y, rects[i].y + scroll->offset.y + rects[i].h - rect.y);
-        }
-        scroll->content_ = extent;
-        Vec2 before = scroll->offset;
-        scroll->ScrollTo(before);  // the content may have shrunk
-        if (before.x != scroll->offset.x || before.y != scroll->offset.y) {
-            Arrange(node, rect, rects);
-            changed = true;
-        }
-    }
-    Rect childClip = node.clipChildren ? Intersect(clip, rect) : clip;
-    for (size_t i = 0; i < node.children_.size(); ++i) {
-        // rects may be reallocated by deeper levels; copy the one we need first.
-        Rect r = g_scratch[depth][i];
-        if (Visit(*node.children_[i], r, childClip, depth + 1)) changed = true;
-    }
+    node.bounds_ = bounds;
     return changed;
 }
 
 bool LayoutPass::Run(Widget& root) {
     Rect r{root.pos.x, root.pos.y, root.size.x, root.size.y};
-    bool changed = Visit(root, r, r, 0);
+    bool changed = Visit(root, r, r, 0, root);
     if (changed) root.pendingRedraw_ = true;
     return changed;
 }
@@ -534,6 +554,13 @@ bool LayoutPass::TakeRedraw(Widget& root) {
     return r;
 }
 
+bool LayoutPass::TakeDamage(Widget& root, Rect& area) {
+    bool had = root.hasDamage_;
+    area = root.damage_;
+    root.hasDamage_ = false;
+    root.damage_ = {};
+    return had;
+}
 
 // ---- hit testing ----
 

@@ -188,7 +188,10 @@ private:
     std::vector<std::unique_ptr<Widget>> children_;
     uint64_t revision_ = 0;
     uint64_t drawnPrint_ = 0;  // the fingerprint at the last pass
+    Rect bounds_;              // what the visible subtree covered at the last pass
     bool pendingRedraw_ = true;
+    bool hasDamage_ = false;   // on a root: the part that changed since TakeDamage
+    Rect damage_;
 };
 
 class Panel : public Widget {
@@ -387,13 +390,18 @@ public:
     static bool Run(Widget& root);
     // Whether a pass since the last call saw a change (and forgets it).
     static bool TakeRedraw(Widget& root);
+    // The canvas area the changes since the last call cover, before and after (the
+    // renderer redraws only that); false when nothing changed.
+    static bool TakeDamage(Widget& root, Rect& area);
+    // What a node and its visible descendants covered at the last pass.
+    static Rect Bounds(const Widget& node) { return node.bounds_; }
     // The rectangles of a node's children inside the given rectangle of the node.
     static void Arrange(const Widget& node, Rect rect, std::vector<Rect>& out);
     // A node's size as its parent sees it (containers that fit their content grow).
     static Vec2 Measure(const Widget& node);
 
 private:
-    static bool Visit(Widget& node, Rect rect, Rect clip, size_t depth);
+    static bool Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget& root);
 };
 
 // The topmost visible widget that catches taps under a canvas point, or null.

@@ -156,8 +156,10 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) {
 }
 
 double SdlBackend::WaitForNextFrame() {
-    // Cap at 60 frames a second even without vsync, so an idle phone stays cool.
-    const double target = 1.0 / 60.0;
+    // Cap at 60 frames a second even without vsync, so an idle phone stays cool; after a
+    // sixth of a second with nothing new to draw, 20 (a touch still wakes the next frame at once).
+    const bool idle = Engine::Exists() && Engine::Current().IdleFrames() > 10;
+    const double target = idle ? 1.0 / 20.0 : 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
     // Sleep until the next frame is due, waking early for input (the next frame draws it).

@@ -22,13 +22,6 @@ Color Darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
 WidgetRenderer::WidgetRenderer(SDL_Renderer* renderer, std::string assetsPath)
     : renderer_(renderer), assetsPath_(std::move(assetsPath)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // The fan's triangles never change: centre, point i, point i + 1.
-    const int n = kVerts - 1;
-    for (int i = 1; i <= n; ++i) {
-        fan_[static_cast<size_t>((i - 1) * 3)] = 0;
-        fan_[static_cast<size_t>((i - 1) * 3 + 1)] = i;
-        fan_[static_cast<size_t>((i - 1) * 3 + 2)] = i == n ? 1 : i + 1;
-    }
 }
 
 WidgetRenderer::~WidgetRenderer() {
@@ -37,6 +30,9 @@ WidgetRenderer::~WidgetRenderer() {
             if (v.texture) SDL_DestroyTexture(v.texture);
     for (auto& [k, b] : blocks_)
         if (b.texture) SDL_DestroyTexture(b.texture);
+    for (auto& [k, t] : corners_)
+        if (t) SDL_DestroyTexture(t);
+    if (frameTex_) SDL_DestroyTexture(frameTex_);
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (emojiFont_) TTF_CloseFont(emojiFont_);
@@ -146,31 +142,59 @@ SDL_FRect WidgetRenderer::ToPixels(const Rect& r) const {
     return SDL_FRect{offsetX_ + r.x * scale_, offsetY_ + r.y * scale_, r.w * scale_, r.h * scale_};
 }
 
-void WidgetRenderer::SetClip(const Rect& c) {
+void WidgetRenderer::SetClip(const Rect& nodeClip) {
+    Rect c = Intersect(nodeClip, damage_);
     if (c.x == currentClip_.x && c.y == currentClip_.y && c.w == currentClip_.w && c.h == currentClip_.h) return;
     currentClip_ = c;
     SDL_FRect f = ToPixels(c);
     SDL_Rect px{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
                 static_cast<int>(std::ceil(f.x + f.w) - std::floor(f.x)),
                 static_cast<int>(std::ceil(f.y + f.h) - std::floor(f.y))};
+    if (px.w <= 0 || px.h <= 0) px = {0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, &px);
 }
 
-void WidgetRenderer::Draw(Widget& sceneRoot, Widget& overlay, int pw, int ph) {
+void WidgetRenderer::Draw(Widget& sceneRoot, Widget& overlay, int pw, int ph, bool everything) {
     ++frame_;
     stats_ = {};
     LayoutPass::Run(sceneRoot);
     LayoutPass::Run(overlay);
-    scale_ = std::min(pw / sceneRoot.size.x, ph / sceneRoot.size.y);
+    Rect a, b;
+    bool da = LayoutPass::TakeDamage(sceneRoot, a), db = LayoutPass::TakeDamage(overlay, b);
+    float newScale = std::min(pw / sceneRoot.size.x, ph / sceneRoot.size.y);
+    bool fresh = everything || !frameTex_ || frameW_ != pw || frameH_ != ph || newScale != scale_;
+    if (!frameTex_ || frameW_ != pw || frameH_ != ph) {
+        if (frameTex_) SDL_DestroyTexture(frameTex_);
+        frameTex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+        if (frameTex_) SDL_SetTextureBlendMode(frameTex_, SDL_BLENDMODE_NONE);
+        frameW_ = pw;
+        frameH_ = ph;
+    }
+    scale_ = newScale;
     offsetX_ = (pw - sceneRoot.size.x * scale_) / 2;
     offsetY_ = (ph - sceneRoot.size.y * scale_) / 2;
+    Rect screen{-offsetX_ / scale_, -offsetY_ / scale_, pw / scale_, ph / scale_};
+    if (fresh) damage_ = screen;
+    else if (da && db) damage_ = Intersect(screen, Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x + a.w, b.x + b.w) - std::min(a.x, b.x), std::max(a.y + a.h, b.y + b.h) - std::min(a.y, b.y)});
+    else if (da || db) damage_ = Intersect(screen, da ? a : b);
+    else damage_ = Rect{};
+    stats_.redrawnShare = screen.w > 0 ? damage_.w * damage_.h / (screen.w * screen.h) : 0;
+
+    if (frameTex_) SDL_SetRenderTarget(renderer_, frameTex_);
+    if (damage_.w > 0 && damage_.h > 0) {
+        currentClip_ = Rect{-1, -1, -1, -1};
+        SetClip(screen);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 10, 11, 15, 255);
+        SDL_RenderFillRect(renderer_, nullptr);  // the clip keeps it to the damaged part
+        DrawNode(sceneRoot, 1);
+        DrawNode(overlay, 1);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    currentClip_ = Rect{-1, -1, -1, -1};
-    SDL_SetRenderDrawColor(renderer_, 10, 11, 15, 255);
-    SDL_RenderClear(renderer_);
-    DrawNode(sceneRoot, 1);
-    DrawNode(overlay, 1);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frameTex_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTex_, nullptr, nullptr);
+    }
     if (frame_ % 300 == 0) EvictOld();
 }
 
@@ -179,8 +203,11 @@ void WidgetRenderer::DrawNode(Widget& w, float parentOpacity) {
     float opacity = parentOpacity * w.opacity;
     if (opacity <= 0.003f) return;
     if (w.clip.w <= 0 || w.clip.h <= 0) return;  // clipped away entirely
-    Rect seen = Intersect(w.clip, w.world);
-    if (seen.w <= 0 && seen.h <= 0 && w.Children().empty()) return;
+    // Nothing of it in the part being repainted: skip the whole subtree.
+    Rect reach = LayoutPass::Bounds(w);
+    reach = {reach.x - 16, reach.y - 16, reach.w + 32, reach.h + 32};
+    Rect touched = Intersect(reach, damage_);
+    if (touched.w <= 0 || touched.h <= 0) return;
     SetClip(w.clip);
     DrawSelf(w, ToPixels(w.world), opacity);
     // A disabled button's caption and picture fade with it.
@@ -189,27 +216,62 @@ void WidgetRenderer::DrawNode(Widget& w, float parentOpacity) {
     for (auto& c : w.Children()) DrawNode(*c, childOpacity);
 }
 
+SDL_Texture* WidgetRenderer::CornerTexture(int radius) {
+    auto it = corners_.find(radius);
+    if (it != corners_.end()) return it->second;
+    // A white disc with a soft edge; its quarters are the corners of rounded rectangles.
+    int d = radius * 2;
+    SDL_Texture* tex = nullptr;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        auto* px = static_cast<Uint32*>(s->pixels);
+        for (int y = 0; y < d; ++y)
+            for (int x = 0; x < d; ++x) {
+                float dx = static_cast<float>(x) + 0.5f - static_cast<float>(radius);
+                float dy = static_cast<float>(y) + 0.5f - static_cast<float>(radius);
+                float cover = std::clamp(static_cast<float>(radius) - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+                px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(cover * 255.f + 0.5f));
+            }
+        tex = SDL_CreateTextureFromSurface(renderer_, s);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(s);
+    }
+    corners_[radius] = tex;
+    return tex;
+}
+
 void WidgetRenderer::FillRounded(SDL_FRect r, float radius, Color c, float opacity) {
     SDL_Color col = ToSdl(c, opacity);
     if (col.a == 0 || r.w <= 0 || r.h <= 0) return;
-    float rad = std::min({radius * scale_, r.w / 2, r.h / 2});
+    // Whole pixels, so the pieces meet without seams or double-blended lines.
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    int rad = static_cast<int>(std::lround(std::min({radius * scale_, static_cast<float>(w) / 2, static_cast<float>(h) / 2})));
     ++stats_.geometry;
-    if (rad < 1) {
-        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    // Opaque fills need no blending (the software renderer blends every pixel otherwise).
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Texture* corner = rad >= 2 ? CornerTexture(std::min(rad, 256)) : nullptr;
+    if (!corner) {
+        SDL_Rect all{x0, y0, w, h};
+        SDL_RenderFillRect(renderer_, &all);
         return;
     }
-    // A fan of triangles from the centre around the rounded outline.
-    verts_[0] = {{r.x + r.w / 2, r.y + r.h / 2}, col, {0, 0}};
-    const float cx[4] = {r.x + r.w - rad, r.x + rad, r.x + rad, r.x + r.w - rad};
-    const float cy[4] = {r.y + rad, r.y + rad, r.y + r.h - rad, r.y + r.h - rad};
-    size_t v = 1;
-    for (int corner = 0; corner < 4; ++corner)
-        for (int k = 0; k <= kPerCorner; ++k) {
-            float a = static_cast<float>(M_PI) / 2 * (static_cast<float>(corner) + static_cast<float>(k) / kPerCorner);
-            verts_[v++] = {{cx[corner] + rad * std::cos(a), cy[corner] - rad * std::sin(a)}, col, {0, 0}};
-        }
-    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), kVerts, fan_.data(), static_cast<int>(fan_.size()));
+    // A cross of three rectangles and four quarter discs: cheap for every renderer,
+    // the software one included, and no allocation.
+    SDL_Rect bands[3] = {{x0 + rad, y0, w - 2 * rad, h}, {x0, y0 + rad, rad, h - 2 * rad}, {x1 - rad, y0 + rad, rad, h - 2 * rad}};
+    int n = 0;
+    SDL_Rect valid[3];
+    for (const SDL_Rect& b : bands)
+        if (b.w > 0 && b.h > 0) valid[n++] = b;
+    if (n) SDL_RenderFillRects(renderer_, valid, n);
+    int cr = std::min(rad, 256);
+    SDL_SetTextureColorMod(corner, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(corner, col.a);
+    const SDL_Rect src[4] = {{0, 0, cr, cr}, {cr, 0, cr, cr}, {0, cr, cr, cr}, {cr, cr, cr, cr}};
+    const SDL_Rect dst[4] = {{x0, y0, rad, rad}, {x1 - rad, y0, rad, rad}, {x0, y1 - rad, rad, rad}, {x1 - rad, y1 - rad, rad, rad}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, corner, &src[i], &dst[i]);
 }
 
 WidgetRenderer::TextBlock* WidgetRenderer::Block(const Widget* key, const Text& t, int boxW, int boxH) {

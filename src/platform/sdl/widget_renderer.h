@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <array>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -25,13 +24,15 @@ public:
     WidgetRenderer(const WidgetRenderer&) = delete;
     WidgetRenderer& operator=(const WidgetRenderer&) = delete;
 
-    // Runs the layout pass on both trees, then draws them.
-    void Draw(Widget& sceneRoot, Widget& overlay, int pixelWidth, int pixelHeight);
+    // Runs the layout pass on both trees, then draws them: only the part that changed
+    // since the last drawing, unless `everything` (a screenshot) or the size changed.
+    void Draw(Widget& sceneRoot, Widget& overlay, int pixelWidth, int pixelHeight, bool everything = false);
     float Width(const std::string& run, int pixelSize, bool bold) override;
 
     // What the last frame cost, for benchmarks and the idle check.
     struct Stats {
         int geometry = 0, copies = 0, textLayouts = 0;
+        float redrawnShare = 0;  // of the screen's pixels
     };
     const Stats& LastFrame() const { return stats_; }
 
@@ -62,6 +63,7 @@ private:
     void DrawNode(Widget& w, float parentOpacity);
     void DrawSelf(Widget& w, SDL_FRect r, float opacity);
     void FillRounded(SDL_FRect r, float radius, Color c, float opacity);
+    SDL_Texture* CornerTexture(int radiusPx);
     void DrawTextBox(const Widget* key, const Text& style, SDL_FRect r, float opacity);
     void DrawSprite(const std::string& sprite, SDL_FRect r, Color tint, float opacity, bool preserveAspect,
                     float fillAmount, Image::Fill fill);
@@ -82,6 +84,9 @@ private:
     float offsetX_ = 0, offsetY_ = 0;
     int64_t frame_ = 0;
     Rect currentClip_{-1, -1, -1, -1};
+    Rect damage_;             // canvas units: what this drawing repaints
+    SDL_Texture* frameTex_ = nullptr;  // the last picture, kept so a change repaints only its part
+    int frameW_ = 0, frameH_ = 0;
     Stats stats_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     TTF_Font* emojiFont_ = nullptr;
@@ -89,11 +94,7 @@ private:
     std::map<std::string, Cached> emojiCache_;
     std::map<std::string, Cached> fileCache_;
     std::unordered_map<const Widget*, TextBlock> blocks_;
-    // Room for one rounded rectangle: a centre and eight points per corner, as a fan.
-    static constexpr int kPerCorner = 8;
-    static constexpr int kVerts = 1 + 4 * (kPerCorner + 1);
-    std::array<SDL_Vertex, kVerts> verts_{};
-    std::array<int, (kVerts - 1) * 3> fan_{};
+    std::map<int, SDL_Texture*> corners_;  // soft-edged discs by radius in pixels
 };
 
 }  // namespace engine
