@@ -311,17 +311,18 @@ Rect Shrink(Rect r, Insets in) {
 }
 
 // The anchored (or pinned) placement of one child inside its parent's rectangle.
+// A pinned axis ignores pos: the margin says where it sits.
 Rect Anchored(Rect pr, const Widget& c, Vec2 size) {
     Rect r;
     if ((c.pins & kHorizontal) == kHorizontal) {
         r.x = pr.x + c.margin.left;
         r.w = std::max(0.f, pr.w - c.margin.left - c.margin.right);
     } else if (c.pins & kLeft) {
-        r.x = pr.x + c.margin.left + c.pos.x;
+        r.x = pr.x + c.margin.left;
         r.w = size.x;
     } else if (c.pins & kRight) {
         r.w = size.x;
-        r.x = pr.x + pr.w - c.margin.right - size.x + c.pos.x;
+        r.x = pr.x + pr.w - c.margin.right - size.x;
     } else {
         r.w = size.x;
         r.x = pr.x + pr.w * c.anchor.x + c.pos.x - size.x * c.pivot.x;
@@ -330,11 +331,11 @@ Rect Anchored(Rect pr, const Widget& c, Vec2 size) {
         r.y = pr.y + c.margin.top;
         r.h = std::max(0.f, pr.h - c.margin.top - c.margin.bottom);
     } else if (c.pins & kTop) {
-        r.y = pr.y + c.margin.top + c.pos.y;
+        r.y = pr.y + c.margin.top;
         r.h = size.y;
     } else if (c.pins & kBottom) {
         r.h = size.y;
-        r.y = pr.y + pr.h - c.margin.bottom - size.y + c.pos.y;
+        r.y = pr.y + pr.h - c.margin.bottom - size.y;
     } else {
         r.h = size.y;
         r.y = pr.y + pr.h * c.anchor.y + c.pos.y - size.y * c.pivot.y;

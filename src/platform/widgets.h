@@ -107,7 +107,7 @@ public:
 
     // ---- layout (opt-in) ----
     LayoutSpec layout;          // how this node places its children
-    unsigned pins = kNoEdge;    // edges of the parent this node keeps `margin` from
+    unsigned pins = kNoEdge;    // edges of the parent this node keeps `margin` from (pos is then ignored on that axis)
     Insets margin;
     float grow = 0;             // inside a row or column: share of the room left over
     bool ignoreLayout = false;  // inside a container: placed the anchored way all the same
