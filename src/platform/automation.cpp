@@ -68,6 +68,12 @@ nlohmann::ordered_json ScriptRunner::RunLine(const std::string& line) {
         }
         return {{"cmd", cmd}, {"ok", true}, {"seconds", s}, {"screen", engine_.ActiveSceneName()}};
     }
+    if (cmd == "back") {
+        // The back key (Escape): closes the top dialog, or whatever the screen does with it.
+        engine_.Input().backPressed = true;
+        engine_.RunFrame(1.0 / 60.0);
+        return {{"cmd", cmd}, {"ok", true}, {"dialogs", engine_.Modals().Count()}, {"screen", engine_.ActiveSceneName()}};
+    }
     if (cmd == "tap") return Tap(arg);
     if (cmd == "background" || cmd == "foreground") {
         engine_.SetPaused(cmd == "background");
