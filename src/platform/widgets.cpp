@@ -254,8 +254,6 @@ void ScrollView::ScrollTo(Vec2 o) {
 void ScrollView::BeginDrag() {
     dragging = true;
     velocity = {};
-    lastDelta_ = {};
-    lastDt_ = 0;
 }
 
 void ScrollView::DragBy(Vec2 delta, double dt) {
@@ -266,8 +264,6 @@ void ScrollView::DragBy(Vec2 delta, double dt) {
         float inv = static_cast<float>(1.0 / dt);
         velocity = {(offset.x - before.x) * inv, (offset.y - before.y) * inv};
     }
-    lastDelta_ = delta;
-    lastDt_ = dt;
 }
 
 void ScrollView::EndDrag() { dragging = false; }

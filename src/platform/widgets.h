@@ -375,8 +375,6 @@ public:
 private:
     friend class LayoutPass;
     Vec2 content_;
-    Vec2 lastDelta_;
-    double lastDt_ = 0;
 };
 
 // The layout pass: one walk per drawn frame that measures containers that fit their
