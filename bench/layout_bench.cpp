@@ -1,5 +1,5 @@
 // The interface's cost on the colony screen: the layout pass alone, a full drawing with
-// the software renderer, and how many frames an idle colony actually draws.
+// the software renderer (as a screenshot or a new screen does), and what an idle colony draws.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -43,6 +43,7 @@ public:
     void Present(Widget& root, Widget& overlay) override {
         widgets_->Draw(root, overlay, w_, h_);
         ++draws;
+        repainted += widgets_->LastFrame().redrawnShare;
     }
     bool SaveScreenshot(const std::string&, std::string&) override { return false; }
     AudioOut& Audio() override { return audio_; }
@@ -50,6 +51,7 @@ public:
     double WaitForNextFrame() override { return 1.0 / 60.0; }
     WidgetRenderer& Renderer() { return *widgets_; }
     int draws = 0;
+    double repainted = 0;  // screens' worth of pixels repainted
 
 private:
     int w_, h_;
@@ -99,7 +101,7 @@ void BM_ColonyFullDrawSoftware(benchmark::State& state) {
     MemoryWindow window(540, 960, engine.Files().AssetsPath());
     engine.SetBackend(&window);
     OpenColony(engine);
-    for (auto _ : state) window.Renderer().Draw(engine.ActiveScene()->Root(), engine.Overlay(), 540, 960);
+    for (auto _ : state) window.Renderer().Draw(engine.ActiveScene()->Root(), engine.Overlay(), 540, 960, true);
     const auto& s = window.Renderer().LastFrame();
     state.counters["geometry"] = s.geometry;
     state.counters["copies"] = s.copies;
@@ -108,8 +110,8 @@ void BM_ColonyFullDrawSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_ColonyFullDrawSoftware)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Ten seconds of an idle colony at 60 frames a second: how many were drawn, and the
-// frame's cost with its layout pass and the drawings it needed.
+// Ten seconds of an idle colony at 60 frames a second: how many were drawn, what share
+// of the screen each repainted, and the cost with its layout passes and drawings.
 void BM_ColonyIdleTenSeconds(benchmark::State& state) {
     Log::SetQuiet(true);
     Sdl sdl;
@@ -119,12 +121,14 @@ void BM_ColonyIdleTenSeconds(benchmark::State& state) {
     OpenColony(engine);
     engine.Advance(2.0);
     int draws = 0;
+    window.repainted = 0;
     for (auto _ : state) {
         int before = window.draws;
         for (int i = 0; i < 600; ++i) engine.RunFrame(1.0 / 60.0);
         draws += window.draws - before;
     }
     state.counters["drawn_per_second"] = static_cast<double>(draws) / 10.0 / static_cast<double>(state.iterations());
+    state.counters["share_repainted"] = draws > 0 ? window.repainted / draws : 0;
     engine.SetBackend(nullptr);
 }
 BENCHMARK(BM_ColonyIdleTenSeconds)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
