@@ -12,6 +12,7 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE   save a PNG of the first screen and quit\n"
            "  --seed N            seed of the random source\n"
            "  --measure-startup   print the milliseconds to the first frame drawn and quit\n"
+           "  --size WxH          window or headless picture size in pixels (default 540x960)\n"
            "  --clock-offset S    headless: start the virtual wall clock S seconds later (time away between runs)\n"
            "  --battle-sandbox    open a practice battle (see --wave, --wall)\n"
            "  --wave N            the wave of the practice battle\n"
@@ -57,6 +58,23 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             seed = n;
+        } else if (arg == "--size") {
+            std::string text;
+            if (!value(text)) return false;
+            size_t x = text.find('x');
+            int w = 0, h = 0;
+            bool ok = x != std::string::npos;
+            if (ok) {
+                auto [p1, e1] = std::from_chars(text.data(), text.data() + x, w);
+                auto [p2, e2] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+                ok = e1 == std::errc() && p1 == text.data() + x && e2 == std::errc() && p2 == text.data() + text.size();
+            }
+            if (!ok || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT in pixels (64 to 8192), not \"" + text + "\"";
+                return false;
+            }
+            width = w;
+            height = h;
         } else if (arg == "--clock-offset") {
             std::string text;
             if (!value(text)) return false;

@@ -12,6 +12,7 @@ struct CommandLine {
     std::string script;       // a file of automation commands ("-" for standard input)
     std::string screenshot;   // write a picture of the first screen and stop
     std::optional<uint64_t> seed;
+    int width = 540, height = 960;  // the window's (or headless picture's) pixels
     double clockOffset = 0;   // headless: the virtual wall clock starts this many seconds later
     bool help = false;
     bool measureStartup = false;  // report the time to the first frame drawn, then stop

@@ -106,10 +106,10 @@ int RunGame(int argc, char** argv) {
         if (cl.headless) {
             engine.GetDevice().openUrlsForReal = false;
             if (auto* clock = dynamic_cast<VirtualWallClock*>(&engine.Clock())) clock->Advance(cl.clockOffset);
-            backend = std::make_unique<HeadlessBackend>(540, 960, config.assetsPath);
+            backend = std::make_unique<HeadlessBackend>(cl.width, cl.height, config.assetsPath);
         } else {
             engine.SetWallClock(std::make_unique<SystemWallClock>());
-            auto window = std::make_unique<SdlBackend>(540, 960, config.assetsPath);
+            auto window = std::make_unique<SdlBackend>(cl.width, cl.height, config.assetsPath);
             if (!window->Ok()) {
                 std::cerr << "colony: " << window->Error() << "\n"
                           << "Without a display, try: colony --headless --screenshot title.png\n";

@@ -344,6 +344,7 @@ void Build(Scene& s) {
     // The main tabs.
     auto* tabs = s.Add<MainTabs>();
     Panel* tabBar = MakePanel(root, "tabs", 20, 1720, 1040, 180, Palette::panel);
+    tabBar->Pin(engine::kHorizontal | engine::kBottom, {20, 0, 20, 20});  // stays at the bottom of a tall screen
     Button* colonyTab = KeyButton(texts, *tabBar, "colonyTab", "tab_colony", 20, 20, 490, 140, Palette::accent, "emoji:🏘️");
     Button* worksTab = KeyButton(texts, *tabBar, "worksTab", "tab_works", 530, 20, 490, 140, Palette::panelLight, "emoji:⛏️");
     tabs->tabs = {{colonyView, colonyTab}, {worksView, worksTab}};

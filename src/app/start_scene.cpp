@@ -15,8 +15,26 @@ using namespace UiKit;
 
 namespace {
 
+// The back key on the title: a question first, then quitting (elsewhere it closes dialogs).
+void AskToQuit() {
+    ModalStack& modals = E().Modals();
+    if (modals.Count() > 0) return;
+    const Theme& th = Theme::Current();
+    Panel* back = OpenModal(modals, "quitDialog", 760, 420);
+    Panel* window = DialogWindow(back);
+    MakeLabel(*window, "question", Loc("quit_question"), th.font.title, 160)->bold = true;
+    Widget* row = MakeRow(*window, "buttons", th.space.m);
+    row->size = {0, th.height.normal};
+    row->layout.align = Align::Stretch;
+    Button* yes = MakeActionButton(*row, "yes", Loc("yes"), th.colour.bad);
+    Button* no = MakeActionButton(*row, "no", Loc("no"), th.colour.panelLight);
+    yes->grow = no->grow = 1;
+    yes->onClick.AddListener([] { E().Quit(); });
+    no->onClick.AddListener([back] { E().Modals().Close(back); });
+}
 
 void Build(Scene& s) {
+    E().Modals().onBackWithoutDialog = AskToQuit;
     s.Add<LocalizationManager>();
     s.Add<SoundFactory>();
     Panel& root = s.Root();

@@ -57,6 +57,24 @@ nlohmann::ordered_json ScriptRunner::RunLine(const std::string& line) {
         engine_.Advance(s);
         return {{"cmd", cmd}, {"ok", true}, {"seconds", s}, {"screen", engine_.ActiveSceneName()}};
     }
+    if (cmd == "idle") {
+        // Real frames paced by the backend, as a window runs when nobody touches it.
+        double s = 0;
+        if (!ParseSeconds(arg, s)) return Fail(cmd, "idle takes seconds, not \"" + arg + "\"");
+        Backend* backend = engine_.GetBackend();
+        for (double left = s; left > 0 && !engine_.QuitRequested();) {
+            double dt = backend ? backend->WaitForNextFrame() : 1.0 / 60.0;
+            engine_.RunFrame(dt);
+            left -= dt;
+        }
+        return {{"cmd", cmd}, {"ok", true}, {"seconds", s}, {"screen", engine_.ActiveSceneName()}};
+    }
+    if (cmd == "back") {
+        // The back key (Escape): closes the top dialog, or whatever the screen does with it.
+        engine_.Input().backPressed = true;
+        engine_.RunFrame(1.0 / 60.0);
+        return {{"cmd", cmd}, {"ok", true}, {"dialogs", engine_.Modals().Count()}, {"screen", engine_.ActiveSceneName()}};
+    }
     if (cmd == "tap") return Tap(arg);
     if (cmd == "background" || cmd == "foreground") {
         engine_.SetPaused(cmd == "background");

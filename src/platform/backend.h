@@ -7,6 +7,7 @@ namespace engine {
 
 class Engine;
 class AudioOut;
+class TextMeasure;
 
 // What draws, plays and listens: a window (SDL) or nothing but memory (headless).
 class Backend {
@@ -20,6 +21,12 @@ public:
     virtual AudioOut& Audio() = 0;
     // Window size in pixels.
     virtual Vec2 ScreenSize() const = 0;
+    // The screen's edges the system keeps (notch, rounded corners), pixels.
+    virtual Insets SafeAreaPixels() const { return {}; }
+    // False when nothing is drawn frame by frame (headless draws for screenshots only).
+    virtual bool DrawsFrames() const { return true; }
+    // The renderer's text measure (the layout check uses it); null without fonts.
+    virtual TextMeasure* Measure() { return nullptr; }
     // Waits out the rest of the frame (frame limiter); returns the real seconds since the last call.
     virtual double WaitForNextFrame() = 0;
 };

@@ -32,6 +32,9 @@ Engine::Engine(Config config)
     overlay_->anchor = overlay_->pivot = {0, 0};
     overlay_->color = {0, 0, 0, 0};
     overlay_->radius = 0;
+    Widget* modalLayer = overlay_->Add<Widget>("modals");
+    modalLayer->Fill();
+    modals_ = std::make_unique<ModalStack>(*modalLayer);
 }
 
 Engine::~Engine() {
@@ -125,8 +128,8 @@ void Engine::RunFrame(double realDt) {
     ApplyDestroys();
     ApplySceneChange();
 
-    // 7. drawing
-    if (backend_ && scene_) backend_->Present(scene_->Root(), *overlay_);
+    // 7. drawing, when something drawn changed
+    DrawUi();
 }
 
 void Engine::Advance(double seconds, double step) {
@@ -199,6 +202,7 @@ bool Engine::SwitchScene(const std::string& name) {
     }
     ForgetInstances();
     pressedPath_.clear();
+    modals_->Clear();
     scene_.reset();
     scene_ = std::make_unique<Scene>(name);
     Log::Info("Engine: screen \"" + name + "\" loaded");
@@ -274,12 +278,6 @@ Behaviour* Engine::FindObjectByTypeName(const std::string& typeName) {
 
 void Engine::PushTouch(Touch touch) { pendingTouches_.push_back(touch); }
 
-Widget* Engine::HitTestAt(Vec2 p) {
-    if (Widget* w = HitTest(*overlay_, p)) return w;
-    if (scene_) return HitTest(scene_->Root(), p);
-    return nullptr;
-}
-
 bool Engine::IsPointerOverUI() {
     Widget* w = HitTestAt(input_.pointer);
     return w && w != (scene_ ? &scene_->Root() : nullptr);
@@ -294,43 +292,6 @@ Widget* Engine::FindWidget(const std::string& path) {
     else if (scene_ && head == scene_->Name()) root = &scene_->Root();
     if (!root) return nullptr;
     return rest.empty() ? root : root->Find(rest);
-}
-
-void Engine::DispatchTouches() {
-    input_.touches = std::move(pendingTouches_);
-    pendingTouches_.clear();
-    for (const Touch& t : input_.touches) {
-        input_.pointer = t.position;
-        if (t.phase == TouchPhase::Began) {
-            input_.pointerDown = true;
-            Widget* hit = HitTestAt(t.position);
-            pressedPath_ = hit ? hit->Path() : "";
-        }
-        Widget* pressed = pressedPath_.empty() ? nullptr : FindWidget(pressedPath_);
-        if (auto* slider = dynamic_cast<Slider*>(pressed); slider && slider->interactable &&
-                                                            t.phase != TouchPhase::Canceled) {
-            Rect r = slider->WorldRect();
-            float share = r.w > 0 ? (t.position.x - r.x) / r.w : 0;
-            slider->SetValue(slider->minValue + std::clamp(share, 0.f, 1.f) * (slider->maxValue - slider->minValue));
-        }
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            input_.pointerDown = false;
-            Widget* hit = HitTestAt(t.position);
-            if (t.phase == TouchPhase::Ended && pressed && hit == pressed && pressed->VisibleInTree())
-                if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
-            pressedPath_.clear();
-        }
-    }
-}
-
-Vec2 Engine::ScreenSize() const { return backend_ ? backend_->ScreenSize() : Vec2{540, 960}; }
-
-Vec2 Engine::ScreenToCanvas(Vec2 px) const {
-    Vec2 screen = ScreenSize();
-    float scale = std::min(screen.x / Scene::kCanvasWidth, screen.y / Scene::kCanvasHeight);
-    float ox = (screen.x - Scene::kCanvasWidth * scale) / 2;
-    float oy = (screen.y - Scene::kCanvasHeight * scale) / 2;
-    return {(px.x - ox) / scale, (px.y - oy) / scale};
 }
 
 // ---- application ----

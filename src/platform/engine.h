@@ -11,6 +11,7 @@
 #include "platform/behaviour.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/modal_stack.h"
 #include "platform/random.h"
 #include "platform/routine_scheduler.h"
 #include "platform/scene.h"
@@ -122,11 +123,23 @@ public:
     bool IsPointerOverUI();
     Widget* HitTestAt(Vec2 canvasPoint);
     Panel& Overlay() { return *overlay_; }
+    // Dialogs above the screen (cleared when the screen changes).
+    ModalStack& Modals() { return *modals_; }
     // Finds a widget by "Screen/a/b" (the active screen) or "Overlay/a/b".
     Widget* FindWidget(const std::string& path);
     // Window pixels <-> canvas units (the canvas is fitted to the window and centred).
     Vec2 ScreenToCanvas(Vec2 pixels) const;
     Vec2 ScreenSize() const;
+    // The canvas: 1080 units wide, as tall as the screen's shape allows (16:9 to 21:9).
+    Vec2 CanvasSize() const;
+    // The margins the system keeps for itself (notch, rounded corners), canvas units.
+    Insets SafeInsets() const;
+    // Frames actually drawn (the others had nothing new to show).
+    int64_t DrawnFrames() const { return drawnFrames_; }
+    // Frames in a row with nothing new to draw (the window slows its pace after a while).
+    int64_t IdleFrames() const { return idleFrames_; }
+    // Draw the next frame even when nothing seems changed (a new window size, say).
+    void RequestRedraw() { redrawRequested_ = true; }
 
     // ---- device, storage, clocks, services ----
     Random& Rand() { return random_; }  // the rules' stream: only rules draw from it
@@ -197,6 +210,7 @@ private:
     void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, int64_t applyAtFrame);
     void ForgetInstances() { hitStamp_ = missStamp_ = NextStamp(); }
     void DispatchTouches();
+    void DrawUi();
     void ApplyDestroys();
     void ApplySceneChange();
     bool SwitchScene(const std::string& name);
@@ -233,8 +247,17 @@ private:
     std::optional<PendingLoad> pendingLoad_;  // only the last request counts
 
     std::vector<Touch> pendingTouches_;
-    Widget* pressed_ = nullptr;
     std::string pressedPath_;
+    // A drag: the scroll view around the pressed widget, taken over once the finger moves far enough.
+    std::string scrollPath_;
+    bool scrollCaptured_ = false;
+    Vec2 pressStart_, lastTouch_;
+    std::string flingPath_;    // a scroll view still moving after a flick
+    std::string editingPath_;  // a number field that has the keyboard
+    std::unique_ptr<ModalStack> modals_;
+    int64_t drawnFrames_ = 0;
+    int64_t idleFrames_ = 0;
+    bool redrawRequested_ = true;
     bool paused_ = false;
     bool quit_ = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/widgets.h"
@@ -19,6 +20,7 @@ struct InputState {
     bool backPressed = false;       // the back key (escape on a desktop)
     Vec2 pointer;                   // last pointer position, canvas units
     bool pointerDown = false;
+    std::string typed;              // keys typed this frame: text, '\b' for backspace, '\n' for enter
 };
 
 }  // namespace engine

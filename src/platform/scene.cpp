@@ -7,7 +7,8 @@
 namespace engine {
 
 Scene::Scene(std::string name) : name_(std::move(name)), root_(std::make_unique<Panel>(name_)) {
-    root_->size = {kCanvasWidth, kCanvasHeight};
+    // The canvas follows the screen's shape; the builder may read it.
+    root_->size = Engine::Exists() ? Engine::Current().CanvasSize() : Vec2{kCanvasWidth, kCanvasHeight};
     root_->anchor = root_->pivot = {0, 0};
     root_->color = Color::Rgb(22, 24, 31);
     root_->radius = 0;

@@ -12,8 +12,10 @@ namespace engine {
 // One screen: its objects in creation order and its widget tree.
 class Scene {
 public:
+    // The canvas is 1080 units wide; its height follows the screen from 1920 (16:9)
+    // to 2520 (21:9): Engine::CanvasSize() gives it, Root().size holds it.
     static constexpr float kCanvasWidth = 1080;
-    static constexpr float kCanvasHeight = 1920;
+    static constexpr float kCanvasHeight = 1920;  // the shortest canvas, which screens are designed for
 
     explicit Scene(std::string name);
     ~Scene();

@@ -2,26 +2,42 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace engine {
+
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// ---- tree ----
 
 void Widget::RemoveChild(Widget* child) {
     children_.erase(std::remove_if(children_.begin(), children_.end(),
                                    [child](const std::unique_ptr<Widget>& c) { return c.get() == child; }),
                     children_.end());
+    ++revision_;
 }
 
-void Widget::ClearChildren() { children_.clear(); }
+void Widget::ClearChildren() {
+    children_.clear();
+    ++revision_;
+}
 
 void Widget::BringToFront() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [this](const std::unique_ptr<Widget>& c) { return c.get() == this; });
-    if (it == siblings.end()) return;
+    if (it == siblings.end() || it + 1 == siblings.end()) return;
     std::unique_ptr<Widget> self = std::move(*it);
     siblings.erase(it);
     siblings.push_back(std::move(self));
+    ++parent_->revision_;
 }
 
 Widget* Widget::Find(const std::string& path) const {
@@ -29,7 +45,7 @@ Widget* Widget::Find(const std::string& path) const {
     size_t start = 0;
     while (node && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
         if (part.empty()) break;
         const Widget* next = nullptr;
         for (const auto& c : node->children_)
@@ -51,11 +67,15 @@ std::string Widget::Path() const {
 }
 
 Rect Widget::WorldRect() const {
-    Rect parentRect = parent_ ? parent_->WorldRect() : Rect{0, 0, size.x, size.y};
     if (!parent_) return Rect{pos.x, pos.y, size.x, size.y};
-    float ax = parentRect.x + parentRect.w * anchor.x + pos.x;
-    float ay = parentRect.y + parentRect.h * anchor.y + pos.y;
-    return Rect{ax - size.x * pivot.x, ay - size.y * pivot.y, size.x, size.y};
+    Rect parentRect = parent_->WorldRect();
+    // A node's place may depend on its siblings (rows, columns): arrange them all.
+    std::vector<Rect> rects;
+    LayoutPass::Arrange(*parent_, parentRect, rects);
+    const auto& siblings = parent_->children_;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return rects[i];
+    return Rect{};
 }
 
 bool Widget::VisibleInTree() const {
@@ -70,9 +90,100 @@ float Widget::OpacityInTree() const {
     return o;
 }
 
+// ---- fingerprints: what each kind draws ----
+
+namespace {
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    Hasher& Add(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return *this;
+    }
+    Hasher& F(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return Add(bits);
+    }
+    Hasher& C(Color c) { return F(c.r).F(c.g).F(c.b).F(c.a); }
+    Hasher& R(Rect r) { return F(r.x).F(r.y).F(r.w).F(r.h); }
+    Hasher& S(const std::string& s) { return Add(std::hash<std::string_view>{}(s)); }
+};
+}  // namespace
+
+uint64_t Widget::Fingerprint() const {
+    Hasher h;
+    h.Add(visible).F(opacity).R(world).R(clip).Add(revision_);
+    if (!animator.flags.empty()) h.Add(animator.GetBool("Focus"));
+    return h.h;
+}
+
+uint64_t Panel::Fingerprint() const { return Hasher{Widget::Fingerprint()}.C(color).C(border).F(radius).h; }
+
+uint64_t Text::Fingerprint() const {
+    return Hasher{Widget::Fingerprint()}.S(text).F(fontSize).C(color).Add(static_cast<uint64_t>(align)).Add(bold).Add(wrap).h;
+}
+
+uint64_t Image::Fingerprint() const {
+    return Hasher{Widget::Fingerprint()}
+        .S(sprite)
+        .C(color)
+        .Add(static_cast<uint64_t>(fill))
+        .F(fillAmount)
+        .Add(preserveAspect)
+        .F(radius)
+        .h;
+}
+
+uint64_t Button::Fingerprint() const {
+    return Hasher{Widget::Fingerprint()}.Add(interactable).C(color).C(disabledColor).F(radius).Add(pressed).h;
+}
+
+uint64_t Toggle::Fingerprint() const { return Hasher{Button::Fingerprint()}.Add(isOn).C(onColor).h; }
+
+uint64_t Slider::Fingerprint() const {
+    return Hasher{Widget::Fingerprint()}.F(minValue).F(maxValue).F(value).Add(interactable).C(track).C(fill).h;
+}
+
+uint64_t Dropdown::Fingerprint() const {
+    Hasher h{Widget::Fingerprint()};
+    h.Add(static_cast<uint64_t>(value)).Add(interactable);
+    if (value >= 0 && value < static_cast<int>(options.size())) h.S(options[static_cast<size_t>(value)]);
+    return h.h;
+}
+
+uint64_t NumberField::Fingerprint() const { return Hasher{Widget::Fingerprint()}.S(text).Add(editing).Add(interactable).h; }
+
+uint64_t ScrollView::Fingerprint() const { return Hasher{Widget::Fingerprint()}.F(offset.x).F(offset.y).h; }
+
+float& Text::MinimumSize() {
+    static float size = 24;
+    return size;
+}
+
+// ---- interactive kinds ----
+
 void Slider::SetValue(float v) {
     v = std::clamp(v, minValue, maxValue);
     if (v == value) return;
+    value = v;
+    onValueChanged.Invoke(v);
+}
+
+void Slider::Follow(Vec2 p) {
+    if (!interactable) return;
+    Rect r = world;
+    float share = r.w > 0 ? (p.x - r.x) / r.w : 0;
+    SetValue(minValue + std::clamp(share, 0.f, 1.f) * (maxValue - minValue));
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn) return;
+    isOn = on;
+    onValueChanged.Invoke(on);
+}
+
+void Dropdown::SetValue(int v) {
+    if (v < 0 || v >= static_cast<int>(options.size()) || v == value) return;
     value = v;
     onValueChanged.Invoke(v);
 }
@@ -83,22 +194,389 @@ int NumberField::IntValue() const {
     return ec == std::errc() && p == text.data() + text.size() ? v : 0;
 }
 
-namespace {
-Widget* HitTestNode(Widget& node, Rect rect, Vec2 p) {
-    if (!node.visible) return nullptr;
-    const auto& children = node.Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        Widget& c = **it;
-        if (!c.visible) continue;
-        Rect cr{rect.x + rect.w * c.anchor.x + c.pos.x - c.size.x * c.pivot.x,
-                rect.y + rect.h * c.anchor.y + c.pos.y - c.size.y * c.pivot.y, c.size.x, c.size.y};
-        if (Widget* hit = HitTestNode(c, cr, p)) return hit;
+void NumberField::SetValue(int v) {
+    v = std::clamp(v, minValue, maxValue);
+    std::string t = std::to_string(v);
+    bool changed = t != text;
+    text = std::move(t);
+    if (changed) onValueChanged.Invoke(v);
+}
+
+void NumberField::Type(const std::string& typed) {
+    if (!editing || !interactable) return;
+    for (char ch : typed) {
+        if (ch >= '0' && ch <= '9' && text.size() < 9) {
+            if (text == "0") text.clear();
+            text += ch;
+        } else if (ch == '\b' && !text.empty()) {
+            text.pop_back();
+        } else if (ch == '\n') {
+            EndEdit();
+            return;
+        }
     }
-    if (node.raycastTarget && rect.Contains(p)) return &node;
+}
+
+void NumberField::EndEdit() {
+    if (!editing) return;
+    editing = false;
+    int before = IntValue();
+    text.clear();  // SetValue reports the edit as a change
+    SetValue(before);
+}
+
+void NumberField::OnRelease(Vec2 p, bool overSelf) {
+    if (!overSelf || !interactable) return;
+    Rect r = world;
+    float share = r.w > 0 ? (p.x - r.x) / r.w : 0.5f;
+    if (share < 0.3f) {
+        EndEdit();
+        SetValue(IntValue() - step);
+    } else if (share > 0.7f) {
+        EndEdit();
+        SetValue(IntValue() + step);
+    } else {
+        editing = true;
+    }
+}
+
+// ---- scrolling ----
+
+Vec2 ScrollView::MaxOffset() const {
+    return {horizontal ? std::max(0.f, content_.x - world.w) : 0.f, vertical ? std::max(0.f, content_.y - world.h) : 0.f};
+}
+
+void ScrollView::ScrollTo(Vec2 o) {
+    Vec2 m = MaxOffset();
+    offset = {std::clamp(o.x, 0.f, m.x), std::clamp(o.y, 0.f, m.y)};
+}
+
+void ScrollView::BeginDrag() {
+    dragging = true;
+    velocity = {};
+}
+
+void ScrollView::DragBy(Vec2 delta, double dt) {
+    // The content follows the finger: a finger moving up shows what lies below.
+    Vec2 before = offset;
+    ScrollTo({offset.x - (horizontal ? delta.x : 0), offset.y - (vertical ? delta.y : 0)});
+    if (dt > 0) {
+        float inv = static_cast<float>(1.0 / dt);
+        velocity = {(offset.x - before.x) * inv, (offset.y - before.y) * inv};
+    }
+}
+
+void ScrollView::EndDrag() { dragging = false; }
+
+bool ScrollView::Tick(double dt) {
+    if (dragging || dt <= 0) return false;
+    Vec2 before = offset;
+    float k = static_cast<float>(std::exp(-deceleration * dt));
+    if (std::abs(velocity.x) > 20 || std::abs(velocity.y) > 20) {
+        ScrollTo({offset.x + velocity.x * static_cast<float>(dt), offset.y + velocity.y * static_cast<float>(dt)});
+        velocity = {velocity.x * k, velocity.y * k};
+        if (offset.x == before.x && offset.y == before.y) velocity = {};  // met an edge
+    } else {
+        velocity = {};
+        if (snap > 0) {
+            // Ease toward the nearest multiple of the snap.
+            Vec2 m = MaxOffset();
+            Vec2 target{std::min(m.x, std::round(offset.x / snap) * snap), std::min(m.y, std::round(offset.y / snap) * snap)};
+            float t = 1 - static_cast<float>(std::exp(-14 * dt));
+            Vec2 next{offset.x + (target.x - offset.x) * t, offset.y + (target.y - offset.y) * t};
+            if (std::abs(target.x - next.x) < 0.5f) next.x = target.x;
+            if (std::abs(target.y - next.y) < 0.5f) next.y = target.y;
+            offset = next;
+        }
+    }
+    return offset.x != before.x || offset.y != before.y || velocity.x != 0 || velocity.y != 0;
+}
+
+ScrollView* EnclosingScrollView(Widget* w) {
+    for (; w; w = w->Parent())
+        if (auto* s = dynamic_cast<ScrollView*>(w)) return s;
+    return nullptr;
+}
+
+// ---- layout ----
+
+namespace {
+Rect Shrink(Rect r, Insets in) {
+    return Rect{r.x + in.left, r.y + in.top, std::max(0.f, r.w - in.left - in.right),
+                std::max(0.f, r.h - in.top - in.bottom)};
+}
+
+// The anchored (or pinned) placement of one child inside its parent's rectangle.
+// A pinned axis ignores pos: the margin says where it sits.
+Rect Anchored(Rect pr, const Widget& c, Vec2 size) {
+    Rect r;
+    if ((c.pins & kHorizontal) == kHorizontal) {
+        r.x = pr.x + c.margin.left;
+        r.w = std::max(0.f, pr.w - c.margin.left - c.margin.right);
+    } else if (c.pins & kLeft) {
+        r.x = pr.x + c.margin.left;
+        r.w = size.x;
+    } else if (c.pins & kRight) {
+        r.w = size.x;
+        r.x = pr.x + pr.w - c.margin.right - size.x;
+    } else {
+        r.w = size.x;
+        r.x = pr.x + pr.w * c.anchor.x + c.pos.x - size.x * c.pivot.x;
+    }
+    if ((c.pins & kVertical) == kVertical) {
+        r.y = pr.y + c.margin.top;
+        r.h = std::max(0.f, pr.h - c.margin.top - c.margin.bottom);
+    } else if (c.pins & kTop) {
+        r.y = pr.y + c.margin.top;
+        r.h = size.y;
+    } else if (c.pins & kBottom) {
+        r.h = size.y;
+        r.y = pr.y + pr.h - c.margin.bottom - size.y;
+    } else {
+        r.h = size.y;
+        r.y = pr.y + pr.h * c.anchor.y + c.pos.y - size.y * c.pivot.y;
+    }
+    return r;
+}
+
+bool InFlow(const Widget& c) { return c.visible && !c.ignoreLayout; }
+
+float AlignIn(Align a, float start, float room, float size) {
+    switch (a) {
+        case Align::Center: return start + (room - size) / 2;
+        case Align::End: return start + room - size;
+        default: return start;
+    }
+}
+}  // namespace
+
+Vec2 LayoutPass::Measure(const Widget& node) {
+    const LayoutSpec& L = node.layout;
+    if (!L.fitContent || L.kind == LayoutKind::None) return node.size;
+    Vec2 out = node.size;
+    const auto& kids = node.Children();
+    if (L.kind == LayoutKind::Row || L.kind == LayoutKind::Column) {
+        bool row = L.kind == LayoutKind::Row;
+        float total = 0;
+        int n = 0;
+        for (const auto& c : kids)
+            if (InFlow(*c)) {
+                Vec2 m = Measure(*c);
+                total += row ? m.x : m.y;
+                ++n;
+            }
+        if (n > 1) total += L.gap * static_cast<float>(n - 1);
+        if (row) out.x = total + L.padding.left + L.padding.right;
+        else out.y = total + L.padding.top + L.padding.bottom;
+    } else {
+        int cols = std::max(1, L.columns);
+        float rowGap = L.rowGap < 0 ? L.gap : L.rowGap;
+        float total = 0, rowH = 0;
+        int i = 0, rows = 0;
+        for (const auto& c : kids) {
+            if (!InFlow(*c)) continue;
+            rowH = std::max(rowH, L.cellHeight > 0 ? L.cellHeight : Measure(*c).y);
+            if (++i % cols == 0) {
+                total += rowH;
+                rowH = 0;
+                ++rows;
+            }
+        }
+        if (i % cols != 0) {
+            total += rowH;
+            ++rows;
+        }
+        if (rows > 1) total += rowGap * static_cast<float>(rows - 1);
+        out.y = total + L.padding.top + L.padding.bottom;
+    }
+    return out;
+}
+
+void LayoutPass::Arrange(const Widget& node, Rect rect, std::vector<Rect>& out) {
+    const auto& kids = node.Children();
+    out.resize(kids.size());
+    const LayoutSpec& L = node.layout;
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (L.kind == LayoutKind::None || !InFlow(*kids[i])) out[i] = Anchored(rect, *kids[i], Measure(*kids[i]));
+
+    Rect inner = Shrink(rect, L.padding);
+    if (L.kind == LayoutKind::Row || L.kind == LayoutKind::Column) {
+        bool row = L.kind == LayoutKind::Row;
+        float room = row ? inner.w : inner.h, cross = row ? inner.h : inner.w;
+        float total = 0, growSum = 0;
+        int n = 0;
+        for (const auto& c : kids)
+            if (InFlow(*c)) {
+                Vec2 m = Measure(*c);
+                total += row ? m.x : m.y;
+                growSum += std::max(0.f, c->grow);
+                ++n;
+            }
+        if (n > 1) total += L.gap * static_cast<float>(n - 1);
+        float spare = room - total;
+        float at = 0, gap = L.gap;
+        if (growSum <= 0 || spare <= 0) {
+            if (L.justify == Justify::Center) at = spare / 2;
+            else if (L.justify == Justify::End) at = spare;
+            else if (L.justify == Justify::SpaceBetween && n > 1 && spare > 0) gap += spare / static_cast<float>(n - 1);
+        }
+        for (size_t i = 0; i < kids.size(); ++i) {
+            const Widget& c = *kids[i];
+            if (!InFlow(c)) continue;
+            Vec2 m = Measure(c);
+            float main = row ? m.x : m.y;
+            if (growSum > 0 && spare > 0) main += spare * std::max(0.f, c.grow) / growSum;
+            float crossSize = L.align == Align::Stretch ? cross : (row ? m.y : m.x);
+            float crossAt = AlignIn(L.align, row ? inner.y : inner.x, cross, crossSize);
+            float mainAt = (row ? inner.x : inner.y) + at;
+            out[i] = row ? Rect{mainAt, crossAt, main, crossSize} : Rect{crossAt, mainAt, crossSize, main};
+            at += main + gap;
+        }
+    } else if (L.kind == LayoutKind::Grid) {
+        int cols = std::max(1, L.columns);
+        float rowGap = L.rowGap < 0 ? L.gap : L.rowGap;
+        float cellW = std::max(0.f, (inner.w - L.gap * static_cast<float>(cols - 1)) / static_cast<float>(cols));
+        float y = inner.y;
+        size_t i = 0;
+        while (i < kids.size()) {
+            // One row: up to `cols` items in the flow.
+            size_t end = i;
+            int count = 0;
+            float rowH = L.cellHeight;
+            while (end < kids.size() && count < cols) {
+                if (InFlow(*kids[end])) {
+                    if (L.cellHeight <= 0) rowH = std::max(rowH, Measure(*kids[end]).y);
+                    ++count;
+                }
+                ++end;
+            }
+            int col = 0;
+            for (size_t k = i; k < end; ++k) {
+                const Widget& c = *kids[k];
+                if (!InFlow(c)) continue;
+                float x = inner.x + static_cast<float>(col++) * (cellW + L.gap);
+                if (L.align == Align::Stretch) {
+                    out[k] = Rect{x, y, cellW, rowH};
+                } else {
+                    Vec2 m = Measure(c);
+                    out[k] = Rect{AlignIn(L.align, x, cellW, m.x), AlignIn(L.align, y, rowH, m.y), m.x, m.y};
+                }
+            }
+            if (count > 0) y += rowH + rowGap;
+            i = end;
+        }
+    }
+
+    if (auto* scroll = dynamic_cast<const ScrollView*>(&node))
+        for (Rect& r : out) {
+            r.x -= scroll->offset.x;
+            r.y -= scroll->offset.y;
+        }
+}
+
+namespace {
+thread_local std::vector<std::vector<Rect>> g_scratch;
+}  // namespace
+
+namespace {
+Rect Union(Rect a, Rect b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+}  // namespace
+
+bool LayoutPass::Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget& root) {
+    node.world = rect;
+    node.clip = clip;
+    bool changed = false;
+    bool pulsing = node.visible && !node.animator.flags.empty() && node.animator.GetBool("Focus");
+    uint64_t print = node.Fingerprint();
+    bool self = print != node.drawnPrint_ || pulsing;
+    node.drawnPrint_ = print;
+
+    Rect bounds = node.visible ? rect : Rect{};
+    if (node.visible && !node.children_.empty()) {
+        if (g_scratch.size() <= depth) g_scratch.resize(depth + 1);
+        std::vector<Rect>& rects = g_scratch[depth];
+        Arrange(node, rect, rects);
+        if (auto* scroll = dynamic_cast<ScrollView*>(&node)) {
+            // The content's extent, unscrolled, from the view's corner.
+            Vec2 extent;
+            for (size_t i = 0; i < rects.size(); ++i) {
+                if (!node.children_[i]->visible) continue;
+                extent.x = std::max(extent.x, rects[i].x + scroll->offset.x + rects[i].w - rect.x);
+                extent.y = std::max(extent.y, rects[i].y + scroll->offset.y + rects[i].h - rect.y);
+            }
+            scroll->content_ = extent;
+            Vec2 before = scroll->offset;
+            scroll->ScrollTo(before);  // the content may have shrunk
+            if (before.x != scroll->offset.x || before.y != scroll->offset.y) {
+                Arrange(node, rect, rects);
+                self = true;
+            }
+        }
+        Rect childClip = node.clipChildren ? Intersect(clip, rect) : clip;
+        for (size_t i = 0; i < node.children_.size(); ++i) {
+            // rects may be reallocated by deeper levels; copy the one we need first.
+            Rect r = g_scratch[depth][i];
+            Widget& c = *node.children_[i];
+            if (Visit(c, r, childClip, depth + 1, root)) changed = true;
+            if (c.visible) bounds = Union(bounds, c.bounds_);
+        }
+    }
+    if (self) {
+        // What it covered before and covers now, with room for glows and shadows.
+        Rect area = Union(node.bounds_, bounds);
+        area = {area.x - 16, area.y - 16, area.w + 32, area.h + 32};
+        root.damage_ = root.hasDamage_ ? Union(root.damage_, area) : area;
+        root.hasDamage_ = true;
+        changed = true;
+    }
+    node.bounds_ = bounds;
+    return changed;
+}
+
+bool LayoutPass::Run(Widget& root) {
+    Rect r{root.pos.x, root.pos.y, root.size.x, root.size.y};
+    bool changed = Visit(root, r, r, 0, root);
+    if (changed) root.pendingRedraw_ = true;
+    return changed;
+}
+
+bool LayoutPass::TakeRedraw(Widget& root) {
+    bool r = root.pendingRedraw_;
+    root.pendingRedraw_ = false;
+    return r;
+}
+
+bool LayoutPass::TakeDamage(Widget& root, Rect& area) {
+    bool had = root.hasDamage_;
+    area = root.damage_;
+    root.hasDamage_ = false;
+    root.damage_ = {};
+    return had;
+}
+
+// ---- hit testing ----
+
+namespace {
+Widget* HitTestNode(Widget& node, Vec2 p) {
+    if (!node.visible) return nullptr;
+    if (!node.clip.Contains(p)) return nullptr;  // clipped away by an ancestor
+    const auto& children = node.Children();
+    if (!node.clipChildren || node.world.Contains(p))
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (Widget* hit = HitTestNode(**it, p)) return hit;
+    if (node.raycastTarget && node.world.Contains(p)) return &node;
     return nullptr;
 }
 }  // namespace
 
-Widget* HitTest(Widget& root, Vec2 canvasPoint) { return HitTestNode(root, root.WorldRect(), canvasPoint); }
+Widget* HitTest(Widget& root, Vec2 canvasPoint, bool layOut) {
+    if (layOut) LayoutPass::Run(root);
+    return HitTestNode(root, canvasPoint);
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,15 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
+
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    static Insets All(float v) { return {v, v, v, v}; }
+    static Insets Sym(float horizontal, float vertical) { return {horizontal, vertical, horizontal, vertical}; }
+};
+
+// The part of two rectangles they share (empty when they do not meet).
+Rect Intersect(Rect a, Rect b);
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -52,9 +62,32 @@ struct Animator {
     bool ConsumeTrigger(const std::string& name) { return triggers.erase(name) > 0; }
 };
 
-// A node of the retained widget tree, in canvas units (1080 x 1920, y down).
-// Its position is relative to the anchor point of its parent; its pivot is the
-// point of itself that sits there.
+// Opt-in layout of a node's children. With kind None the children keep their own
+// anchored placement; a row, column or grid places every visible child itself.
+enum class LayoutKind { None, Row, Column, Grid };
+enum class Align { Start, Center, End, Stretch };  // across the main axis
+enum class Justify { Start, Center, End, SpaceBetween };  // along the main axis
+
+struct LayoutSpec {
+    LayoutKind kind = LayoutKind::None;
+    Insets padding;
+    float gap = 0;          // between items (a grid: between columns)
+    float rowGap = -1;      // a grid's gap between rows; below 0 the same as gap
+    Align align = Align::Start;
+    Justify justify = Justify::Start;
+    int columns = 1;        // a grid's columns; cells share the width
+    float cellHeight = 0;   // a grid's row height; 0: the tallest item of the row
+    bool fitContent = false;  // the container's main-axis size follows its items
+};
+
+// Edges of the parent a node is pinned to (opt-in); a pinned pair stretches the node.
+enum Edge : unsigned { kNoEdge = 0, kLeft = 1, kTop = 2, kRight = 4, kBottom = 8,
+                       kHorizontal = kLeft | kRight, kVertical = kTop | kBottom, kAllEdges = 15 };
+
+// A node of the retained widget tree, in canvas units (1080 wide, y down; the height
+// follows the screen). Its position is relative to the anchor point of its parent; its
+// pivot is the point of itself that sits there. A parent with a layout, or pins on the
+// node, place it instead. The layout pass stores the result in `world`.
 class Widget {
 public:
     explicit Widget(std::string name) : name(std::move(name)) {}
@@ -72,12 +105,31 @@ public:
     bool raycastTarget = false;  // catches taps (buttons, dialog backgrounds)
     Animator animator;
 
+    // ---- layout (opt-in) ----
+    LayoutSpec layout;          // how this node places its children
+    unsigned pins = kNoEdge;    // edges of the parent this node keeps `margin` from (pos is then ignored on that axis)
+    Insets margin;
+    float grow = 0;             // inside a row or column: share of the room left over
+    bool ignoreLayout = false;  // inside a container: placed the anchored way all the same
+    bool clipChildren = false;  // children draw and take taps only inside this node
+    bool noOverlap = false;     // the layout check reports a sibling of the same kind that overlaps it
+
+    // Written by the layout pass: the node's rectangle in canvas units and the clip it
+    // draws inside (the intersection of its ancestors' clips).
+    Rect world;
+    Rect clip;
+
+    // Something drawn changed that the fingerprint cannot see (a custom drawing).
+    void MarkDirty() { ++revision_; }
+    uint64_t Revision() const { return revision_; }
+
     template <typename T, typename... Args>
     T* Add(Args&&... args) {
         auto child = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = child.get();
         raw->parent_ = this;
         children_.push_back(std::move(child));
+        ++revision_;
         return raw;
     }
     void RemoveChild(Widget* child);
@@ -98,14 +150,48 @@ public:
     Widget& At(float x, float y) { pos = {x, y}; return *this; }
     Widget& Size(float w, float h) { size = {w, h}; return *this; }
     Widget& Anchor(float ax, float ay) { anchor = {ax, ay}; pivot = {ax, ay}; return *this; }
+    // Pins to the given edges with margins; all four edges fill the parent.
+    Widget& Pin(unsigned edges, Insets m = {}) { pins = edges; margin = m; return *this; }
+    Widget& Fill(Insets m = {}) { return Pin(kAllEdges, m); }
+    Widget& Row(float gap = 0, Insets padding = {}) { return SetLayout(LayoutKind::Row, gap, padding); }
+    Widget& Column(float gap = 0, Insets padding = {}) { return SetLayout(LayoutKind::Column, gap, padding); }
+    Widget& Grid(int columns, float gap = 0, Insets padding = {}) {
+        layout.columns = columns < 1 ? 1 : columns;
+        return SetLayout(LayoutKind::Grid, gap, padding);
+    }
 
+    // The node's rectangle computed now from its ancestors (the same maths as the pass).
     Rect WorldRect() const;
     bool VisibleInTree() const;
     float OpacityInTree() const;
 
+    // Touches, sent by the engine to the widget a touch began on.
+    virtual bool TakesDrag() const { return false; }  // moves go to it, not to a scroll view around it
+    virtual void OnPress(Vec2) {}
+    virtual void OnDrag(Vec2 /*point*/, Vec2 /*delta*/) {}
+    virtual void OnRelease(Vec2 /*point*/, bool /*overSelf*/) {}
+    virtual void OnCancel() {}
+    // What the drawing shows, folded into a number; a change asks for a redraw.
+    virtual uint64_t Fingerprint() const;
+
+protected:
+    Widget& SetLayout(LayoutKind kind, float gap, Insets padding) {
+        layout.kind = kind;
+        layout.gap = gap;
+        layout.padding = padding;
+        return *this;
+    }
+
 private:
+    friend class LayoutPass;
     Widget* parent_ = nullptr;
     std::vector<std::unique_ptr<Widget>> children_;
+    uint64_t revision_ = 0;
+    uint64_t drawnPrint_ = 0;  // the fingerprint at the last pass
+    Rect bounds_;              // what the visible subtree covered at the last pass
+    bool pendingRedraw_ = true;
+    bool hasDamage_ = false;   // on a root: the part that changed since TakeDamage
+    Rect damage_;
 };
 
 class Panel : public Widget {
@@ -114,6 +200,7 @@ public:
     Color color = Color::Rgb(38, 42, 54);
     Color border{0, 0, 0, 0};
     float radius = 24;
+    uint64_t Fingerprint() const override;
 };
 
 class Text : public Widget {
@@ -125,7 +212,11 @@ public:
     Color color = Color::Rgb(235, 235, 240);
     Align align = Align::Center;
     bool bold = false;
-    bool wrap = true;  // wrap to the box; what still does not fit is shrunk
+    bool wrap = true;  // wrap to the box; what still does not fit is shrunk, never below the smallest size
+    uint64_t Fingerprint() const override;
+
+    // The smallest size a text may be shrunk to (the theme sets it).
+    static float& MinimumSize();
 };
 
 class Image : public Widget {
@@ -139,6 +230,7 @@ public:
     float fillAmount = 1;
     bool preserveAspect = true;
     float radius = 0;
+    uint64_t Fingerprint() const override;
 };
 
 class Button : public Widget {
@@ -147,12 +239,57 @@ public:
     Listeners<> onClick;
     bool interactable = true;
     Color color = Color::Rgb(64, 112, 196);
+    Color disabledColor = Color::Rgb(58, 60, 68);  // a disabled button is flat grey, its caption faded
     float radius = 28;
     Text* label = nullptr;    // optional caption child
     Image* picture = nullptr; // optional picture child
-    void Click() const {
+    bool pressed = false;     // held down under a finger
+    virtual void Click() {
         if (interactable) onClick.Invoke();
     }
+    void OnPress(Vec2) override { pressed = true; }
+    void OnRelease(Vec2, bool overSelf) override {
+        pressed = false;
+        if (overSelf) Click();
+    }
+    void OnCancel() override { pressed = false; }
+    uint64_t Fingerprint() const override;
+};
+
+// A button that keeps an on/off state.
+class Toggle : public Button {
+public:
+    explicit Toggle(std::string name) : Button(std::move(name)) {}
+    bool isOn = false;
+    Color onColor = Color::Rgb(72, 160, 88);
+    Listeners<bool> onValueChanged;
+    void SetIsOn(bool on);  // notifies on change
+    void Click() override {
+        if (interactable) SetIsOn(!isOn);
+        Button::Click();
+    }
+    uint64_t Fingerprint() const override;
+};
+
+// Reports the finger's moves while held (placing, reordering, panning).
+class DragHandle : public Widget {
+public:
+    explicit DragHandle(std::string name) : Widget(std::move(name)) { raycastTarget = true; }
+    Listeners<Vec2> onDragBegin;  // canvas point
+    Listeners<Vec2> onDrag;       // movement since the last report
+    Listeners<Vec2> onDragEnd;    // canvas point
+    bool dragging = false;
+    bool TakesDrag() const override { return true; }
+    void OnPress(Vec2 p) override {
+        dragging = true;
+        onDragBegin.Invoke(p);
+    }
+    void OnDrag(Vec2, Vec2 delta) override { onDrag.Invoke(delta); }
+    void OnRelease(Vec2 p, bool) override {
+        dragging = false;
+        onDragEnd.Invoke(p);
+    }
+    void OnCancel() override { dragging = false; }
 };
 
 class Slider : public Widget {
@@ -164,24 +301,111 @@ public:
     Color fill = Color::Rgb(92, 184, 92);
     Listeners<float> onValueChanged;
     void SetValue(float v);  // clamps and notifies on change
+    bool TakesDrag() const override { return true; }
+    void OnPress(Vec2 p) override { Follow(p); }
+    void OnDrag(Vec2 p, Vec2) override { Follow(p); }
+    uint64_t Fingerprint() const override;
+
+private:
+    void Follow(Vec2 p);
 };
 
+// A closed box showing the chosen option; a tap opens the list (the engine shows it
+// above everything, on the modal stack) and a tap on an option picks it.
 class Dropdown : public Widget {
 public:
     explicit Dropdown(std::string name) : Widget(std::move(name)) { raycastTarget = true; }
     std::vector<std::string> options;
     int value = 0;
+    bool interactable = true;
     Listeners<int> onValueChanged;
+    void SetValue(int v);  // notifies on change; out of range is ignored
+    bool wantsList = false;  // tapped: the engine opens the list
+    void OnRelease(Vec2, bool overSelf) override {
+        if (overSelf && interactable && !options.empty()) wantsList = true;
+    }
+    uint64_t Fingerprint() const override;
 };
 
+// A whole number: a tap on its left part takes a step off, on its right part adds one,
+// on the middle gives it the keyboard (typed digits, backspace, enter).
 class NumberField : public Widget {
 public:
     explicit NumberField(std::string name) : Widget(std::move(name)) { raycastTarget = true; }
     std::string text;
+    int minValue = 0, maxValue = 999999, step = 1;
+    bool interactable = true;
+    bool editing = false;  // has the keyboard
+    Listeners<int> onValueChanged;
     int IntValue() const;  // 0 when the text is no number
+    void SetValue(int v);  // clamps and notifies on change
+    void Type(const std::string& typed);  // digits append, '\b' deletes, '\n' ends the edit
+    void EndEdit();
+    void OnRelease(Vec2 p, bool overSelf) override;
+    uint64_t Fingerprint() const override;
+};
+
+// Shows a part of its children that may be larger than itself: drag to move the
+// content, flick for momentum; with `snap` the content settles on multiples of it.
+// Children are laid out as usual (a column child that fits its content is typical),
+// then moved by -offset.
+class ScrollView : public Widget {
+public:
+    explicit ScrollView(std::string name) : Widget(std::move(name)) {
+        raycastTarget = true;
+        clipChildren = true;
+    }
+    bool horizontal = false, vertical = true;
+    Vec2 offset;        // how far the content is moved, canvas units
+    Vec2 velocity;      // units a second, after a flick
+    float snap = 0;     // settle on multiples of this (0: stop where momentum ends)
+    float deceleration = 5;  // how fast a flick slows (per second)
+    bool dragging = false;
+    Vec2 ContentSize() const { return content_; }
+    Vec2 MaxOffset() const;
+    void ScrollTo(Vec2 o);  // clamped
+    // The engine moves the content with a finger that began anywhere inside.
+    void BeginDrag();
+    void DragBy(Vec2 delta, double dt);
+    void EndDrag();
+    // Momentum and snap; true while still moving.
+    bool Tick(double dt);
+    uint64_t Fingerprint() const override;
+
+private:
+    friend class LayoutPass;
+    Vec2 content_;
+};
+
+// The layout pass: one walk per drawn frame that measures containers that fit their
+// content, places every node (anchors, pins, rows, columns, grids, scrolling), stores
+// `world` and `clip` on each, and tells whether anything drawn changed since the last
+// pass. Drawing and hit testing read the rectangles it stores.
+class LayoutPass {
+public:
+    // root's rectangle is its own pos and size. Returns true when something drawn
+    // changed since the last pass; the change also stays pending on the root until TakeRedraw.
+    static bool Run(Widget& root);
+    // Whether a pass since the last call saw a change (and forgets it).
+    static bool TakeRedraw(Widget& root);
+    // The canvas area the changes since the last call cover, before and after (the
+    // renderer redraws only that); false when nothing changed.
+    static bool TakeDamage(Widget& root, Rect& area);
+    // What a node and its visible descendants covered at the last pass.
+    static Rect Bounds(const Widget& node) { return node.bounds_; }
+    // The rectangles of a node's children inside the given rectangle of the node.
+    static void Arrange(const Widget& node, Rect rect, std::vector<Rect>& out);
+    // A node's size as its parent sees it (containers that fit their content grow).
+    static Vec2 Measure(const Widget& node);
+
+private:
+    static bool Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget& root);
 };
 
 // The topmost visible widget that catches taps under a canvas point, or null.
-Widget* HitTest(Widget& root, Vec2 canvasPoint);
+// Reads the rectangles of the last layout pass (runs one when `layOut`).
+Widget* HitTest(Widget& root, Vec2 canvasPoint, bool layOut = true);
+// The scroll view around a widget (itself included), or null.
+ScrollView* EnclosingScrollView(Widget* w);
 
 }  // namespace engine

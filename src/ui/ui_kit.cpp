@@ -7,6 +7,7 @@ using namespace engine;
 namespace UiKit {
 
 void Place(Widget& w, float x, float y, float width, float height) {
+    w.pins = kNoEdge;  // an explicit place wins over pins
     w.anchor = {0, 0};
     w.pivot = {0, 0};
     w.pos = {x, y};
@@ -44,6 +45,7 @@ Button* MakeButton(Widget& parent, const std::string& name, const std::string& c
     Button* b = parent.Add<Button>(name);
     Place(*b, x, y, w, h);
     b->color = color;
+    b->disabledColor = Theme::Current().colour.disabled;
     float textX = 16;
     if (!iconSprite.empty()) {
         float side = h - 20;
@@ -70,6 +72,7 @@ Image* MakeBar(Widget& parent, const std::string& name, float x, float y, float 
 
 Panel* MakeDialog(Widget& parent, const std::string& name, float w, float h) {
     Panel* back = MakePanel(parent, name, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::backdrop, 0);
+    if (!parent.Parent()) back->Fill();  // on a screen's root: the whole screen, however tall
     back->raycastTarget = true;
     Panel* window = back->Add<Panel>("window");
     window->anchor = window->pivot = {0.5f, 0.5f};
@@ -78,6 +81,70 @@ Panel* MakeDialog(Widget& parent, const std::string& name, float w, float h) {
     window->border = Palette::panelLight;
     window->radius = 36;
     window->raycastTarget = true;
+    return back;
+}
+
+Widget* MakeColumn(Widget& parent, const std::string& name, float gap, Insets padding) {
+    Widget* c = parent.Add<Widget>(name);
+    c->Column(gap < 0 ? Theme::Current().space.s : gap, padding);
+    c->layout.align = Align::Stretch;
+    return c;
+}
+
+Widget* MakeRow(Widget& parent, const std::string& name, float gap, Insets padding) {
+    Widget* r = parent.Add<Widget>(name);
+    r->Row(gap < 0 ? Theme::Current().space.s : gap, padding);
+    r->layout.align = Align::Center;
+    return r;
+}
+
+ScrollView* MakeScrollList(Widget& parent, const std::string& name, Widget** content, float gap) {
+    ScrollView* view = parent.Add<ScrollView>(name);
+    view->Fill();
+    Widget* column = MakeColumn(*view, "content", gap);
+    column->Pin(kHorizontal | kTop);
+    column->layout.fitContent = true;
+    if (content) *content = column;
+    return view;
+}
+
+Text* MakeLabel(Widget& parent, const std::string& name, const std::string& text, float fontSize, float height,
+                Color color) {
+    Text* t = parent.Add<Text>(name, text);
+    t->size = {100, height};
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+
+Button* MakeActionButton(Widget& parent, const std::string& name, const std::string& caption, Color color,
+                         float width) {
+    const Theme& th = Theme::Current();
+    Button* b = parent.Add<Button>(name);
+    b->size = {width > 0 ? width : 100, th.height.normal};
+    b->color = color;
+    b->disabledColor = th.colour.disabled;
+    b->radius = th.radius.normal;
+    b->label = b->Add<Text>("label", caption);
+    b->label->Fill(Insets::Sym(th.space.s, th.space.xs));
+    b->label->fontSize = th.font.body;
+    b->label->bold = true;
+    return b;
+}
+
+Panel* OpenModal(ModalStack& modals, const std::string& name, float w, float h, std::function<void()> onClose) {
+    const Theme& th = Theme::Current();
+    modals.backdrop = th.colour.backdrop;
+    Panel* back = modals.Push(name, std::move(onClose));
+    Panel* window = back->Add<Panel>("window");
+    window->anchor = window->pivot = {0.5f, 0.5f};
+    window->size = {w, h};
+    window->color = th.colour.panel;
+    window->border = th.colour.panelLight;
+    window->radius = th.radius.large;
+    window->raycastTarget = true;
+    window->Column(th.space.m, Insets::All(th.space.l));
+    window->layout.align = Align::Stretch;
     return back;
 }
 

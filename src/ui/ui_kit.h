@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
+#include "platform/modal_stack.h"
 #include "platform/widgets.h"
+#include "ui/theme.h"
 
 // The game's look in one place: colours and the makers of panels, texts, buttons,
 // bars and dialogs. Positions are the top-left corner inside the parent, in canvas units.
@@ -40,5 +42,24 @@ engine::Panel* MakeDialog(engine::Widget& parent, const std::string& name, float
 engine::Panel* DialogWindow(engine::Panel* dialog);
 // Places a widget by its top-left corner inside its parent.
 void Place(engine::Widget& w, float x, float y, float width, float height);
+
+// ---- laid-out pieces (sizes from the theme; the container places them) ----
+// A column (or row) that places its children one after another with the theme's gap.
+engine::Widget* MakeColumn(engine::Widget& parent, const std::string& name, float gap = -1,
+                           engine::Insets padding = {});
+engine::Widget* MakeRow(engine::Widget& parent, const std::string& name, float gap = -1, engine::Insets padding = {});
+// A vertical scroll view filling its parent, with a column child "content" that grows with its items.
+engine::ScrollView* MakeScrollList(engine::Widget& parent, const std::string& name, engine::Widget** content,
+                                   float gap = -1);
+// A text of a theme size (Theme::Current().font.body etc.) in a box of the given height.
+engine::Text* MakeLabel(engine::Widget& parent, const std::string& name, const std::string& text, float fontSize,
+                        float height, engine::Color color = Theme::Current().colour.text);
+// A button of a theme height whose width its container decides (or `width` when given).
+engine::Button* MakeActionButton(engine::Widget& parent, const std::string& name, const std::string& caption,
+                                 engine::Color color = Theme::Current().colour.accent, float width = 0);
+// A dialog on the modal stack: the dim backdrop (returned) takes every tap under it, its
+// child "window" is a centred panel of this size with a column layout.
+engine::Panel* OpenModal(engine::ModalStack& modals, const std::string& name, float w, float h,
+                         std::function<void()> onClose = {});
 
 }  // namespace UiKit

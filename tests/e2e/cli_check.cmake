@@ -28,3 +28,13 @@ file(SHA256 ${WORK}/title_en.png en)
 if(ru STREQUAL en)
   message(FATAL_ERROR "the Russian and English title screens are the same picture")
 endif()
+
+# --size: bad sizes are refused; a headless picture has the pixels asked for (the PNG header says so).
+expect_run(2 "--size takes WIDTHxHEIGHT" --size 720)
+expect_run(2 "--size takes WIDTHxHEIGHT" --size 10x20)
+expect_run(2 "--size takes WIDTHxHEIGHT" --size 720x1560px)
+expect_run(0 "screenshot saved" --headless --size 720x1560 --data-dir ${WORK}/data --screenshot ${WORK}/tall.png)
+file(READ ${WORK}/tall.png header OFFSET 16 LIMIT 8 HEX)
+if(NOT header STREQUAL "000002d000000618")
+  message(FATAL_ERROR "tall.png is not 720 x 1560 pixels (header ${header})")
+endif()

@@ -23,6 +23,10 @@ public:
     AudioOut& Audio() override { return audio_; }
     Vec2 ScreenSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     double WaitForNextFrame() override { return 1.0 / 60.0; }
+    bool DrawsFrames() const override { return false; }
+    TextMeasure* Measure() override { return widgets_.get(); }
+    Insets SafeAreaPixels() const override { return safeArea; }
+    Insets safeArea;  // a phone's notch and rounded corners, for tests
     SilentAudio& Silent() { return audio_; }
     // The platform says the app went to the background (true) or came back (false);
     // the engine hears it with the next frame's input, as it would from a window.

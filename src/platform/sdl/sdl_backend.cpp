@@ -114,10 +114,14 @@ void SdlBackend::PollEvents(Engine& engine) {
                     background_ = false;
                     engine.SetPaused(false);
                 }
+                engine.RequestRedraw();  // resized, uncovered or restored: the picture is stale
                 break;
+            case SDL_TEXTINPUT: engine.Input().typed += ev.text.text; break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
                     engine.Input().backPressed = true;
+                if (ev.key.keysym.sym == SDLK_BACKSPACE) engine.Input().typed += '\b';
+                if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) engine.Input().typed += '\n';
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT) {
@@ -166,13 +170,20 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) {
 }
 
 double SdlBackend::WaitForNextFrame() {
-    // Cap at 60 frames a second even without vsync, so an idle phone stays cool.
-    const double target = 1.0 / 60.0;
+    // Cap at 60 frames a second even without vsync, so an idle phone stays cool; after a
+    // sixth of a second with nothing new to draw, 20 (a touch still wakes the next frame at once).
+    const bool idle = Engine::Exists() && Engine::Current().IdleFrames() > 10;
+    const double target = idle ? 1.0 / 20.0 : 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     // In the background no frame runs: sleep until the platform says something.
     if (background_) SDL_WaitEventTimeout(nullptr, 250);
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
-    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    // Sleep until the next frame is due, waking early for input (the next frame draws it).
+    if (elapsed < target && SDL_WaitEventTimeout(nullptr, static_cast<int>((target - elapsed) * 1000.0)) == 1) {
+        // Input came: take it soon, but at most 120 frames a second while the mouse moves.
+        double now = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
+        if (now < 1.0 / 120.0) SDL_Delay(static_cast<Uint32>((1.0 / 120.0 - now) * 1000.0));
+    }
     uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastCounter_) / freq;
     lastCounter_ = now;

@@ -32,6 +32,7 @@ public:
     AudioOut& Audio() override;
     Vec2 ScreenSize() const override;
     double WaitForNextFrame() override;
+    TextMeasure* Measure() override { return widgets_.get(); }
 
 private:
     SDL_Window* window_ = nullptr;

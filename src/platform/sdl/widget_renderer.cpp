@@ -10,51 +10,14 @@
 namespace engine {
 namespace {
 
-uint32_t DecodeUtf8(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
-}
-
-bool IsEmojiBase(uint32_t cp) {
-    return (cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || (cp >= 0x2B50 && cp <= 0x2B55) ||
-           (cp >= 0x231A && cp <= 0x23FF) || cp == 0x2B06 || cp == 0x2B07 || cp == 0x2934 || cp == 0x2935;
-}
-
-bool IsEmojiJoiner(uint32_t cp) {
-    return cp == 0x200D || cp == 0xFE0F || cp == 0x20E3 || (cp >= 0x1F3FB && cp <= 0x1F3FF);
-}
-
 SDL_Color ToSdl(Color c, float opacity) {
     auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a * opacity)};
 }
 
-}  // namespace
+Color Darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
 
-std::vector<std::pair<std::string, bool>> SplitEmojiRuns(const std::string& text) {
-    std::vector<std::pair<std::string, bool>> runs;
-    size_t i = 0;
-    bool lastWasEmoji = false;
-    while (i < text.size()) {
-        size_t start = i;
-        uint32_t cp = DecodeUtf8(text, i);
-        std::string piece = text.substr(start, i - start);
-        bool emoji = IsEmojiBase(cp) || (lastWasEmoji && IsEmojiJoiner(cp));
-        if (cp == 0xFE0F && !lastWasEmoji) continue;  // a stray variation selector draws nothing
-        if (runs.empty() || runs.back().second != emoji) runs.push_back({piece, emoji});
-        else runs.back().first += piece;
-        lastWasEmoji = emoji;
-    }
-    return runs;
-}
+}  // namespace
 
 WidgetRenderer::WidgetRenderer(SDL_Renderer* renderer, std::string assetsPath)
     : renderer_(renderer), assetsPath_(std::move(assetsPath)) {
@@ -62,9 +25,14 @@ WidgetRenderer::WidgetRenderer(SDL_Renderer* renderer, std::string assetsPath)
 }
 
 WidgetRenderer::~WidgetRenderer() {
-    for (auto* cache : {&textCache_, &emojiCache_, &fileCache_})
+    for (auto* cache : {&emojiCache_, &fileCache_})
         for (auto& [k, v] : *cache)
             if (v.texture) SDL_DestroyTexture(v.texture);
+    for (auto& [k, b] : blocks_)
+        if (b.texture) SDL_DestroyTexture(b.texture);
+    for (auto& [k, t] : corners_)
+        if (t) SDL_DestroyTexture(t);
+    if (frameTex_) SDL_DestroyTexture(frameTex_);
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (emojiFont_) TTF_CloseFont(emojiFont_);
@@ -90,27 +58,6 @@ TTF_Font* WidgetRenderer::EmojiFont() {
         if (!emojiFont_) Log::Error("Renderer: cannot open emoji font " + path + ": " + TTF_GetError());
     }
     return emojiFont_;
-}
-
-WidgetRenderer::Cached* WidgetRenderer::TextTexture(const std::string& text, int px, bool bold) {
-    std::string key = std::to_string(px) + (bold ? "b:" : ":") + text;
-    auto it = textCache_.find(key);
-    if (it != textCache_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
-    Cached c;
-    c.lastUsed = frame_;
-    if (TTF_Font* f = Font(px, bold); f && !text.empty()) {
-        // White glyphs, tinted by colour modulation when drawn.
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-            c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            c.w = s->w;
-            c.h = s->h;
-            SDL_FreeSurface(s);
-        }
-    }
-    return &(textCache_[key] = c);
 }
 
 WidgetRenderer::Cached* WidgetRenderer::EmojiTexture(const std::string& glyphs) {
@@ -166,7 +113,7 @@ WidgetRenderer::Cached* WidgetRenderer::FileTexture(const std::string& file, int
 }
 
 void WidgetRenderer::EvictOld() {
-    for (auto* cache : {&textCache_, &emojiCache_, &fileCache_})
+    for (auto* cache : {&emojiCache_, &fileCache_})
         for (auto it = cache->begin(); it != cache->end();) {
             if (frame_ - it->second.lastUsed > 600) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -175,185 +122,257 @@ void WidgetRenderer::EvictOld() {
                 ++it;
             }
         }
+    for (auto it = blocks_.begin(); it != blocks_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = blocks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
-void WidgetRenderer::Draw(Widget& sceneRoot, Widget& overlay, int pw, int ph) {
+float WidgetRenderer::Width(const std::string& run, int px, bool bold) {
+    int w = 0, h = 0;
+    if (TTF_Font* f = Font(px, bold)) TTF_SizeUTF8(f, run.c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+SDL_FRect WidgetRenderer::ToPixels(const Rect& r) const {
+    return SDL_FRect{offsetX_ + r.x * scale_, offsetY_ + r.y * scale_, r.w * scale_, r.h * scale_};
+}
+
+void WidgetRenderer::SetClip(const Rect& nodeClip) {
+    Rect c = Intersect(nodeClip, damage_);
+    if (c.x == currentClip_.x && c.y == currentClip_.y && c.w == currentClip_.w && c.h == currentClip_.h) return;
+    currentClip_ = c;
+    SDL_FRect f = ToPixels(c);
+    SDL_Rect px{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+                static_cast<int>(std::ceil(f.x + f.w) - std::floor(f.x)),
+                static_cast<int>(std::ceil(f.y + f.h) - std::floor(f.y))};
+    if (px.w <= 0 || px.h <= 0) px = {0, 0, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &px);
+}
+
+void WidgetRenderer::Draw(Widget& sceneRoot, Widget& overlay, int pw, int ph, bool everything) {
     ++frame_;
-    scale_ = std::min(pw / sceneRoot.size.x, ph / sceneRoot.size.y);
+    stats_ = {};
+    LayoutPass::Run(sceneRoot);
+    LayoutPass::Run(overlay);
+    Rect a, b;
+    bool da = LayoutPass::TakeDamage(sceneRoot, a), db = LayoutPass::TakeDamage(overlay, b);
+    float newScale = std::min(pw / sceneRoot.size.x, ph / sceneRoot.size.y);
+    bool fresh = everything || !frameTex_ || frameW_ != pw || frameH_ != ph || newScale != scale_;
+    if (!frameTex_ || frameW_ != pw || frameH_ != ph) {
+        if (frameTex_) SDL_DestroyTexture(frameTex_);
+        frameTex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+        if (frameTex_) SDL_SetTextureBlendMode(frameTex_, SDL_BLENDMODE_NONE);
+        frameW_ = pw;
+        frameH_ = ph;
+    }
+    scale_ = newScale;
     offsetX_ = (pw - sceneRoot.size.x * scale_) / 2;
     offsetY_ = (ph - sceneRoot.size.y * scale_) / 2;
-    SDL_SetRenderDrawColor(renderer_, 10, 11, 15, 255);
-    SDL_RenderClear(renderer_);
-    SDL_FRect full{offsetX_, offsetY_, sceneRoot.size.x * scale_, sceneRoot.size.y * scale_};
-    DrawSelf(sceneRoot, full, sceneRoot.opacity);
-    for (auto& c : sceneRoot.Children()) DrawNode(*c, full, sceneRoot.opacity);
-    for (auto& c : overlay.Children()) DrawNode(*c, full, overlay.opacity);
+    Rect screen{-offsetX_ / scale_, -offsetY_ / scale_, pw / scale_, ph / scale_};
+    if (fresh) damage_ = screen;
+    else if (da && db) damage_ = Intersect(screen, Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x + a.w, b.x + b.w) - std::min(a.x, b.x), std::max(a.y + a.h, b.y + b.h) - std::min(a.y, b.y)});
+    else if (da || db) damage_ = Intersect(screen, da ? a : b);
+    else damage_ = Rect{};
+    stats_.redrawnShare = screen.w > 0 ? damage_.w * damage_.h / (screen.w * screen.h) : 0;
+
+    if (frameTex_) SDL_SetRenderTarget(renderer_, frameTex_);
+    if (damage_.w > 0 && damage_.h > 0) {
+        currentClip_ = Rect{-1, -1, -1, -1};
+        SetClip(screen);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 10, 11, 15, 255);
+        SDL_RenderFillRect(renderer_, nullptr);  // the clip keeps it to the damaged part
+        DrawNode(sceneRoot, 1);
+        DrawNode(overlay, 1);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frameTex_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTex_, nullptr, nullptr);
+    }
     if (frame_ % 300 == 0) EvictOld();
 }
 
-void WidgetRenderer::DrawNode(Widget& w, SDL_FRect parent, float parentOpacity) {
+void WidgetRenderer::DrawNode(Widget& w, float parentOpacity) {
     if (!w.visible) return;
     float opacity = parentOpacity * w.opacity;
     if (opacity <= 0.003f) return;
-    SDL_FRect r{parent.x + parent.w * w.anchor.x + (w.pos.x - w.size.x * w.pivot.x) * scale_,
-                parent.y + parent.h * w.anchor.y + (w.pos.y - w.size.y * w.pivot.y) * scale_, w.size.x * scale_,
-                w.size.y * scale_};
-    DrawSelf(w, r, opacity);
-    for (auto& c : w.Children()) DrawNode(*c, r, opacity);
+    if (w.clip.w <= 0 || w.clip.h <= 0) return;  // clipped away entirely
+    // Nothing of it in the part being repainted: skip the whole subtree.
+    Rect reach = LayoutPass::Bounds(w);
+    reach = {reach.x - 16, reach.y - 16, reach.w + 32, reach.h + 32};
+    Rect touched = Intersect(reach, damage_);
+    if (touched.w <= 0 || touched.h <= 0) return;
+    SetClip(w.clip);
+    DrawSelf(w, ToPixels(w.world), opacity);
+    // A disabled button's caption and picture fade with it.
+    float childOpacity = opacity;
+    if (auto* b = dynamic_cast<Button*>(&w); b && !b->interactable) childOpacity *= 0.45f;
+    for (auto& c : w.Children()) DrawNode(*c, childOpacity);
+}
+
+SDL_Texture* WidgetRenderer::CornerTexture(int radius) {
+    auto it = corners_.find(radius);
+    if (it != corners_.end()) return it->second;
+    // A white disc with a soft edge; its quarters are the corners of rounded rectangles.
+    int d = radius * 2;
+    SDL_Texture* tex = nullptr;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        auto* px = static_cast<Uint32*>(s->pixels);
+        for (int y = 0; y < d; ++y)
+            for (int x = 0; x < d; ++x) {
+                float dx = static_cast<float>(x) + 0.5f - static_cast<float>(radius);
+                float dy = static_cast<float>(y) + 0.5f - static_cast<float>(radius);
+                float cover = std::clamp(static_cast<float>(radius) - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+                px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(cover * 255.f + 0.5f));
+            }
+        tex = SDL_CreateTextureFromSurface(renderer_, s);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(s);
+    }
+    corners_[radius] = tex;
+    return tex;
 }
 
 void WidgetRenderer::FillRounded(SDL_FRect r, float radius, Color c, float opacity) {
     SDL_Color col = ToSdl(c, opacity);
     if (col.a == 0 || r.w <= 0 || r.h <= 0) return;
-    float rad = std::min({radius * scale_, r.w / 2, r.h / 2});
-    if (rad < 1) {
-        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(renderer_, &r);
+    // Whole pixels, so the pieces meet without seams or double-blended lines.
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    int rad = static_cast<int>(std::lround(std::min({radius * scale_, static_cast<float>(w) / 2, static_cast<float>(h) / 2})));
+    ++stats_.geometry;
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    // Opaque fills need no blending (the software renderer blends every pixel otherwise).
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Texture* corner = rad >= 2 ? CornerTexture(std::min(rad, 256)) : nullptr;
+    if (!corner) {
+        SDL_Rect all{x0, y0, w, h};
+        SDL_RenderFillRect(renderer_, &all);
         return;
     }
-    // A fan of triangles from the centre around the rounded outline.
-    const int perCorner = 8;
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
-    SDL_FPoint centre{r.x + r.w / 2, r.y + r.h / 2};
-    verts.push_back({centre, col, {0, 0}});
-    const float cx[4] = {r.x + r.w - rad, r.x + rad, r.x + rad, r.x + r.w - rad};
-    const float cy[4] = {r.y + rad, r.y + rad, r.y + r.h - rad, r.y + r.h - rad};
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int k = 0; k <= perCorner; ++k) {
-            float a = static_cast<float>(M_PI) / 2 * (static_cast<float>(corner) + static_cast<float>(k) / perCorner);
-            verts.push_back({{cx[corner] + rad * std::cos(a), cy[corner] - rad * std::sin(a)}, col, {0, 0}});
-        }
-    }
-    int n = static_cast<int>(verts.size()) - 1;
-    for (int i = 1; i <= n; ++i) {
-        idx.push_back(0);
-        idx.push_back(i);
-        idx.push_back(i == n ? 1 : i + 1);
-    }
-    SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    // A cross of three rectangles and four quarter discs: cheap for every renderer,
+    // the software one included, and no allocation.
+    SDL_Rect bands[3] = {{x0 + rad, y0, w - 2 * rad, h}, {x0, y0 + rad, rad, h - 2 * rad}, {x1 - rad, y0 + rad, rad, h - 2 * rad}};
+    int n = 0;
+    SDL_Rect valid[3];
+    for (const SDL_Rect& b : bands)
+        if (b.w > 0 && b.h > 0) valid[n++] = b;
+    if (n) SDL_RenderFillRects(renderer_, valid, n);
+    int cr = std::min(rad, 256);
+    SDL_SetTextureColorMod(corner, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(corner, col.a);
+    const SDL_Rect src[4] = {{0, 0, cr, cr}, {cr, 0, cr, cr}, {0, cr, cr, cr}, {cr, cr, cr, cr}};
+    const SDL_Rect dst[4] = {{x0, y0, rad, rad}, {x1 - rad, y0, rad, rad}, {x0, y1 - rad, rad, rad}, {x1 - rad, y1 - rad, rad, rad}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, corner, &src[i], &dst[i]);
 }
 
-float WidgetRenderer::MeasureSegment(const Segment& s, int px, bool bold) {
-    if (s.emoji) {
-        int clusters = 0;
-        size_t i = 0;
-        while (i < s.text.size()) {
-            uint32_t cp = DecodeUtf8(s.text, i);
-            if (!IsEmojiJoiner(cp)) ++clusters;
-        }
-        return static_cast<float>(clusters) * px * 1.15f;
-    }
-    int w = 0, h = 0;
-    if (TTF_Font* f = Font(px, bold)) TTF_SizeUTF8(f, s.text.c_str(), &w, &h);
-    return static_cast<float>(w);
+WidgetRenderer::TextBlock* WidgetRenderer::Block(const Widget* key, const Text& t, int boxW, int boxH) {
+    SDL_Color col = ToSdl(t.color, 1);
+    int fontPx = static_cast<int>(std::lround(t.fontSize * scale_ * 8));  // eighths of a pixel
+    TextBlock& b = blocks_[key];
+    b.lastUsed = frame_;
+    if (b.texture && b.text == t.text && b.fontPx == fontPx && b.boxW == boxW && b.boxH == boxH && b.bold == t.bold &&
+        b.wrap == t.wrap && b.r == col.r && b.g == col.g && b.b == col.b)
+        return &b;
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    b.texture = nullptr;
+    b.text = t.text;
+    b.fontPx = fontPx;
+    b.boxW = boxW;
+    b.boxH = boxH;
+    b.bold = t.bold;
+    b.wrap = t.wrap;
+    b.r = col.r;
+    b.g = col.g;
+    b.b = col.b;
+    BuildBlock(b, t);
+    return &b;
 }
 
-std::vector<WidgetRenderer::Line> WidgetRenderer::Layout(const std::string& text, int px, bool bold, float maxWidth,
-                                                         bool wrap) {
-    std::vector<Line> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        // Words keep their trailing blank so a line reads as typed.
-        std::vector<std::string> words;
-        size_t p = 0;
-        while (p < para.size()) {
-            size_t sp = para.find(' ', p);
-            size_t end = sp == std::string::npos ? para.size() : sp + 1;
-            words.push_back(para.substr(p, end - p));
-            p = end;
-        }
-        Line line;
-        std::string current;
-        auto flush = [&](const std::string& content) {
-            Line l;
-            for (auto& [run, emoji] : SplitEmojiRuns(content)) l.segments.push_back({run, emoji});
-            for (auto& s : l.segments) l.width += MeasureSegment(s, px, bold);
-            lines.push_back(std::move(l));
-        };
-        for (const std::string& word : words) {
-            std::string candidate = current + word;
-            std::string trimmed = candidate;
-            while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-            float w = 0;
-            for (auto& [run, emoji] : SplitEmojiRuns(trimmed)) w += MeasureSegment({run, emoji}, px, bold);
-            if (wrap && !current.empty() && w > maxWidth) {
-                std::string done = current;
-                while (!done.empty() && done.back() == ' ') done.pop_back();
-                flush(done);
-                current = word;
-            } else {
-                current = candidate;
-            }
-        }
-        while (!current.empty() && current.back() == ' ') current.pop_back();
-        flush(current);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return lines;
-}
-
-void WidgetRenderer::DrawText(const Text& t, SDL_FRect r, float opacity) {
-    if (t.text.empty()) return;
-    int px = std::max(6, static_cast<int>(std::lround(t.fontSize * scale_)));
-    std::vector<Line> lines;
-    // Shrink until the text fits its box, so long Russian words never spill.
-    for (int attempt = 0; attempt < 24; ++attempt) {
-        lines = Layout(t.text, px, t.bold, r.w, t.wrap);
-        float widest = 0;
-        for (auto& l : lines) widest = std::max(widest, l.width);
-        float height = static_cast<float>(lines.size()) * px * 1.2f;
-        if ((widest <= r.w + 0.5f && height <= r.h + 0.5f) || px <= 6) break;
-        px = std::max(6, static_cast<int>(px * 0.9f));
-    }
-    float lineH = px * 1.2f;
-    float y = r.y + (r.h - lineH * static_cast<float>(lines.size())) / 2;
-    SDL_Color col = ToSdl(t.color, opacity);
-    for (auto& l : lines) {
-        float x = t.align == Text::Align::Left    ? r.x
-                  : t.align == Text::Align::Right ? r.x + r.w - l.width
-                                                  : r.x + (r.w - l.width) / 2;
-        for (auto& s : l.segments) {
-            if (s.emoji) {
+void WidgetRenderer::BuildBlock(TextBlock& b, const Text& t) {
+    ++stats_.textLayouts;
+    TextFit fit = FitText(t, static_cast<float>(b.boxW), static_cast<float>(b.boxH), scale_, *this);
+    b.px = fit.pixelSize;
+    b.emoji.clear();
+    b.lineX.clear();
+    float lineH = fit.LineHeight();
+    b.w = std::max(1, static_cast<int>(std::ceil(fit.width)));
+    b.h = std::max(1, static_cast<int>(std::ceil(lineH * static_cast<float>(fit.lines.size()))));
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, b.w, b.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) return;
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, b.r, b.g, b.b, 0));
+    TTF_Font* font = Font(fit.pixelSize, t.bold);
+    float y = 0;
+    for (const TextLine& line : fit.lines) {
+        float x = t.align == Text::Align::Left    ? 0
+                  : t.align == Text::Align::Right ? static_cast<float>(b.w) - line.width
+                                                  : (static_cast<float>(b.w) - line.width) / 2;
+        for (auto& [run, isEmoji] : SplitEmojiRuns(line.text)) {
+            if (isEmoji) {
                 size_t i = 0;
                 std::string cluster;
-                auto drawCluster = [&]() {
+                float size = static_cast<float>(fit.pixelSize) * 1.1f;
+                auto flush = [&]() {
                     if (cluster.empty()) return;
-                    Cached* c = EmojiTexture(cluster);
-                    if (c->texture) {
-                        float size = px * 1.1f;
-                        SDL_FRect dst{x, y + (lineH - size) / 2, size, size};
-                        SDL_SetTextureAlphaMod(c->texture, col.a);
-                        SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
-                    }
-                    x += px * 1.15f;
+                    b.emoji.push_back({cluster, x, y + (lineH - size) / 2, size});
+                    x += EmojiAdvance(fit.pixelSize);
                     cluster.clear();
                 };
-                while (i < s.text.size()) {
+                while (i < run.size()) {
                     size_t st = i;
-                    uint32_t cp = DecodeUtf8(s.text, i);
-                    if (!IsEmojiJoiner(cp)) drawCluster();
-                    cluster += s.text.substr(st, i - st);
+                    if (!IsEmojiJoiner(DecodeUtf8(run, i))) flush();
+                    cluster += run.substr(st, i - st);
                 }
-                drawCluster();
-            } else {
-                Cached* c = TextTexture(s.text, px, t.bold);
-                if (c->texture) {
-                    // Glyphs are drawn 1:1; on whole pixels, so no renderer resamples them.
-                    SDL_FRect dst{std::round(x), std::round(y + (lineH - static_cast<float>(c->h)) / 2),
-                                  static_cast<float>(c->w), static_cast<float>(c->h)};
-                    SDL_SetTextureColorMod(c->texture, col.r, col.g, col.b);
-                    SDL_SetTextureAlphaMod(c->texture, col.a);
-                    SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
-                    x += static_cast<float>(c->w);
+                flush();
+            } else if (font) {
+                SDL_Color fg{b.r, b.g, b.b, 255};
+                if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.c_str(), fg)) {
+                    // Runs do not overlap: copy the glyphs' own alpha, do not blend onto the clear block.
+                    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y + (lineH - static_cast<float>(s->h)) / 2)), s->w, s->h};
+                    SDL_BlitSurface(s, nullptr, block, &dst);
+                    x += static_cast<float>(s->w);
+                    SDL_FreeSurface(s);
                 }
             }
         }
         y += lineH;
+    }
+    b.texture = SDL_CreateTextureFromSurface(renderer_, block);
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(block);
+}
+
+void WidgetRenderer::DrawTextBox(const Widget* key, const Text& t, SDL_FRect r, float opacity) {
+    if (t.text.empty()) return;
+    TextBlock* b = Block(key, t, static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h)));
+    float bx = t.align == Text::Align::Left    ? r.x
+               : t.align == Text::Align::Right ? r.x + r.w - static_cast<float>(b->w)
+                                               : r.x + (r.w - static_cast<float>(b->w)) / 2;
+    float by = r.y + (r.h - static_cast<float>(b->h)) / 2;
+    SDL_Color col = ToSdl(t.color, opacity);
+    if (b->texture) {
+        SDL_FRect dst{std::round(bx), std::round(by), static_cast<float>(b->w), static_cast<float>(b->h)};
+        SDL_SetTextureAlphaMod(b->texture, col.a);
+        SDL_RenderCopyF(renderer_, b->texture, nullptr, &dst);
+        ++stats_.copies;
+    }
+    for (const auto& e : b->emoji) {
+        Cached* c = EmojiTexture(e.glyphs);
+        if (!c->texture) continue;
+        SDL_FRect dst{bx + e.x, by + e.y, e.size, e.size};
+        SDL_SetTextureColorMod(c->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c->texture, col.a);
+        SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
+        ++stats_.copies;
     }
 }
 
@@ -405,16 +424,33 @@ void WidgetRenderer::DrawSelf(Widget& w, SDL_FRect r, float opacity) {
         } else {
             FillRounded(r, p->radius, p->color, opacity);
         }
+    } else if (auto* tg = dynamic_cast<Toggle*>(&w)) {
+        Color track = !tg->interactable ? tg->disabledColor : tg->isOn ? tg->onColor : tg->color;
+        FillRounded(r, r.h, track, opacity);
+        float knob = r.h * 0.8f;
+        float kx = tg->isOn ? r.x + r.w - knob - r.h * 0.1f : r.x + r.h * 0.1f;
+        SDL_FRect k{kx, r.y + (r.h - knob) / 2, knob, knob};
+        FillRounded(k, knob, Color::Rgb(240, 240, 245), opacity);
     } else if (auto* b = dynamic_cast<Button*>(&w)) {
-        Color c = b->color;
-        if (!b->interactable) c = Color{c.r * 0.45f + 0.12f, c.g * 0.45f + 0.12f, c.b * 0.45f + 0.12f, c.a};
-        if (c.a > 0) {
-            SDL_FRect shadow{r.x, r.y + 6 * scale_, r.w, r.h};
-            FillRounded(shadow, b->radius, Color{0, 0, 0, 0.35f * c.a}, opacity);
-            FillRounded(r, b->radius, c, opacity);
+        if (!b->interactable) {
+            // Flat and grey with a thin outline: plainly not pressable.
+            if (b->color.a > 0) {
+                FillRounded(r, b->radius, Color::Rgb(96, 98, 108, b->color.a), opacity);
+                SDL_FRect inner{r.x + 2 * scale_, r.y + 2 * scale_, r.w - 4 * scale_, r.h - 4 * scale_};
+                FillRounded(inner, std::max(0.f, b->radius - 2), b->disabledColor, opacity);
+            }
+        } else {
+            Color c = b->pressed ? Darker(b->color, 0.8f) : b->color;
+            if (c.a > 0) {
+                if (!b->pressed) {
+                    SDL_FRect shadow{r.x, r.y + 6 * scale_, r.w, r.h};
+                    FillRounded(shadow, b->radius, Color{0, 0, 0, 0.35f * c.a}, opacity);
+                }
+                FillRounded(r, b->radius, c, opacity);
+            }
         }
     } else if (auto* t = dynamic_cast<Text*>(&w)) {
-        DrawText(*t, r, opacity);
+        DrawTextBox(t, *t, r, opacity);
     } else if (auto* img = dynamic_cast<Image*>(&w)) {
         if (img->sprite.empty()) {
             SDL_FRect fr = r;
@@ -434,23 +470,26 @@ void WidgetRenderer::DrawSelf(Widget& w, SDL_FRect r, float opacity) {
         FillRounded(track, 12, s->track, opacity);
         SDL_FRect filled = track;
         filled.w *= std::clamp(share, 0.f, 1.f);
-        FillRounded(filled, 12, s->fill, opacity);
+        FillRounded(filled, 12, s->interactable ? s->fill : Color::Rgb(96, 98, 108), opacity);
         float knob = r.h * 0.9f;
         SDL_FRect k{r.x + r.w * share - knob / 2, r.y + (r.h - knob) / 2, knob, knob};
         FillRounded(k, knob, Color::Rgb(240, 240, 245), opacity);
     } else if (auto* d = dynamic_cast<Dropdown*>(&w)) {
         FillRounded(r, 16, Color::Rgb(56, 60, 76), opacity);
         Text label("label");
-        label.text = d->value >= 0 && d->value < static_cast<int>(d->options.size()) ? d->options[d->value] + " ▾" : "▾";
-        label.fontSize = 34;
-        DrawText(label, r, opacity);
+        label.text = d->value >= 0 && d->value < static_cast<int>(d->options.size()) ? d->options[static_cast<size_t>(d->value)] + " ▾" : "▾";
+        label.fontSize = std::min(34.f, d->size.y * 0.45f);
+        if (!d->interactable) label.color = Color::Rgb(140, 142, 150);
+        DrawTextBox(d, label, r, opacity);
     } else if (auto* n = dynamic_cast<NumberField*>(&w)) {
-        FillRounded(r, 16, Color::Rgb(240, 240, 245), opacity);
+        if (n->editing) FillRounded(r, 16, Color::Rgb(64, 112, 196), opacity);
+        SDL_FRect inner = n->editing ? SDL_FRect{r.x + 3 * scale_, r.y + 3 * scale_, r.w - 6 * scale_, r.h - 6 * scale_} : r;
+        FillRounded(inner, 16, n->interactable ? Color::Rgb(240, 240, 245) : Color::Rgb(150, 152, 160), opacity);
         Text label("label");
-        label.text = n->text.empty() ? "0" : n->text;
+        label.text = "−   " + (n->text.empty() ? std::string(n->editing ? "" : "0") : n->text) + (n->editing ? "|" : "") + "   +";
         label.color = Color::Rgb(30, 30, 36);
-        label.fontSize = 34;
-        DrawText(label, r, opacity);
+        label.fontSize = std::min(34.f, n->size.y * 0.45f);
+        DrawTextBox(n, label, r, opacity);
     }
 }
 

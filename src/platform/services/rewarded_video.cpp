@@ -91,7 +91,7 @@ void RewardedVideo::BuildOverlay() {
     Panel& root = engine_.Overlay();
     overlay_ = root.Add<Panel>("rewardedVideo");
     overlay_->anchor = overlay_->pivot = {0, 0};
-    overlay_->size = {Scene::kCanvasWidth, Scene::kCanvasHeight};
+    overlay_->Fill();
     overlay_->color = Color::Rgb(6, 6, 10);
     overlay_->radius = 0;
     overlay_->raycastTarget = true;

@@ -1,0 +1,110 @@
+#include "platform/modal_stack.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace engine {
+
+ModalStack::ModalStack(Widget& layer) : layer_(layer) {}
+
+Panel* ModalStack::Push(const std::string& name, std::function<void()> onClose) {
+    Panel* back = layer_.Add<Panel>(name);
+    back->Fill();
+    back->color = backdrop;
+    back->radius = 0;
+    back->raycastTarget = true;  // swallows the taps meant for what lies under it
+    stack_.push_back({back, std::move(onClose)});
+    return back;
+}
+
+bool ModalStack::IsOpen(const Widget* dialog) const {
+    return std::any_of(stack_.begin(), stack_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
+}
+
+bool ModalStack::Close(Widget* dialog) {
+    if (!IsOpen(dialog)) return false;
+    while (!stack_.empty()) {
+        Entry top = std::move(stack_.back());
+        stack_.pop_back();
+        top.dialog->visible = false;
+        closed_.push_back(top.dialog);
+        if (top.onClose) top.onClose();
+        if (top.dialog == dialog) break;
+    }
+    return true;
+}
+
+bool ModalStack::CloseTop() { return !stack_.empty() && Close(stack_.back().dialog); }
+
+void ModalStack::Clear() {
+    for (Entry& e : stack_) {
+        e.dialog->visible = false;
+        closed_.push_back(e.dialog);
+    }
+    stack_.clear();
+    onBackWithoutDialog = nullptr;
+    RemoveClosed();
+}
+
+void ModalStack::RemoveClosed() {
+    for (Widget* w : closed_) layer_.RemoveChild(w);
+    closed_.clear();
+}
+
+bool ModalStack::HandleBack() {
+    if (CloseTop()) return true;
+    if (onBackWithoutDialog) {
+        auto hook = onBackWithoutDialog;  // the hook may replace itself
+        hook();
+        return true;
+    }
+    return false;
+}
+
+Panel* ModalStack::OpenChoices(Dropdown& dropdown) {
+    dropdown.wantsList = false;
+    std::string path = dropdown.Path();
+    Rect at = dropdown.WorldRect();
+    Panel* back = Push(dropdown.name + "Choices");
+    back->color = {0, 0, 0, 0.25f};
+    // A tap beside the list closes it with the value unchanged.
+    Button* dismiss = back->Add<Button>("dismiss");
+    dismiss->Fill();
+    dismiss->color = {0, 0, 0, 0};
+    dismiss->onClick.AddListener([this, back] { Close(back); });
+    Panel* list = back->Add<Panel>("list");
+    list->anchor = list->pivot = {0, 0};
+    list->color = Color::Rgb(44, 48, 62);
+    list->border = Color::Rgb(90, 96, 120);
+    list->radius = 16;
+    list->Column(4, Insets::All(8));
+    list->layout.align = Align::Stretch;
+    list->layout.fitContent = true;
+    float rowH = std::max(72.f, at.h);
+    for (size_t i = 0; i < dropdown.options.size(); ++i) {
+        Button* b = list->Add<Button>("option" + std::to_string(i));
+        b->size = {at.w, rowH};
+        b->radius = 12;
+        b->color = static_cast<int>(i) == dropdown.value ? Color::Rgb(64, 112, 196) : Color::Rgb(56, 60, 76);
+        Text* t = b->Add<Text>("label", dropdown.options[i]);
+        t->Fill(Insets::Sym(12, 4));
+        t->fontSize = std::min(40.f, rowH * 0.45f);
+        b->label = t;
+        int index = static_cast<int>(i);
+        b->onClick.AddListener([this, back, path, index] {
+            if (auto* d = dynamic_cast<Dropdown*>(Engine::Current().FindWidget(path))) d->SetValue(index);
+            Close(back);
+        });
+    }
+    // Under the box when there is room, else above it.
+    Vec2 size = LayoutPass::Measure(*list);
+    float canvasH = layer_.size.y;
+    float y = at.y + at.h + 6;
+    if (y + size.y > canvasH && at.y - 6 - size.y >= 0) y = at.y - 6 - size.y;
+    list->pos = {at.x, std::max(0.f, y)};
+    list->size = {at.w, size.y};
+    return back;
+}
+
+}  // namespace engine

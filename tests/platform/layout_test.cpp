@@ -1,0 +1,277 @@
+// Containers, pins, the canvas and the layout check.
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/engine_fixture.h"
+#include "platform/layout_check.h"
+#include "platform/sdl/sdl_backend.h"
+
+using namespace engine;
+
+namespace {
+
+struct ChildSpec {
+    Vec2 size;
+    float grow = 0;
+    bool visible = true;
+};
+
+struct LayoutCase {
+    const char* what;
+    LayoutKind kind;
+    Insets padding;
+    float gap;
+    Align align;
+    Justify justify;
+    int columns;
+    std::vector<ChildSpec> children;
+    std::vector<Rect> expected;  // in the parent placed at (100, 200), 400 x 300
+};
+
+void ExpectRect(const Rect& got, const Rect& want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 0.01f) << what;
+    EXPECT_NEAR(got.y, want.y, 0.01f) << what;
+    EXPECT_NEAR(got.w, want.w, 0.01f) << what;
+    EXPECT_NEAR(got.h, want.h, 0.01f) << what;
+}
+
+}  // namespace
+
+TEST(Layout, ContainersPlaceTheirChildren) {
+    const std::vector<LayoutCase> cases = {
+        {"column, padding and gap, stacked from the top", LayoutKind::Column, Insets::All(10), 5, Align::Start,
+         Justify::Start, 1, {{{50, 40}}, {{80, 60}}},
+         {{110, 210, 50, 40}, {110, 255, 80, 60}}},
+        {"row, centred across, items keep their size", LayoutKind::Row, Insets{}, 10, Align::Center, Justify::Start, 1,
+         {{{50, 100}}, {{60, 20}}},
+         {{100, 300, 50, 100}, {160, 340, 60, 20}}},
+        {"row stretched across, the growing item takes the room left", LayoutKind::Row, Insets::All(20), 10,
+         Align::Stretch, Justify::Start, 1, {{{50, 10}}, {{50, 10}, 1}, {{50, 10}}},
+         {{120, 220, 50, 260}, {180, 220, 240, 260}, {430, 220, 50, 260}}},
+        {"two growing items share by weight", LayoutKind::Row, Insets{}, 0, Align::Start, Justify::Start, 1,
+         {{{0, 10}, 1}, {{100, 10}, 3}},
+         {{100, 200, 75, 10}, {175, 200, 325, 10}}},
+        {"column justified to the end", LayoutKind::Column, Insets{}, 0, Align::End, Justify::End, 1,
+         {{{100, 100}}, {{50, 50}}},
+         {{400, 350, 100, 100}, {450, 450, 50, 50}}},
+        {"row with space between", LayoutKind::Row, Insets{}, 0, Align::Start, Justify::SpaceBetween, 1,
+         {{{100, 10}}, {{100, 10}}, {{100, 10}}},
+         {{100, 200, 100, 10}, {250, 200, 100, 10}, {400, 200, 100, 10}}},
+        {"a hidden child takes no room", LayoutKind::Column, Insets{}, 10, Align::Start, Justify::Start, 1,
+         {{{10, 50}}, {{10, 50}, 0, false}, {{10, 50}}},
+         {{100, 200, 10, 50}, {}, {100, 260, 10, 50}}},
+        {"grid of three columns, rows as tall as their tallest item", LayoutKind::Grid, Insets::All(10), 20,
+         Align::Stretch, Justify::Start, 3, {{{1, 40}}, {{1, 60}}, {{1, 10}}, {{1, 30}}},
+         {{110, 210, 113.333f, 60}, {243.333f, 210, 113.333f, 60}, {376.667f, 210, 113.333f, 60},
+          {110, 290, 113.333f, 30}}},
+    };
+    for (const LayoutCase& c : cases) {
+        Widget root("root");
+        root.anchor = root.pivot = {0, 0};
+        root.size = {1000, 1000};
+        Widget* box = root.Add<Widget>("box");
+        box->anchor = box->pivot = {0, 0};
+        box->pos = {100, 200};
+        box->size = {400, 300};
+        box->layout.kind = c.kind;
+        box->layout.padding = c.padding;
+        box->layout.gap = c.gap;
+        box->layout.align = c.align;
+        box->layout.justify = c.justify;
+        box->layout.columns = c.columns;
+        std::vector<Widget*> kids;
+        for (size_t i = 0; i < c.children.size(); ++i) {
+            Widget* k = box->Add<Widget>("c" + std::to_string(i));
+            k->size = c.children[i].size;
+            k->grow = c.children[i].grow;
+            k->visible = c.children[i].visible;
+            k->pos = {999, 999};  // a container ignores the anchored placement
+            kids.push_back(k);
+        }
+        LayoutPass::Run(root);
+        for (size_t i = 0; i < kids.size(); ++i) {
+            if (!kids[i]->visible) continue;
+            std::string what = std::string(c.what) + ", child " + std::to_string(i);
+            ExpectRect(kids[i]->world, c.expected[i], what);
+            // The on-demand rectangle is the same maths.
+            ExpectRect(kids[i]->WorldRect(), c.expected[i], what + " (WorldRect)");
+        }
+    }
+}
+
+TEST(Layout, PinsKeepMarginsFromTheParentsEdgesAndOldPlacementStays) {
+    Widget root("root");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1080, 2340};
+    Widget* bar = root.Add<Widget>("bottomBar");
+    bar->Pin(kHorizontal | kBottom, {20, 0, 20, 30});
+    bar->size = {0, 150};
+    Widget* corner = root.Add<Widget>("corner");
+    corner->Pin(kRight | kTop, {0, 40, 16, 0});
+    corner->size = {100, 100};
+    Widget* fill = root.Add<Widget>("fill");
+    fill->Fill(Insets::All(10));
+    Widget* old = root.Add<Widget>("old");  // anchored the way today's screens place things
+    old->anchor = {0.5f, 0};
+    old->pivot = {0.5f, 0};
+    old->pos = {0, 300};
+    old->size = {200, 50};
+    LayoutPass::Run(root);
+    ExpectRect(bar->world, {20, 2340 - 30 - 150, 1040, 150}, "bottom bar");
+    ExpectRect(corner->world, {1080 - 16 - 100, 40, 100, 100}, "corner");
+    ExpectRect(fill->world, {10, 10, 1060, 2320}, "fill");
+    ExpectRect(old->world, {440, 300, 200, 50}, "anchored");
+}
+
+TEST(Layout, ColumnThatFitsItsContentGrowsWithItsItems) {
+    Widget root("root");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1000, 1000};
+    Widget* outer = root.Add<Widget>("outer");
+    outer->Column(10);
+    outer->anchor = outer->pivot = {0, 0};
+    outer->size = {300, 1000};
+    Widget* inner = outer->Add<Widget>("inner");
+    inner->Column(4, Insets::All(6));
+    inner->layout.fitContent = true;
+    inner->size = {300, 0};
+    for (int i = 0; i < 3; ++i) inner->Add<Widget>("item" + std::to_string(i))->size = {10, 20};
+    Widget* after = outer->Add<Widget>("after");
+    after->size = {10, 10};
+    LayoutPass::Run(root);
+    EXPECT_FLOAT_EQ(inner->world.h, 6 + 20 * 3 + 4 * 2 + 6);
+    EXPECT_FLOAT_EQ(after->world.y, inner->world.h + 10);
+}
+
+TEST_F(EngineTest, CanvasIs1080WideAndAsTallAsTheScreenAllows) {
+    struct Case {
+        int w, h;
+        float canvasH;
+    };
+    for (Case c : {Case{540, 960, 1920}, Case{720, 1560, 2340}, Case{1080, 2400, 2400}, Case{1080, 2700, 2520},
+                   Case{1280, 720, 1920}}) {
+        HeadlessBackend backend(c.w, c.h, AssetsPath());
+        engine->SetBackend(&backend);
+        engine->RegisterScene("S", [](Scene&) {});
+        engine->LoadScene("S");
+        Frame();
+        Vec2 canvas = engine->CanvasSize();
+        EXPECT_EQ(canvas.x, 1080) << c.w << "x" << c.h;
+        EXPECT_EQ(canvas.y, c.canvasH) << c.w << "x" << c.h;
+        EXPECT_EQ(engine->ActiveScene()->Root().size.y, c.canvasH) << "the root follows the canvas";
+        // The canvas is centred in the screen: the screen's middle is the canvas's middle.
+        Vec2 mid = engine->ScreenToCanvas({c.w / 2.f, c.h / 2.f});
+        EXPECT_NEAR(mid.x, 540, 0.5f);
+        EXPECT_NEAR(mid.y, c.canvasH / 2, 0.5f);
+        engine->SetBackend(nullptr);
+    }
+}
+
+TEST_F(EngineTest, SafeAreaInsetsComeInCanvasUnits) {
+    HeadlessBackend backend(720, 1560, AssetsPath());
+    backend.safeArea = {0, 60, 0, 30};  // a notch and a home bar, in pixels
+    engine->SetBackend(&backend);
+    Insets in = engine->SafeInsets();
+    EXPECT_NEAR(in.top, 60 * 1080.f / 720, 0.01f);
+    EXPECT_NEAR(in.bottom, 30 * 1080.f / 720, 0.01f);
+    EXPECT_EQ(in.left, 0);
+    engine->SetBackend(nullptr);
+}
+
+// ---- the layout check ----
+
+class LayoutCheckTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(InitSdl(false, error)) << error;  // the fonts measure the texts
+        backend = std::make_unique<HeadlessBackend>(540, 960, AssetsPath());
+    }
+    void TearDown() override {
+        backend.reset();
+        EngineTest::TearDown();
+    }
+    std::vector<LayoutIssue> Check(Widget& root) {
+        return CheckLayout(root, Rect{0, 0, 1080, 1920}, backend->Measure(), 0.5f);
+    }
+    std::unique_ptr<HeadlessBackend> backend;
+};
+
+TEST_F(LayoutCheckTest, CatchesAnOverflowingCaptionAnOffScreenWidgetAndOverlaps) {
+    Panel root("Screen");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1080, 1920};
+    Widget* col = root.Add<Widget>("list");
+    col->Fill(Insets::All(40));
+    col->Column(20);
+    Text* fits = col->Add<Text>("fits", "Build");
+    fits->size = {300, 80};
+    fits->fontSize = 40;
+    // One long word in a small box: it cannot wrap, and shrinking stops at the smallest size.
+    Text* tooLong = col->Add<Text>("tooLong", "Неудовлетворительность");
+    tooLong->size = {160, 60};
+    tooLong->fontSize = 40;
+    Widget* off = root.Add<Widget>("offscreen");
+    off->anchor = off->pivot = {0, 0};
+    off->pos = {1000, 100};
+    off->size = {200, 50};
+    Widget* a = root.Add<Widget>("cardA");
+    Widget* b = root.Add<Widget>("cardB");
+    a->noOverlap = b->noOverlap = true;
+    a->anchor = a->pivot = b->anchor = b->pivot = {0, 0};
+    a->pos = {100, 1500};
+    b->pos = {150, 1550};
+    a->size = b->size = {100, 100};
+
+    auto issues = Check(root);
+    std::vector<std::string> seen;
+    for (auto& i : issues) seen.push_back(i.ToString());
+    auto has = [&](LayoutIssue::Kind kind, const std::string& path) {
+        for (auto& i : issues)
+            if (i.kind == kind && i.path == path) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(LayoutIssue::Kind::TextOverflow, "Screen/list/tooLong")) << ::testing::PrintToString(seen);
+    EXPECT_FALSE(has(LayoutIssue::Kind::TextOverflow, "Screen/list/fits"));
+    EXPECT_TRUE(has(LayoutIssue::Kind::OutsideScreen, "Screen/offscreen"));
+    EXPECT_TRUE(has(LayoutIssue::Kind::Overlap, "Screen/cardA"));
+    EXPECT_EQ(issues.size(), 3u) << ::testing::PrintToString(seen);
+
+    // Mended, the same tree is clean; a hidden widget never counts.
+    tooLong->size = {700, 60};
+    off->visible = false;
+    b->pos = {300, 1550};
+    issues = Check(root);
+    seen.clear();
+    for (auto& i : issues) seen.push_back(i.ToString());
+    EXPECT_TRUE(issues.empty()) << ::testing::PrintToString(seen);
+}
+
+TEST_F(LayoutCheckTest, LongTextWrapsAndNeverShrinksBelowTheSmallestSize) {
+    Text t("t", "A long sentence that has to wrap over several lines to fit");
+    t.fontSize = 40;
+    TextFit fit = FitText(t, 300, 400, 1, *backend->Measure());
+    EXPECT_GT(fit.lines.size(), 2u);
+    EXPECT_FALSE(fit.overflow);
+    EXPECT_EQ(fit.pixelSize, 40) << "it wraps instead of shrinking when there is room";
+    // No room at all: shrunk to the smallest size, not below, and reported.
+    TextFit tight = FitText(t, 300, 30, 1, *backend->Measure());
+    EXPECT_TRUE(tight.overflow);
+    EXPECT_EQ(tight.pixelSize, static_cast<int>(Text::MinimumSize()));
+}
+
+TEST_F(LayoutCheckTest, WhatAScrollViewClipsIsNotOutsideTheScreen) {
+    Panel root("Screen");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1080, 1920};
+    auto* scroll = root.Add<ScrollView>("list");
+    scroll->Fill(Insets::All(100));
+    Widget* content = scroll->Add<Widget>("content");
+    content->Pin(kHorizontal | kTop);
+    content->Column(10);
+    content->layout.fitContent = true;
+    for (int i = 0; i < 40; ++i) content->Add<Widget>("row" + std::to_string(i))->size = {10, 120};
+    EXPECT_TRUE(Check(root).empty());
+}
