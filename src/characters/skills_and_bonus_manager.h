@@ -57,6 +57,7 @@ public:
     float BonusCraftSpeed() const override { return bonusCraftSpeed; }
     float BonusToolsIncome() const override { return bonusToolsIncome; }
     int CraftBoost() const override;
+    void RecalculateIncome() override { Recalculate(); }
 
     void CalculateCraftAndBuildSpeed();
     void Recalculate();
