@@ -109,7 +109,7 @@ bool InventoryLogic::OnEquipBtClick() {
     return done;
 }
 
-bool InventoryLogic::Equip(int character, int slot, const ItemPtr& item) {
+bool InventoryLogic::Equip(int character, int slot, ItemPtr item) {
     auto* wh = MainInventoryManager::Instance();
     CharacterInventory* inv = Inventory(character);
     if (!wh || !inv || !FitsSlot(item, slot)) return false;

@@ -55,7 +55,7 @@ public:
 
     // Puts `item` (a stored one) into slot `slot` of character `character`; what the slot held
     // goes back to the warehouse unless it is bare hands or no armour.
-    bool Equip(int character, int slot, const ItemPtr& item);
+    bool Equip(int character, int slot, ItemPtr item);  // by value: it may name a warehouse entry
     // Moves the slot's item into the warehouse and leaves the slot empty.
     bool TakeOff(int character, int slot);
     // The stored items the grid shows for `currentType`, in list order.

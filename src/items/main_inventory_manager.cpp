@@ -62,13 +62,13 @@ void MainInventoryManager::Tell(const std::string& key) {
     ColonyHooks::Call(ColonyHooks::topMessage, Loc(key));
 }
 
-bool MainInventoryManager::AddItem(const ItemPtr& item) {
+bool MainInventoryManager::AddItem(ItemPtr item) {
     if (!item) return false;
     if (IsFull()) {
         Tell("warehouse_full");
         return false;
     }
-    mainItemList.push_back(item);
+    mainItemList.push_back(std::move(item));
     return true;
 }
 
@@ -85,7 +85,7 @@ bool MainInventoryManager::GiveItemById(const std::string& text) {
     return GiveItemById(id);
 }
 
-bool MainInventoryManager::RemoveItem(const ItemPtr& item) {
+bool MainInventoryManager::RemoveItem(ItemPtr item) {
     auto it = std::find(mainItemList.begin(), mainItemList.end(), item);
     if (it == mainItemList.end()) return false;
     mainItemList.erase(it);

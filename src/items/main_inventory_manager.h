@@ -35,13 +35,13 @@ public:
 
     static ItemPtr GetItemById(int id);
     // Stores `item` when there is room; false (and the player told) when the warehouse is full.
-    bool AddItem(const ItemPtr& item);
+    bool AddItem(ItemPtr item);
     bool GiveItemById(int id);
     bool GiveItemById(const std::string& text);  // from a text field; not an integer does nothing
     bool IsFull() const { return static_cast<int>(mainItemList.size()) >= kCapacity; }
     int FreeSlots() const { return kCapacity - static_cast<int>(mainItemList.size()); }
     // Takes the first stored entry of this record out; false when it is not stored.
-    bool RemoveItem(const ItemPtr& item);
+    bool RemoveItem(ItemPtr item);
 
     int CountOfItemInWarehouse(int itemId) const;
     int CountOfItemEquiped(int itemId) const;
