@@ -16,7 +16,13 @@
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "economy/works_gui_controller.h"
+#include "items/armor_item_manager.h"
 #include "items/character_inventory.h"
+#include "items/craft_logic.h"
+#include "items/inventory_logic.h"
+#include "items/main_inventory_manager.h"
+#include "items/tool_items_manager.h"
+#include "items/weapon_items_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
@@ -312,6 +318,12 @@ void Build(Scene& s) {
         inv->bonus = bonus;
         bonus->inventories[c] = inv;
     }
+    s.Add<WeaponItemsManager>();
+    s.Add<ArmorItemManager>();
+    s.Add<ToolItemsManager>();
+    s.Add<MainInventoryManager>();
+    s.Add<InventoryLogic>();
+    s.Add<CraftLogic>();
     auto* boosts = s.Add<BoostManager>();
     auto* logic = s.Add<BuildingsLogic>();
     auto dots = ContentValue<std::vector<int>>(economy, "adBtDots", {});

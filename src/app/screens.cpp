@@ -9,7 +9,10 @@ void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
     RegisterBattleScenes(engine, options);
 }
 
-void RegisterAutomation(engine::ScriptRunner& runner) { RegisterPersistenceAutomation(runner); }
+void RegisterAutomation(engine::ScriptRunner& runner) {
+    RegisterPersistenceAutomation(runner);
+    RegisterItemsAutomation(runner);
+}
 
 std::string FirstScreen(const RunOptions& options) {
     if (options.count("battle-sandbox")) return "TestBattleScene";

@@ -26,3 +26,4 @@ void RegisterBattleScenes(engine::Engine& engine, const RunOptions& options);  /
 // The save pipeline's objects on the colony screen, and its automation commands (persistence_objects.cpp).
 void AddSaveLoadObjects(engine::Scene& scene);
 void RegisterPersistenceAutomation(engine::ScriptRunner& runner);
+void RegisterItemsAutomation(engine::ScriptRunner& runner);  // items_automation.cpp: craft, equip, takeoff

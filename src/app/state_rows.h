@@ -16,6 +16,7 @@ void AddCoreStateRows(StateRowTable& table);        // state_rows_core.cpp: Game
 void AddEconomyStateRows(StateRowTable& table);     // state_rows_economy.cpp: resources, works, buildings, colony level
 void AddCharactersStateRows(StateRowTable& table);  // state_rows_characters.cpp: the bonus timers
 void AddBoostStateRows(StateRowTable& table);       // state_rows_economy.cpp: boosts and the works screen
+void AddItemsStateRows(StateRowTable& table);       // state_rows_items.cpp: equipment, warehouse, craft queue
 
 // The colony screen's table on `engine`, with every row in the order of the capture and of the delivery.
 void InstallStateRows(engine::Engine& engine);

@@ -66,4 +66,5 @@ void InstallStateRows(engine::Engine& engine) {
     AddEconomyStateRows(table);
     AddCharactersStateRows(table);
     AddBoostStateRows(table);
+    AddItemsStateRows(table);
 }

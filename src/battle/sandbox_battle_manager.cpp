@@ -7,6 +7,7 @@
 #include "battle/core_battle_manager.h"
 #include "battle/units_manager.h"
 #include "items/armor_item_manager.h"
+#include "items/colony_equipment.h"
 #include "items/item_catalogue.h"
 #include "items/weapon_items_manager.h"
 #include "persistence/save_notice.h"
@@ -61,8 +62,27 @@ void SandboxBattleManager::EquipCharacters() {
     auto* armors = ArmorItemManager::Instance();
     SkillCatalogue skills = SkillCatalogue::Load();
     int lvl = JsonGet(sb, "skillLvl", 1);
+    ColonyEquipment* colony = ColonyEquipment::Find();
     for (int c = 0; c < 3; ++c) {
         UnitPtr rec = units->FindUnitById(100 + c);
+        if (!rec) continue;
+        // What the colony wears comes first; the starter kit fills only what it leaves empty
+        // (bare hands, no armour).
+        if (colony && colony->worn[static_cast<size_t>(c)].set) {
+            const ColonyEquipment::Worn& worn = colony->worn[static_cast<size_t>(c)];
+            bool bare = !worn.weapon || worn.weapon->itemCode == ItemCodes::kBareHands;
+            bool unarmoured = !worn.armor || worn.armor->itemCode == ItemCodes::kNoArmor;
+            rec->weapon = bare ? nullptr : worn.weapon;
+            rec->armor = unarmoured ? nullptr : worn.armor;
+            if (!rec->statsBonus) rec->statsBonus = std::make_shared<StatsBonus>();
+            StatsBonus& b = *rec->statsBonus;
+            b.asRangeBonus = worn.bonus.asRangeBonus;
+            b.asMeeleBonus = worn.bonus.asMeeleBonus;
+            b.dmgBonus = worn.bonus.dmgBonus;
+            b.msBonus = worn.bonus.msBonus;
+            b.heatlhBonus = worn.bonus.heatlhBonus;
+            b.armorBonus = worn.bonus.armorBonus;
+        }
         auto at = [&](const char* key) -> nlohmann::json {
             auto it = sb.find(key);
             if (it == sb.end() || !it->is_array() || it->size() <= static_cast<size_t>(c)) return nullptr;

@@ -12,8 +12,10 @@
 #include "economy/colony_lvl_manager.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
+#include "items/armor_item_manager.h"
 #include "items/character_inventory.h"
 #include "items/tool_items_manager.h"
+#include "items/weapon_items_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/ui_kit.h"
@@ -43,6 +45,9 @@ engine::Routine SkillsAndBonusManager::StartRoutineBody() {
     resoursesManager = ResoursesManager::Instance();
     FindReferences();
     if (toolCatalogue_ && !toolCatalogue_->bonusLogic) toolCatalogue_->bonusLogic = this;
+    // Craft durations follow the bonuses too.
+    if (auto* w = WeaponItemsManager::Instance(); w && !w->bonusLogic) w->bonusLogic = this;
+    if (auto* a = ArmorItemManager::Instance(); a && !a->bonusLogic) a->bonusLogic = this;
     Recalculate();
     CalculateWorks();  // the works' rates, before the catch-up reads them
     startupCatchUp_ = true;
@@ -224,6 +229,8 @@ void SkillsAndBonusManager::CloseIdleIncomeDialog() {
 void SkillsAndBonusManager::OnDestroy() {
     // The tool catalogue lives for the whole run; it must not keep reading a gone screen.
     if (auto* tools = ToolItemsManager::Instance(); tools && tools->bonusLogic == this) tools->bonusLogic = nullptr;
+    if (auto* w = WeaponItemsManager::Instance(); w && w->bonusLogic == this) w->bonusLogic = nullptr;
+    if (auto* a = ArmorItemManager::Instance(); a && a->bonusLogic == this) a->bonusLogic = nullptr;
     toolCatalogue_ = nullptr;
 }
 

@@ -65,6 +65,7 @@ public:
     int ResIdleIncoming(int r) const override { return resIdleIncoming[static_cast<size_t>(r)]; }
     int ResTapIncoming(int r) const override { return resTapIncoming[static_cast<size_t>(r)]; }
     float& ResTimer(int r) override { return resTimer[static_cast<size_t>(r)]; }
+    void RecalculateIncome() override { Recalculate(); }
 
     void CalculateCraftAndBuildSpeed() override;
     void Recalculate() override;

@@ -1,9 +1,126 @@
 #include "items/character_inventory.h"
 
+#include <algorithm>
+
+#include "core/colony_state.h"
+#include "economy/buildings_manager.h"
+#include "economy/colony_lvl_manager.h"
+#include "items/armor_item_manager.h"
+#include "items/item_bonus_source.h"
+#include "items/tool_items_manager.h"
+#include "items/weapon_items_manager.h"
+#include "platform/engine.h"
+
+void CharacterInventory::Start() { StartRoutine(RestoreSteps()); }
+
+engine::Routine CharacterInventory::RestoreSteps() {
+    ready = false;
+    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    co_await engine::WaitForSecondsRealtime(0.1);
+    RestoreFromCodes();
+}
+
+void CharacterInventory::RestoreFromCodes() {
+    // A code that names nothing (-1 for an empty tool slot) leaves the slot as it is.
+    if (auto* tools = ToolItemsManager::Instance())
+        for (size_t i = 0; i < charTools.size(); ++i)
+            if (ToolPtr t = tools->FindToolById(toolsCode[i])) charTools[i] = t;
+    if (auto* weapons = WeaponItemsManager::Instance())
+        if (WeaponPtr w = weapons->FindWeaponById(weaponCode)) charWeapon = w;
+    if (auto* armors = ArmorItemManager::Instance())
+        if (ArmorPtr a = armors->FindToolById(armorCode)) charArmor = a;
+    ready = true;
+}
+
+void CharacterInventory::Update() {
+    if (ready) ConsistencyStep();
+}
+
+void CharacterInventory::RequestRecalculate() {
+    ++recalculations;
+    if (!bonus) bonus = engine::E().FindObjectOfType<IItemBonusSource>();
+    if (bonus) bonus->RecalculateIncome();
+}
+
+void CharacterInventory::ConsistencyStep() {
+    weaponCode = HasIcon(charWeapon) ? charWeapon->itemCode : ItemCodes::kBareHands;
+    armorCode = HasIcon(charArmor) ? charArmor->itemCode : ItemCodes::kNoArmor;
+    for (size_t i = 0; i < charTools.size(); ++i) {
+        if (!HasIcon(charTools[i])) {
+            if (toolsCode[i] != -1) {
+                toolsCode[i] = -1;
+                RequestRecalculate();
+            }
+        } else if (toolsCode[i] != charTools[i]->itemCode) {
+            toolsCode[i] = charTools[i]->itemCode;
+            RequestRecalculate();
+        }
+    }
+    SetFists();
+    CalcCharBonuses();
+    HandOver();
+}
+
+void CharacterInventory::SetFists() {
+    if (!HasIcon(charWeapon))
+        if (auto* weapons = WeaponItemsManager::Instance())
+            if (WeaponPtr w = weapons->FindWeaponById(ItemCodes::kBareHands)) charWeapon = w;
+    if (!HasIcon(charArmor))
+        if (auto* armors = ArmorItemManager::Instance())
+            if (ArmorPtr a = armors->FindToolById(ItemCodes::kNoArmor)) charArmor = a;
+}
+
+void CharacterInventory::CalcCharBonuses() {
+    statsBonus.Clear();
+    bool melee = charWeapon && charWeapon->melee;
+    if (classType == RANGER && charWeapon && !melee) statsBonus.asRangeBonus = 1.15f;
+    if (classType == WARRIOR && melee) statsBonus.dmgBonus = 1.2f;
+    if (classType == WARRIOR) statsBonus.armorBonus += 15;
+    if (classType == SUPPORT) statsBonus.heatlhBonus += 6;
+    if (auto* colony = ColonyLvlManager::Instance()) statsBonus.heatlhBonus += colony->healthBonus;
+    if (auto* bm = BuildingsManager::Instance()) {
+        const auto& table = BuildingsManager::hideoutColonyHealthBonus;
+        int idx = std::clamp(bm->GetBuildLvl(BuildingsManager::HIDEOUT) / 2, 0, static_cast<int>(table.size()) - 1);
+        statsBonus.heatlhBonus += table[static_cast<size_t>(idx)];
+    }
+}
+
+void CharacterInventory::HandOver() {
+    if (charCode < 0 || charCode > 2) return;
+    ColonyEquipment::Worn& worn = ColonyEquipment::Of(engine::E()).worn[static_cast<size_t>(charCode)];
+    worn.weapon = charWeapon;
+    worn.armor = charArmor;
+    worn.bonus = statsBonus;
+    worn.set = true;
+}
+
+bool CharacterInventory::IsItemEquiped(int itemId) const {
+    // A tool code (1000..1999) in a tool slot, or the weapon; armour is not counted.
+    if (itemId >= 1000 && itemId < 2000)
+        for (const ToolPtr& t : charTools)
+            if (HasIcon(t) && t->itemCode == itemId) return true;
+    return charWeapon && charWeapon->itemCode == itemId;
+}
+
+bool CharacterInventory::IsItemTypeEquiped(int type) const {
+    switch (type) {
+        case 2:  // TOOL
+            return std::any_of(charTools.begin(), charTools.end(), [](const ToolPtr& t) { return HasIcon(t); });
+        case 0:  // WEAPON
+            return HasIcon(charWeapon) && charWeapon->itemCode != ItemCodes::kBareHands;
+        default: return false;
+    }
+}
+
 nlohmann::ordered_json CharacterInventory::Dump() const {
     return {{"charCode", charCode},
             {"weaponCode", weaponCode},
             {"armorCode", armorCode},
             {"toolsCode", toolsCode},
-            {"ready", ready}};
+            {"ready", ready},
+            {"classType", classType},
+            {"heatlhBonus", statsBonus.heatlhBonus},
+            {"armorBonus", statsBonus.armorBonus},
+            {"dmgBonus", statsBonus.dmgBonus},
+            {"asRangeBonus", statsBonus.asRangeBonus}};
 }

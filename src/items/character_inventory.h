@@ -1,25 +1,53 @@
 #pragma once
 #include <array>
 
+#include "items/colony_equipment.h"
 #include "items/item.h"
 #include "platform/behaviour.h"
 
-class SkillsAndBonusManager;
+class IItemBonusSource;
 
-// What one character wears: a weapon, an armour and two tool slots, with the item
-// codes the save keeps. The equipment screen that changes it comes later; here it
-// holds the state that production reads.
+// What one character wears: a weapon, an armour and two tool slots, with the item codes
+// the save keeps. Restored from those codes once the save is in; from then on kept
+// consistent every frame (bare hands and no armour fill empty slots, a change of tools
+// refreshes production once) and handed over to the character's battle record.
 class CharacterInventory : public engine::Behaviour {
 public:
-    std::array<ToolPtr, 2> charTools{};
-    WeaponPtr charWeapon;
-    ArmorPtr charArmor;
+    // Class of the character as the class chooser sets it (GENERAL 0, WARRIOR 1, SUPPORT 2, RANGER 3).
+    enum ClassType : int { GENERAL = 0, WARRIOR = 1, SUPPORT = 2, RANGER = 3 };
+
+    // Empty slots hold items without an icon, never nothing.
+    std::array<ToolPtr, 2> charTools{std::make_shared<Tool>(), std::make_shared<Tool>()};
+    WeaponPtr charWeapon = std::make_shared<Weapon>();
+    ArmorPtr charArmor = std::make_shared<Armor>();
     int charCode = 0;
-    SkillsAndBonusManager* bonus = nullptr;
+    IItemBonusSource* bonus = nullptr;  // the colony's bonus manager; found when the screen leaves it unset
     int weaponCode = ItemCodes::kBareHands;
     int armorCode = ItemCodes::kNoArmor;
     std::array<int, 2> toolsCode{-1, -1};
     bool ready = false;
+    int classType = GENERAL;
+    CharacterBonus statsBonus;  // CalcCharBonuses' result, handed to the battle record
+    int recalculations = 0;     // production refreshes this character's tool changes asked for
 
+    void Start() override;
+    void Update() override;
     nlohmann::ordered_json Dump() const override;
+
+    // The restore from the saved codes (the save's delivery has written them).
+    void RestoreFromCodes();
+    // One frame of the consistency step.
+    void ConsistencyStep();
+    bool IsItemEquiped(int itemId) const;
+    // ItemType WEAPON 0, ARMOR 1, TOOL 2.
+    bool IsItemTypeEquiped(int type) const;
+    void SetFists();
+    void CalcCharBonuses();
+
+    static bool HasIcon(const ItemPtr& item) { return item && !item->sprite.empty(); }
+
+private:
+    engine::Routine RestoreSteps();
+    void RequestRecalculate();
+    void HandOver();
 };

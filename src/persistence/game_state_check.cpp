@@ -165,13 +165,13 @@ void QuestValues(const Quest& q) {
 }
 
 void Check(const GameState& s) {
-    // Equipment and the warehouse: item codes, 0 for none.
+    // Equipment and the warehouse: item codes, 0 for none (-1 for an empty tool slot).
     FixedArray("charactersWeapon", s.charactersWeapon, 3);
     Counts("charactersWeapon", s.charactersWeapon);
     FixedArray("charactersArmor", s.charactersArmor, 3);
     Counts("charactersArmor", s.charactersArmor);
     FixedArray("charactersTools", s.charactersTools, 6);
-    Counts("charactersTools", s.charactersTools);
+    Ints("charactersTools", s.charactersTools, -1, 2147483647);  // -1 is an empty tool slot
     Length("charLvls", s.charLvls, 0, kMaxArray);
     Length("warehouseInvent", s.warehouseInvent, 0, GameState::kWarehouseSlots);
     Counts("warehouseInvent", s.warehouseInvent);

@@ -273,7 +273,7 @@ TEST_F(PipelineTest, ACaptureFailureIsReportedAndKeepsTheOldSave) {
     std::string reports = ReadText(File("errorReports.txt"));
     EXPECT_THAT(reports, HasSubstr("Creator_errors/"));
     EXPECT_THAT(reports, HasSubstr("GameStateCreator: Error in getting all datano MainInventoryManager"));
-    EXPECT_THAT(reports, HasSubstr(R"("_gameState":{"charactersWeapon":[0,0,0])"));
+    EXPECT_THAT(reports, HasSubstr(R"("_gameState":{"charactersWeapon":[22,22,22])"));
 }
 
 TEST_F(PipelineTest, SaveLogReaderRefusesWhatIsNoLog) {

@@ -83,7 +83,8 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
     std::vector<std::string> order;
     for (const StateRow& row : StateRowTable::Instance()->Rows()) order.push_back(row.manager);
     EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "Works",
-                                               "BuildingsManager", "ColonyLvlManager", "SkillsAndBonusManager",
+                                               "BuildingsManager", "ColonyLvlManager", "MainInventoryManager",
+                                               "MainInventoryManager", "CraftLogic", "SkillsAndBonusManager",
                                                "BoostManager", "WorksGUIController", "Late"}));
 }
 
@@ -113,7 +114,7 @@ TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
         EXPECT_EQ(now[name], was[name]) << name;
         ++kept;
     }
-    EXPECT_GE(kept, 40u);
+    EXPECT_GE(kept, 34u);
     EXPECT_GT(after.size(), before.size() * 9 / 10);
 }
 

@@ -1,0 +1,49 @@
+// Automation commands for the workshop and the equipment, so scripts can drive the rules
+// where no screen is built for them yet.
+#include <sstream>
+
+#include "app/screens.h"
+#include "items/craft_logic.h"
+#include "items/inventory_logic.h"
+#include "items/main_inventory_manager.h"
+#include "platform/automation.h"
+
+namespace {
+
+nlohmann::ordered_json Fail(const std::string& why) { return {{"ok", false}, {"error", why}}; }
+
+}  // namespace
+
+void RegisterItemsAutomation(engine::ScriptRunner& runner) {
+    // "craft CODE": the craft dialog's button for that item.
+    runner.AddCommand("craft", [](const std::string& arg) -> nlohmann::ordered_json {
+        auto* craft = CraftLogic::Instance();
+        if (!craft) return Fail("no workshop on this screen");
+        std::istringstream in(arg);
+        int code = 0;
+        if (!(in >> code)) return Fail("give an item code");
+        bool ok = craft->OnCraftClick(code);
+        return {{"ok", ok}, {"queue", craft->itemCode}, {"message", craft->lastMessage}};
+    });
+    // "equip CHAR SLOT CODE": puts the first stored item of that code on (slots 0, 1 tools, 2 weapon, 3 armour).
+    runner.AddCommand("equip", [](const std::string& arg) -> nlohmann::ordered_json {
+        auto* inv = InventoryLogic::Instance();
+        auto* wh = MainInventoryManager::Instance();
+        if (!inv || !wh) return Fail("no equipment on this screen");
+        std::istringstream in(arg);
+        int character = 0, slot = 0, code = 0;
+        if (!(in >> character >> slot >> code)) return Fail("give a character, a slot and an item code");
+        for (const ItemPtr& item : wh->mainItemList)
+            if (item->itemCode == code) return {{"ok", inv->Equip(character, slot, item)}};
+        return Fail("no stored item " + std::to_string(code));
+    });
+    // "takeoff CHAR SLOT".
+    runner.AddCommand("takeoff", [](const std::string& arg) -> nlohmann::ordered_json {
+        auto* inv = InventoryLogic::Instance();
+        if (!inv) return Fail("no equipment on this screen");
+        std::istringstream in(arg);
+        int character = 0, slot = 0;
+        if (!(in >> character >> slot)) return Fail("give a character and a slot");
+        return {{"ok", inv->TakeOff(character, slot)}};
+    });
+}

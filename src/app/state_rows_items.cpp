@@ -1,0 +1,94 @@
+// The items' share of the saved state: what the characters wear, the warehouse and the craft queue.
+#include <stdexcept>
+
+#include "app/state_rows.h"
+#include "items/character_inventory.h"
+#include "items/craft_logic.h"
+#include "items/main_inventory_manager.h"
+#include "persistence/game_state_creator.h"
+
+namespace {
+
+using M = MainInventoryManager;
+
+template <typename V>
+void NeedSize(const V& v, size_t n, const char* what) {
+    if (v.size() < n)
+        throw std::runtime_error(std::string(what) + " has " + std::to_string(v.size()) + " entries, fewer than " +
+                                 std::to_string(n));
+}
+
+CharacterInventory& Character(const M& m, size_t c) {
+    CharacterInventory* inv = m.charInventories[c];
+    if (!inv) throw std::runtime_error("no CharacterInventory " + std::to_string(c) + " on the screen");
+    return *inv;
+}
+
+}  // namespace
+
+void AddItemsStateRows(StateRowTable& table) {
+    table.Add(MakeRow<M>(
+        12, "MainInventoryManager",
+        {
+            {"charactersWeapon",
+             [](const M& m, GameState& s) {
+                 NeedSize(s.charactersWeapon, 3, "charactersWeapon");
+                 for (size_t c = 0; c < 3; ++c) s.charactersWeapon[c] = Character(m, c).weaponCode;
+             },
+             [](M& m, const GameState& s) {
+                 NeedSize(s.charactersWeapon, 3, "charactersWeapon");
+                 for (size_t c = 0; c < 3; ++c) Character(m, c).weaponCode = s.charactersWeapon[c];
+             }},
+            {"charactersArmor",
+             [](const M& m, GameState& s) {
+                 NeedSize(s.charactersArmor, 3, "charactersArmor");
+                 for (size_t c = 0; c < 3; ++c) s.charactersArmor[c] = Character(m, c).armorCode;
+             },
+             [](M& m, const GameState& s) {
+                 NeedSize(s.charactersArmor, 3, "charactersArmor");
+                 for (size_t c = 0; c < 3; ++c) Character(m, c).armorCode = s.charactersArmor[c];
+             }},
+            {"charactersTools",
+             [](const M& m, GameState& s) {
+                 NeedSize(s.charactersTools, 6, "charactersTools");
+                 for (size_t c = 0; c < 3; ++c)
+                     for (size_t i = 0; i < 2; ++i) s.charactersTools[2 * c + i] = Character(m, c).toolsCode[i];
+             },
+             [](M& m, const GameState& s) {
+                 NeedSize(s.charactersTools, 6, "charactersTools");
+                 for (size_t c = 0; c < 3; ++c)
+                     for (size_t i = 0; i < 2; ++i) Character(m, c).toolsCode[i] = s.charactersTools[2 * c + i];
+             }},
+        }));
+
+    table.Add(MakeRow<M>(
+        13, "MainInventoryManager",
+        {{"warehouseInvent",
+          [](const M& m, GameState& s) {
+              s.warehouseInvent.assign(GameState::kWarehouseSlots, 0);
+              if (!m.loaded) {
+                  // Saved before the delivered codes were read in: they pass through as they came.
+                  for (size_t i = 0; i < m.itemsCode.size() && i < s.warehouseInvent.size(); ++i)
+                      s.warehouseInvent[i] = m.itemsCode[i];
+                  return;
+              }
+              if (m.mainItemList.size() > s.warehouseInvent.size())
+                  throw std::runtime_error("the warehouse holds " + std::to_string(m.mainItemList.size()) +
+                                           " items, more than the record's " +
+                                           std::to_string(s.warehouseInvent.size()));
+              for (size_t i = 0; i < m.mainItemList.size(); ++i)
+                  if (m.mainItemList[i]) s.warehouseInvent[i] = m.mainItemList[i]->itemCode;
+          },
+          [](M& m, const GameState& s) { m.itemsCode = s.warehouseInvent; }}}));
+
+    table.Add(MakeRow<CraftLogic>(
+        14, "CraftLogic",
+        {{"craftItemCode",
+          [](const CraftLogic& c, GameState& s) {
+              if (c.itemCode.empty()) s.craftItemCode.reset();
+              else s.craftItemCode = c.itemCode;
+          },
+          [](CraftLogic& c, const GameState& s) { c.itemCode = s.craftItemCode.value_or(std::vector<int>{}); }},
+         {"craftItemTime", [](const CraftLogic& c, GameState& s) { s.craftItemTime = static_cast<int>(c.currentCraftTime); },
+          [](CraftLogic& c, const GameState& s) { c.currentCraftTime = static_cast<float>(s.craftItemTime); }}}));
+}

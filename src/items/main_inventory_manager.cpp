@@ -1,0 +1,197 @@
+#include "items/main_inventory_manager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/colony_hooks.h"
+#include "core/colony_state.h"
+#include "items/armor_item_manager.h"
+#include "items/character_inventory.h"
+#include "items/tool_items_manager.h"
+#include "items/weapon_items_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "ui/localization_manager.h"
+
+MainInventoryManager* MainInventoryManager::Instance() { return engine::Instance<MainInventoryManager>(); }
+
+void MainInventoryManager::Start() {
+    FindInventories();
+    StartRoutine(LoadSteps());
+}
+
+void MainInventoryManager::FindInventories() {
+    for (CharacterInventory* inv : engine::E().FindObjectsOfType<CharacterInventory>())
+        if (inv->charCode >= 0 && inv->charCode < 3 && !charInventories[static_cast<size_t>(inv->charCode)])
+            charInventories[static_cast<size_t>(inv->charCode)] = inv;
+}
+
+engine::Routine MainInventoryManager::LoadSteps() {
+    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    co_await engine::WaitForSecondsRealtime(0.09);
+    LoadFromCodes();
+}
+
+void MainInventoryManager::LoadFromCodes() {
+    for (int code : itemsCode) {
+        if (code == 0) continue;  // an empty slot
+        ItemPtr item = GetItemById(code);
+        if (!item) {
+            ++skippedCodes;
+            engine::Log::Error("Warehouse: the saved item code " + std::to_string(code) + " names no item; skipped");
+            continue;
+        }
+        AddItem(item);
+    }
+    loaded = true;
+}
+
+ItemPtr MainInventoryManager::GetItemById(int id) {
+    if (auto* weapons = WeaponItemsManager::Instance())
+        if (auto w = weapons->FindWeaponById(id)) return w;
+    if (auto* tools = ToolItemsManager::Instance())
+        if (auto t = tools->FindToolById(id)) return t;
+    if (auto* armors = ArmorItemManager::Instance())
+        if (auto a = armors->FindToolById(id)) return a;
+    return nullptr;
+}
+
+void MainInventoryManager::Tell(const std::string& key) {
+    lastMessage = key;
+    engine::Log::Info("Warehouse: " + key);
+    ColonyHooks::Call(ColonyHooks::topMessage, Loc(key));
+}
+
+bool MainInventoryManager::AddItem(ItemPtr item) {
+    if (!item) return false;
+    if (IsFull()) {
+        Tell("warehouse_full");
+        return false;
+    }
+    mainItemList.push_back(std::move(item));
+    return true;
+}
+
+bool MainInventoryManager::GiveItemById(int id) {
+    ItemPtr item = GetItemById(id);
+    return item && AddItem(item);
+}
+
+bool MainInventoryManager::GiveItemById(const std::string& text) {
+    int id = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, id);
+    if (ec != std::errc() || ptr != end || text.empty()) return false;
+    return GiveItemById(id);
+}
+
+bool MainInventoryManager::RemoveItem(ItemPtr item) {
+    auto it = std::find(mainItemList.begin(), mainItemList.end(), item);
+    if (it == mainItemList.end()) return false;
+    mainItemList.erase(it);
+    return true;
+}
+
+MainInventoryManager::ItemType MainInventoryManager::TypeOfCode(int code) {
+    if (code < 1000) return WEAPON;
+    if (code < 2000) return TOOL;
+    return ARMOR;
+}
+
+int MainInventoryManager::CountOfItemInWarehouse(int itemId) const {
+    return static_cast<int>(
+        std::count_if(mainItemList.begin(), mainItemList.end(), [&](const ItemPtr& i) { return i->itemCode == itemId; }));
+}
+
+int MainInventoryManager::CountOfItemEquiped(int itemId) const {
+    int n = 0;
+    for (const CharacterInventory* inv : charInventories) {
+        if (!inv) continue;
+        for (const ToolPtr& t : inv->charTools) n += CharacterInventory::HasIcon(t) && t->itemCode == itemId;
+        n += inv->charWeapon && inv->charWeapon->itemCode == itemId;
+        n += inv->charArmor && inv->charArmor->itemCode == itemId;
+    }
+    return n;
+}
+
+int MainInventoryManager::CountOfItemTypeInWarehouse(int type) const {
+    if (type < WEAPON || type > TOOL) return 0;
+    return static_cast<int>(std::count_if(mainItemList.begin(), mainItemList.end(),
+                                          [&](const ItemPtr& i) { return TypeOfCode(i->itemCode) == type; }));
+}
+
+int MainInventoryManager::CountOfItemTypeInWarehouseUpgrdae(int type) const {
+    if (type < WEAPON || type > TOOL) return 0;
+    return static_cast<int>(std::count_if(mainItemList.begin(), mainItemList.end(), [&](const ItemPtr& i) {
+        return TypeOfCode(i->itemCode) == type && IsUpgraded(*i);
+    }));
+}
+
+int MainInventoryManager::CountOfItemTypeEquiped(int type) const {
+    int n = 0;
+    for (const CharacterInventory* inv : charInventories) {
+        if (!inv) continue;
+        if (type == WEAPON)
+            n += inv->charWeapon && inv->charWeapon->itemCode != 0 && inv->charWeapon->itemCode != ItemCodes::kBareHands;
+        if (type == TOOL)
+            for (const ToolPtr& t : inv->charTools) n += CharacterInventory::HasIcon(t);
+    }
+    return n;
+}
+
+int MainInventoryManager::CountOfItemTypeEquipedUpgrade(int type) const {
+    int n = 0;
+    for (const CharacterInventory* inv : charInventories) {
+        if (!inv) continue;
+        if (type == WEAPON)
+            n += inv->charWeapon && inv->charWeapon->itemCode != ItemCodes::kBareHands && IsUpgraded(*inv->charWeapon);
+        if (type == TOOL)
+            for (const ToolPtr& t : inv->charTools) n += CharacterInventory::HasIcon(t) && IsUpgraded(*t);
+    }
+    return n;
+}
+
+void MainInventoryManager::RemoveByCombine(int id) {
+    int removed = 0;
+    std::erase_if(mainItemList, [&](const ItemPtr& i) {
+        if (removed < 3 && i->itemCode == id) {
+            ++removed;
+            return true;
+        }
+        return false;
+    });
+}
+
+int MainInventoryManager::GetItemPower() const {
+    int power = 0;
+    for (const ItemPtr& i : mainItemList) power += i->power;
+    for (const CharacterInventory* inv : charInventories) {
+        if (!inv) continue;
+        if (inv->charWeapon) power += inv->charWeapon->power;
+        if (inv->charArmor) power += inv->charArmor->power;
+        for (const ToolPtr& t : inv->charTools)
+            if (t) power += t->power;
+    }
+    return power;
+}
+
+std::vector<bool> MainInventoryManager::IsItemEquipedByTag(int /*type*/) const {
+    std::vector<bool> out;
+    for (const CharacterInventory* inv : charInventories) {
+        if (!inv) continue;
+        for (const ToolPtr& t : inv->charTools)
+            if (CharacterInventory::HasIcon(t)) out.push_back(true);
+    }
+    return out;
+}
+
+nlohmann::ordered_json MainInventoryManager::Dump() const {
+    auto codes = nlohmann::ordered_json::array();
+    for (const ItemPtr& i : mainItemList) codes.push_back(i->itemCode);
+    return {{"mainItemList", codes},
+            {"count", mainItemList.size()},
+            {"capacity", kCapacity},
+            {"loaded", loaded},
+            {"lastMessage", lastMessage},
+            {"itemPower", GetItemPower()}};
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "items/item.h"
+#include "platform/behaviour.h"
+
+class CharacterInventory;
+
+// The warehouse: the colony's stored items in arrival order (shared catalogue records),
+// at most 100 of them, and the lookups over stored and worn items that crafting, rewards,
+// the market and quests use. Every path that stores an item goes through AddItem, which
+// keeps the bound and tells the player when the warehouse is full.
+class MainInventoryManager : public engine::Behaviour {
+public:
+    static constexpr int kCapacity = 100;  // the save holds no more
+    // The item classes quests name (WEAPON 0, ARMOR 1, TOOL 2).
+    enum ItemType : int { WEAPON = 0, ARMOR = 1, TOOL = 2 };
+
+    static MainInventoryManager* Instance();
+
+    std::vector<ItemPtr> mainItemList;
+    std::vector<int> itemsCode = std::vector<int>(kCapacity);  // as delivered from the save, read once at start
+    std::array<CharacterInventory*, 3> charInventories{};
+    bool loaded = false;       // the saved codes have been read into the list
+    std::string lastMessage;   // key of the last thing the player was told ("warehouse_full")
+    int skippedCodes = 0;      // saved codes that named no item
+
+    void Start() override;
+    nlohmann::ordered_json Dump() const override;
+
+    // Reads the delivered codes into the list (what the start routine does once the save is in).
+    void LoadFromCodes();
+
+    static ItemPtr GetItemById(int id);
+    // Stores `item` when there is room; false (and the player told) when the warehouse is full.
+    bool AddItem(ItemPtr item);
+    bool GiveItemById(int id);
+    bool GiveItemById(const std::string& text);  // from a text field; not an integer does nothing
+    bool IsFull() const { return static_cast<int>(mainItemList.size()) >= kCapacity; }
+    int FreeSlots() const { return kCapacity - static_cast<int>(mainItemList.size()); }
+    // Takes the first stored entry of this record out; false when it is not stored.
+    bool RemoveItem(ItemPtr item);
+
+    int CountOfItemInWarehouse(int itemId) const;
+    int CountOfItemEquiped(int itemId) const;
+    int CountOfItemTypeInWarehouse(int type) const;
+    int CountOfItemTypeInWarehouseUpgrdae(int type) const;
+    int CountOfItemTypeEquiped(int type) const;
+    int CountOfItemTypeEquipedUpgrade(int type) const;
+    void RemoveByCombine(int id);
+    int GetItemPower() const;
+    std::vector<bool> IsItemEquipedByTag(int type) const;
+
+    // The class of an item code: WEAPON below 1000, TOOL 1000..1999, ARMOR from 2000.
+    static ItemType TypeOfCode(int code);
+    static bool IsUpgraded(const Item& item) { return !item.name.empty() && item.name.back() == '*'; }
+    // Tells the player something by its text key (the top message strip when the screen has one).
+    void Tell(const std::string& key);
+
+private:
+    engine::Routine LoadSteps();
+    void FindInventories();
+};
