@@ -31,7 +31,9 @@ struct Walker : Behaviour {
     bool keepSelf = false;
     bool addOne = false;
     Walker* removeOther = nullptr;
+    int* tally = nullptr;  // outlives the walker, for one that is destroyed
     void Update() override {
+        if (tally) ++*tally;
         if (updates++ > 0) return;
         if (keepSelf) GetEngine().DontDestroyOnLoad(this);
         if (addOne) GetScene()->Add<Walker>();
@@ -174,9 +176,11 @@ TEST_F(SceneTest, ObjectsChangingTheListsDuringAPassSkipNoOneAndRepeatNoOne) {
     w[1]->addOne = true;
     w[2]->removeOther = w[4];
     w[3]->keepSelf = true;
+    int removedUpdates = 0;
+    w[4]->tally = &removedUpdates;
     Frame();
     for (int i : {0, 1, 2, 3}) EXPECT_EQ(w[i]->updates, 1) << i;
-    EXPECT_EQ(w[4]->updates, 0);  // removed before its turn
+    EXPECT_EQ(removedUpdates, 0);  // removed before its turn (and gone now)
     auto walkers = engine->FindObjectsOfType<Walker>();
     ASSERT_EQ(walkers.size(), 5u);  // four, and the newcomer
     Walker* newcomer = nullptr;
