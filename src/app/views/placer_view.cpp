@@ -68,12 +68,12 @@ void PlacerView::Start() {
     Widget* buttons = MakeColumn(*panel, "buttons", th.space.s);
     buttons->size.x = kButtonsWidth;
     buttons->layout.align = Align::Stretch;
-    randomBt = MakeButton(*buttons, "random", " ", 0, 0, 0, 0, th.colour.accent, "emoji:🎲");
+    randomBt = MakeActionButton(*buttons, "random", "", th.colour.accent);
     randomBt->grow = 1;
     randomBt->onClick.AddListener([] {
         if (auto* p = CharPlacer::Instance()) p->OnRandomClick();
     });
-    startBt = MakeButton(*buttons, "start", " ", 0, 0, 0, 0, th.colour.good, "emoji:⚔️");
+    startBt = MakeActionButton(*buttons, "start", "", th.colour.good);
     startBt->grow = 1;
     startBt->onClick.AddListener([] {
         if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
@@ -211,9 +211,8 @@ void PlacerView::Update() {
         }
     }
     plaseCharText->text = Loc("battle_place_chars");
-    if (randomBt->label) randomBt->label->text = Loc("battle_at_random_fight");
-    if (startBt->label) startBt->label->text = Loc("to_battle");
+    randomBt->label->text = "🎲 " + Loc("battle_at_random_fight");
+    startBt->label->text = "⚔️ " + Loc("to_battle");
     // After the touches, so the button reflects the placement made in this frame.
     startBt->interactable = placer->StartEnabled();
-    startBt->color = startBt->interactable ? th.colour.good : th.colour.disabled;
 }
