@@ -36,11 +36,7 @@ void AddBenchBattle(engine::Scene& s, bool withPlacer) {
     auto* core = AddBattleObjects(s);
     core->usePlacer = withPlacer;
     if (withPlacer) {
-        auto* placer = s.Add<CharPlacer>();
-        placer->cellRoot = s.Root().Add<engine::Widget>("cells");
-        placer->placeRoot = s.Root().Add<engine::Widget>("markers");
-        UiKit::Place(*placer->cellRoot, 0, 0, 1080, 1920);
-        UiKit::Place(*placer->placeRoot, 0, 0, 1080, 1920);
+        s.Add<CharPlacer>();
     }
 }
 

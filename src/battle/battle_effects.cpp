@@ -2,61 +2,36 @@
 
 #include <algorithm>
 
-#include "battle/core_battle_manager.h"
 #include "platform/engine.h"
 
 BattleEffects* BattleEffects::Instance() { return engine::Instance<BattleEffects>(); }
 
 uint64_t BattleEffects::Spawn(const std::string& sprite, engine::Vec2 world, float size, float lifetime,
                               const std::string& name) {
-    uint64_t id = next_++;
-    Fx fx;
     // Undrawn pieces are kept too: the routines that move them decide when damage lands.
-    if (Drawing()) {
-        auto* img = root->Add<engine::Image>(name + std::to_string(id), sprite);
-        img->anchor = {0, 0};
-        img->pivot = {0.5f, 0.5f};
-        fx.widget = img;
-    }
+    uint64_t id = next_++;
+    Piece fx;
+    fx.sprite = sprite;
+    fx.name = name;
     fx.world = world;
     fx.life = lifetime;
     fx.size = size;
-    Place(fx);
     fx_[id] = fx;
     return id;
 }
 
-uint64_t BattleEffects::SpawnText(const std::string& text, engine::Vec2 world, engine::Color color, float fontSize) {
+uint64_t BattleEffects::SpawnNumber(const std::string& text, engine::Vec2 world, NumberKind kind) {
     if (!Drawing()) return 0;
     uint64_t id = next_++;
-    auto* t = root->Add<engine::Text>("damage" + std::to_string(id), text);
-    t->anchor = {0, 0};
-    t->pivot = {0.5f, 0.5f};
-    t->size = {140, 60};
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->color = color;
-    t->wrap = false;
-    Fx fx;
-    fx.widget = t;
+    Piece fx;
+    fx.sprite = text;
+    fx.name = "damage";
     fx.world = world;
     fx.life = 0.9f;
     fx.text = true;
-    Place(fx);
+    fx.kind = kind;
     fx_[id] = fx;
     return id;
-}
-
-void BattleEffects::Place(Fx& fx) {
-    auto* core = CoreBattleManager::Instance();
-    if (!core || !fx.widget) return;
-    engine::Vec2 c = core->WorldToCanvas(fx.world);
-    if (fx.text) c.y -= fx.age * 70;  // numbers rise as they fade
-    fx.widget->pos = c;
-    if (!fx.text) {
-        float px = fx.size * core->CellPx();
-        fx.widget->size = {px, px};
-    }
 }
 
 engine::Vec2 BattleEffects::WorldPos(uint64_t id) const {
@@ -68,19 +43,18 @@ void BattleEffects::SetWorldPos(uint64_t id, engine::Vec2 world) {
     auto it = fx_.find(id);
     if (it == fx_.end()) return;
     it->second.world = world;
-    Place(it->second);
 }
 
 void BattleEffects::SetRotation(uint64_t id, float degrees) {
     auto it = fx_.find(id);
-    if (it != fx_.end() && it->second.widget) it->second.widget->animator.SetBool(degrees < 0 ? "FlipY" : "Rotated", degrees != 0);
+    if (it == fx_.end()) return;
+    (degrees < 0 ? it->second.flipY : it->second.rotated) = degrees != 0;
 }
 
 void BattleEffects::SetOpacity(uint64_t id, float opacity) {
     auto it = fx_.find(id);
     if (it == fx_.end()) return;
     it->second.opacity = std::clamp(opacity, 0.0f, 1.0f);
-    if (it->second.widget) it->second.widget->opacity = it->second.opacity;
 }
 
 float BattleEffects::Opacity(uint64_t id) const {
@@ -90,20 +64,15 @@ float BattleEffects::Opacity(uint64_t id) const {
 
 void BattleEffects::SetMirrored(uint64_t id, bool mirrored) {
     auto it = fx_.find(id);
-    if (it != fx_.end() && it->second.widget) it->second.widget->animator.SetBool("Mirror", mirrored);
+    if (it != fx_.end()) it->second.mirrored = mirrored;
 }
 
 void BattleEffects::Remove(uint64_t id) {
     auto it = fx_.find(id);
-    if (it == fx_.end()) return;
-    if (root && it->second.widget) root->RemoveChild(it->second.widget);
-    fx_.erase(it);
+    if (it != fx_.end()) fx_.erase(it);
 }
 
 void BattleEffects::Clear() {
-    if (root)
-        for (auto& [id, fx] : fx_)
-            if (fx.widget) root->RemoveChild(fx.widget);
     fx_.clear();
 }
 
@@ -124,8 +93,6 @@ void BattleEffects::Update() {
     std::vector<uint64_t> done;
     for (auto& [id, fx] : fx_) {
         fx.age += dt;
-        if (fx.text && fx.widget) fx.widget->opacity = std::clamp(1.0f - (fx.age - 0.45f) / 0.45f, 0.0f, 1.0f);
-        Place(fx);
         if (fx.life >= 0 && fx.age >= fx.life) done.push_back(id);
     }
     for (uint64_t id : done) Remove(id);

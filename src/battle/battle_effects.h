@@ -4,22 +4,38 @@
 #include <string>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
+#include "platform/widgets.h"  // Vec2
 
-class CoreBattleManager;
-
-// The short-lived pictures of a battle: projectiles, swings, hit and heal marks, damage
+// The short-lived pieces of a battle: projectiles, swings, hit and heal marks, damage
 // numbers, death puffs. Each is known by an id, so a routine whose piece was cleared
-// away with its wave finds nothing instead of a dangling picture.
+// away with its wave finds nothing instead of a dangling picture. Only the timing and the
+// place live here; the battle view draws the pieces.
 class BattleEffects : public engine::Behaviour {
 public:
     static BattleEffects* Instance();
 
+    // What a floating number tells; the view picks its colour and size.
+    enum class NumberKind { Damage, Pure, Crit, Heal };
+
+    struct Piece {
+        std::string sprite;  // a picture, or the number's text
+        std::string name;    // the drawn widget's name stem ("hit", "death", "damage"...)
+        engine::Vec2 world;
+        float life = -1;
+        float age = 0;
+        float opacity = 1;
+        float size = 0;  // in cells
+        bool text = false;
+        NumberKind kind = NumberKind::Damage;
+        bool engineOwned = false;
+        bool rotated = false, flipY = false, mirrored = false;
+    };
+
     // A picture at a world position; lifetime < 0 keeps it until removed.
     uint64_t Spawn(const std::string& sprite, engine::Vec2 world, float size, float lifetime,
                    const std::string& name = "fx");
-    // A floating number that rises and fades.
-    uint64_t SpawnText(const std::string& text, engine::Vec2 world, engine::Color color, float fontSize);
+    // A floating number that rises and fades (none while the effects are off).
+    uint64_t SpawnNumber(const std::string& text, engine::Vec2 world, NumberKind kind);
     bool Exists(uint64_t id) const { return fx_.count(id) > 0; }
     engine::Vec2 WorldPos(uint64_t id) const;
     void SetWorldPos(uint64_t id, engine::Vec2 world);
@@ -33,29 +49,18 @@ public:
     void MarkEngineOwned(uint64_t id);
     void ClearEngineOwned();
     size_t Count() const { return fx_.size(); }
+    const std::map<uint64_t, Piece>& Pieces() const { return fx_; }
 
-    engine::Widget* root = nullptr;
     // Off: nothing is drawn and no damage number is made, but every piece keeps its id and
     // its timing, so the battle runs exactly as with the pictures shown.
     bool effectsOn = true;
-    bool Drawing() const { return effectsOn && root; }
+    bool Drawing() const { return effectsOn; }
 
     void Update() override;
     nlohmann::ordered_json Dump() const override;
 
 private:
-    struct Fx {
-        engine::Widget* widget = nullptr;
-        engine::Vec2 world;
-        float life = -1;
-        float age = 0;
-        float opacity = 1;
-        bool text = false;
-        bool engineOwned = false;
-        float size = 0;
-    };
-    void Place(Fx& fx);
-    std::map<uint64_t, Fx> fx_;
+    std::map<uint64_t, Piece> fx_;
     uint64_t next_ = 1;
 };
 

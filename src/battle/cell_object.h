@@ -4,7 +4,6 @@
 
 #include "battle/point.h"
 #include "battle/unit_ref.h"
-#include "platform/widgets.h"
 
 // One cell of the battle grid. A unit reference to a unit that is gone counts as empty.
 class CellObject {
@@ -16,7 +15,6 @@ public:
     std::vector<std::string> barrierSprites;
     bool movable = true;  // may the unit acting now enter the cell
     int barrierImageInd = -1;
-    engine::Image* view = nullptr;  // the cell's picture on the screen
 
     void SetBarrierSprite(int ind) { barrierImageInd = ind; }
 };

@@ -1,35 +1,23 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 
-// The placement screen: the player drags the three characters onto the first rows.
+// The placement of the three characters on the first rows before a wave. The placer view
+// shows the cards and the cells and turns drags and taps into these commands.
 class CharPlacer : public engine::Behaviour {
 public:
     static CharPlacer* Instance();
 
-    std::array<engine::Widget*, 3> charsColliders{};
-    engine::Widget* cellRoot = nullptr;
-    engine::Widget* placeRoot = nullptr;
-    engine::Widget* movedChar = nullptr;
-    std::array<engine::Widget*, 3> charList{};
     std::array<int, 3> charPositions{-1, -1, -1};
     int deadCharsCount = 0;
     std::vector<int> barrierPos;
-    int charMoved = -1;
-    int tapChosen = -1;  // a character chosen by a tap on its icon, placed by a tap on a cell
-    engine::Button* startBt = nullptr;
-    engine::Button* randomBt = nullptr;
-    std::vector<engine::Widget*> units;
+    int charMoved = -1;  // the character being dragged
+    int tapChosen = -1;  // a character chosen by a tap on its card, placed by a tap on a cell
     std::array<float, 3> currentHp{1, 1, 1};
     float hpRecovery = 0;
-    engine::Text* plaseCharText = nullptr;
-    engine::Text* atRandomText = nullptr;
-    engine::Text* toBatleText = nullptr;
-    // The panel with the icons and the buttons; shown while placing.
-    engine::Widget* panel = nullptr;
     // Pictures of the three characters.
     std::array<std::string, 3> charSprites{"emoji:🧔", "emoji:👩", "emoji:🧑"};
 
@@ -47,15 +35,24 @@ public:
     bool StartEnabled() const;
     bool IsOpen() const { return open_; }
 
-    void Update() override;
+    // ---- what the cards and cells report ----
+    // A finger went down on character c's card: it is lifted off its cell.
+    void BeginDrag(int c);
+    // The finger went up over `cell` (-1: none); `overOwnCard` when it is back on the card,
+    // which chooses the character for a tap on a cell instead.
+    void EndDrag(int cell, bool completed, bool overOwnCard);
+    // A tap on a cell places the character chosen by a tap; false when none is chosen.
+    bool PlaceChosen(int cell);
+
+    bool Fallen(int c) const { return currentHp[static_cast<size_t>(c)] == 0; }
+    // The health the character starts the wave with (what it had, plus the recovery).
+    float StartHealth(int c) const;
+    int PlaceCount() const { return static_cast<int>(closed_.size()); }
+    bool Closed(int cell) const;
+
     nlohmann::ordered_json Dump() const override;
 
 private:
-    void HandleTouches();
-    engine::Widget* MakeMarker(int c, engine::Vec2 canvas);
-    void DestroyMarker(engine::Widget*& w);
-    int PlaceCellAt(engine::Vec2 canvas) const;
-    std::vector<engine::Image*> placeCells_;
     std::vector<bool> closed_;
     bool open_ = false;
 };

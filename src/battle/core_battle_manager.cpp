@@ -12,7 +12,6 @@
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "ui/ui_kit.h"
 
 CoreBattleManager* CoreBattleManager::Instance() { return engine::Instance<CoreBattleManager>(); }
 
@@ -26,27 +25,11 @@ void CoreBattleManager::Start() {
     if (!unitsManager) unitsManager = UnitsManager::Instance();
 }
 
-engine::Widget* CoreBattleManager::MakeRoot(const char* name) {
-    auto* scene = GetScene();
-    engine::Widget* parent = battleGround ? battleGround : scene ? static_cast<engine::Widget*>(&scene->Root()) : nullptr;
-    if (!parent) return nullptr;
-    auto* w = parent->Add<engine::Widget>(name);
-    w->anchor = {0, 0};
-    w->pivot = {0, 0};
-    w->pos = {0, 0};
-    w->size = {engine::Scene::kCanvasWidth, engine::Scene::kCanvasHeight};
-    return w;
-}
-
 // ---------------------------------------------------------------- grid
 
 void CoreBattleManager::CreateBattleGround() {
     if (groundCreated_) return;
     groundCreated_ = true;
-    if (!gridRoot) gridRoot = MakeRoot("grid");
-    if (!wallRoot) wallRoot = MakeRoot("wall");
-    if (!unitsRoot) unitsRoot = MakeRoot("units");
-    if (auto* fx = BattleEffects::Instance(); fx && !fx->root) fx->root = MakeRoot("effects");
     InitGrid();
     if (usePlacer)
         if (auto* placer = CharPlacer::Instance()) placer->SetPlaces();
@@ -56,21 +39,11 @@ void CoreBattleManager::InitGrid() {
     grid.clear();
     const int n = xBattleGround * yBattleGround;
     grid.reserve(static_cast<size_t>(n));
-    float px = CellPx();
     for (int i = 0; i < n; ++i) {
         CellObject cell;
         cell.cellPos = Point(i % xBattleGround, i / xBattleGround);
         cell.defaultSprite = "battle/cell.svg";
         cell.barrierSprites = {"battle/cell_barrier.svg"};
-        if (gridRoot) {
-            auto* img = gridRoot->Add<engine::Image>("cell" + std::to_string(i), cell.defaultSprite);
-            img->anchor = {0, 0};
-            img->pivot = {0.5f, 0.5f};
-            img->size = {px - 4, px - 4};
-            img->pos = WorldToCanvas(CellWorld(cell.cellPos));
-            img->preserveAspect = false;
-            cell.view = img;
-        }
         grid.push_back(cell);
     }
 }
@@ -131,26 +104,8 @@ void CoreBattleManager::CheckPathForGate(Point current, Point next) {
         if (UnitObject* gate = n->gateUnit.get()) gate->StartGateAnim(true);
 }
 
-// ---------------------------------------------------------------- presentation
-
-float CoreBattleManager::CellPx() const { return gridRect.w / static_cast<float>(xBattleGround); }
-
 engine::Vec2 CoreBattleManager::CellWorld(Point p) const {
     return {zeroPoint.x + xShift * static_cast<float>(p.x), zeroPoint.y + yShift * static_cast<float>(p.y)};
-}
-
-engine::Vec2 CoreBattleManager::WorldToCanvas(engine::Vec2 w) const {
-    float px = CellPx();
-    float gx = (w.x - zeroPoint.x) / xShift, gy = (w.y - zeroPoint.y) / yShift;
-    // Row 0 (the colony's side) is drawn at the bottom.
-    return {gridRect.x + px * (0.5f + gx), gridRect.y + px * (static_cast<float>(yBattleGround) - 0.5f - gy)};
-}
-
-engine::Vec2 CoreBattleManager::CanvasToWorld(engine::Vec2 c) const {
-    float px = CellPx();
-    float gx = (c.x - gridRect.x) / px - 0.5f;
-    float gy = static_cast<float>(yBattleGround) - 0.5f - (c.y - gridRect.y) / px;
-    return {zeroPoint.x + gx * xShift, zeroPoint.y + gy * yShift};
 }
 
 // ---------------------------------------------------------------- waves
@@ -176,12 +131,11 @@ UnitObject* CoreBattleManager::CreateUnit(const Unit& record, int cellIndex) {
     UnitObject* u = scene->Add<UnitObject>();
     u->isAlly = record.ally;
     u->sprite = record.sprite;
-    if (unitsRoot) u->CreateView(*unitsRoot, CellPx(), true);
     u->SetUnitData(record);
     u->position = cell->cellPos;
     u->worldPos = CellWorld(cell->cellPos);
     cell->unit = u;
-    u->Update();  // draw it in place at once
+    u->Update();  // its first frame at once, as every unit made during a frame
     return u;
 }
 
@@ -206,20 +160,7 @@ void CoreBattleManager::InitBattle(const std::vector<int>& stack, bool /*restart
         while (!CheckPos(cell, unitPos));
         unitPos.push_back(cell);
     }
-    UnitsManager* um = unitsManager ? unitsManager : UnitsManager::Instance();
-    for (size_t i = 0; i < enemiesList.size(); ++i) {
-        if (!unitsRoot) break;
-        UnitPtr rec = um ? um->FindUnitById(enemiesList[i]) : std::make_shared<Unit>();
-        CellObject* cell = CellAt(unitPos[i]);
-        if (!cell) continue;
-        auto* marker = UiKit::MakeImage(*unitsRoot, "enemy" + std::to_string(i), rec->sprite, 0, 0, CellPx() * 0.7f,
-                                        CellPx() * 0.7f);
-        marker->anchor = {0, 0};
-        marker->pivot = {0.5f, 0.5f};
-        marker->pos = WorldToCanvas(CellWorld(cell->cellPos));
-        marker->opacity = 0.85f;
-        enemiesPos.push_back(marker);
-    }
+    enemiesShown = true;
     for (size_t k = 0; k < wallUnitsList.size(); ++k) {
         UnitObject* piece = wallUnitsList[k].get();
         CellObject* cell = CellAt(16 + static_cast<int>(k));
@@ -235,9 +176,7 @@ void CoreBattleManager::InitBattle(const std::vector<int>& stack, bool /*restart
 }
 
 void CoreBattleManager::OnBattleStartClick(std::array<int, 3> charPlaces) {
-    if (unitsRoot)
-        for (auto* m : enemiesPos) unitsRoot->RemoveChild(m);
-    enemiesPos.clear();
+    enemiesShown = false;
     std::array<float, 3> hp = battleManager ? battleManager->GetCurrentHp() : std::array<float, 3>{1, 1, 1};
     float regen = battleManager ? battleManager->GetHpRegen() : 0;
     for (int c = 0; c < 3; ++c) {
@@ -327,6 +266,10 @@ void CoreBattleManager::CheckEnd() {
 }
 
 void CoreBattleManager::OnUnitKilled(UnitObject& unit) {
+    if (unit.isAlly && unit.unitId >= 100 && unit.unitId <= 102) {
+        ++fallenCount;
+        lastFallenName = unit.unitName;
+    }
     if (!unit.isAlly && battleManager) battleManager->OnUnitKilled(unit.unitId);
     unitsList.erase(std::remove_if(unitsList.begin(), unitsList.end(),
                                    [&](const UnitRef& r) { return r.Serial() == unit.Serial(); }),
@@ -350,9 +293,7 @@ std::array<float, 3> CoreBattleManager::GetAllyHealths() const {
 }
 
 void CoreBattleManager::OnCellClick(CellObject& cell) {
-    for (UnitObject* u : engine::E().FindObjectsOfType<UnitObject>()) u->SetSelected(false);
     UnitObject* u = cell.unit.get();
-    if (u) u->SetSelected(true);
     selectedSerial_ = u ? u->Serial() : 0;
     onUnitSelected.Invoke(u);
 }
@@ -365,39 +306,23 @@ void CoreBattleManager::ClearBattle(bool clearWall) {
     for (UnitObject* u : engine::E().FindObjectsOfType<UnitObject>()) {
         bool isWall = std::find(wall.begin(), wall.end(), u) != wall.end();
         if (isWall && !clearWall) continue;
-        u->RemoveView();
         u->Destroy();
     }
     if (auto* fx = BattleEffects::Instance()) fx->Clear();
-    if (unitsRoot) unitsRoot->ClearChildren();
     unitsList.clear();
-    if (clearWall) {
-        if (wallRoot) wallRoot->ClearChildren();
-        wallUnitsList.clear();
-    }
+    if (clearWall) wallUnitsList.clear();
     // Kept wall pieces leave their cells too; the next wave puts them back.
     for (auto& c : grid) {
         c.unit.Reset();
         c.gateUnit.Reset();
     }
     enemiesList.clear();
-    enemiesPos.clear();
+    enemiesShown = false;
     win = false;
     isEnded = false;
 }
 
 void CoreBattleManager::Update() {
-    for (const auto& touch : engine::E().Input().touches) {
-        if (touch.phase != engine::TouchPhase::Began) continue;
-        if (engine::E().HitTestAt(touch.position)) continue;  // over a control
-        for (auto& c : grid) {
-            if (!c.view) continue;
-            if (c.view->WorldRect().Contains(touch.position)) {
-                OnCellClick(c);
-                break;
-            }
-        }
-    }
     for (auto& c : grid)
         if (UnitObject* u = c.unit.get(); u && u->isGate) {
             c.gateUnit = u;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/cell_object.h"
@@ -9,7 +10,6 @@
 #include "battle/unit_object.h"
 #include "battle/way_finder.h"
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 
 class UnitsManager;
 
@@ -24,12 +24,8 @@ public:
     std::vector<UnitRef> wallUnitsList;
     std::vector<CellObject> grid;
     std::vector<int> enemiesList;
-    std::vector<engine::Widget*> enemiesPos;
-    engine::Widget* gridRoot = nullptr;
-    engine::Widget* battleGround = nullptr;
-    engine::Widget* unitsRoot = nullptr;
-    engine::Widget* wallRoot = nullptr;
-    engine::Widget* gridSpritesRoot = nullptr;
+    // The coming wave stands on its cells (unitPos) as a preview until the fight starts.
+    bool enemiesShown = false;
     engine::Vec2 zeroPoint{0, 0};
     float xShift = 1;
     float yShift = 1;
@@ -42,9 +38,10 @@ public:
     IBattleManager* battleManager = nullptr;
     bool isEnded = false;
 
-    // Screen layout: the canvas rectangle the grid is drawn in (cells are square).
-    engine::Rect gridRect{44, 180, 992, 1240};
     int tickCount = 0;
+    // A character that fell: how many so far, and the last one's name key (the screen tells it).
+    int fallenCount = 0;
+    std::string lastFallenName;
     // Called after every tick with its number (tests and the replay check read it).
     engine::Listeners<int> onTick;
     // Called when a cell is tapped with the unit on it (or none).
@@ -87,11 +84,9 @@ public:
     UnitPtr CharacterRecord(int c) const;
     bool IsRunning() const { return tickRoutine_ != 0 && !isEnded; }
 
-    // ---- presentation ----
     engine::Vec2 CellWorld(Point p) const;
-    engine::Vec2 WorldToCanvas(engine::Vec2 world) const;
-    engine::Vec2 CanvasToWorld(engine::Vec2 canvas) const;
-    float CellPx() const;
+    // The unit chosen with a tap on its cell (0: none).
+    uint64_t SelectedSerial() const { return selectedSerial_; }
 
     // One turn of every unit, as the tick routine gives it (benchmarks call it directly).
     void RunTick();
@@ -99,13 +94,11 @@ public:
 private:
     engine::Routine TickRoutine();
     void CheckEnd();
-    engine::Widget* MakeRoot(const char* name);
 
     std::vector<ValueGrid> distances_;  // per cell index x * Y + y; empty until flooded
     ValueGrid noDistances_;
     engine::RoutineId tickRoutine_ = 0;
     bool groundCreated_ = false;
-    UnitObject* selected_ = nullptr;
     uint64_t selectedSerial_ = 0;
 };
 

@@ -12,7 +12,6 @@
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
 #include "ui/sound_factory.h"
-#include "ui/ui_kit.h"
 
 namespace {
 // Live units by slot. A serial is the slot's generation (from 1) above its index, so a
@@ -72,7 +71,6 @@ void UnitObject::SetUnitData(const Unit& unit) {
     unitName = unit.name;
     exp = unit.exp;
     sprite = unit.sprite;
-    if (unitImage) unitImage->sprite = sprite;
     isAlly = unit.ally;
     maxHp = curHp = unit.health + statsBonus->heatlhBonus;
     weapon = unit.weapon ? unit.weapon : std::make_shared<Weapon>();
@@ -352,16 +350,12 @@ void UnitObject::TakeDamage(Weapon::Damage damage, UnitObject* attacker, bool cr
     if (n >= 1) curHp -= n;
     int shown = n >= 0 ? n : 0;
     if (auto* fx = BattleEffects::Instance(); fx && fx->Drawing()) {
-        engine::Color color = engine::Color::Rgb(255, 255, 255);
-        float size = 34;
-        if (s == 0 && p == 0 && m == 0 && damage.pure != 0) color = {0.4f, 0.88f, 1.0f, 1};
-        if (crit) {
-            color = {1, 0.2f, 0.2f, 1};
-            size += 6;
-        }
+        auto kind = BattleEffects::NumberKind::Damage;
+        if (s == 0 && p == 0 && m == 0 && damage.pure != 0) kind = BattleEffects::NumberKind::Pure;
+        if (crit) kind = BattleEffects::NumberKind::Crit;
         engine::Vec2 at{worldPos.x - 0.4f + engine::E().CosmeticRand().Range(-0.1f, 0.1f),
                         worldPos.y + engine::E().CosmeticRand().Range(-0.1f, 0.1f)};
-        fx->SpawnText(std::to_string(shown), at, color, size);
+        fx->SpawnNumber(std::to_string(shown), at, kind);
     }
 }
 
@@ -416,7 +410,6 @@ engine::Routine UnitObject::ManaRoutine() {
     manaRegen = true;
     while (true) {
         if (curMana < maxMana) curMana += 1;
-        if (manaSlider) manaSlider->fillAmount = maxMana > 0 ? static_cast<float>(curMana) / maxMana : 0;
         co_await engine::WaitForSecondsRealtime(manaRegenSpeed);
     }
 }
@@ -429,56 +422,20 @@ engine::Routine UnitObject::DestroyLater(double seconds) {
 // ---------------------------------------------------------------- gates
 
 void UnitObject::StartGateAnim(bool holdGate) {
-    engine::Animator& a = gateAnimator ? *gateAnimator : ownAnimator_;
-    a.SetTrigger("StartAnim");
-    if (holdGate) a.SetBool("HoldOpen", true);
+    ++gateAnimStarts;
+    if (holdGate) gateHoldOpen = true;
 }
 
-void UnitObject::CloseGate() {
-    engine::Animator& a = gateAnimator ? *gateAnimator : ownAnimator_;
-    a.SetBool("HoldOpen", false);
-}
+void UnitObject::CloseGate() { gateHoldOpen = false; }
 
-bool UnitObject::IsOpened() const {
-    const engine::Animator& a = gateAnimator ? *gateAnimator : ownAnimator_;
-    return a.GetBool("HoldOpen");
-}
+bool UnitObject::IsOpened() const { return gateHoldOpen; }
 
 // ---------------------------------------------------------------- frame and death
 
 void UnitObject::Update() {
-    if (curHp > 0 || isDestroyed) {
-        UpdateBars();
-    } else {
-        DestroyObject();
-        if (heathSlider) heathSlider->fillAmount = 0;
-    }
-    if (bg) bg->color = isAlly ? allyColor : enemyColor;
-    if (stunSlider) {
-        if (stunSlider->Parent()) stunSlider->Parent()->visible = stunTime > 0;
-        if (stunTime > 0) stunSlider->fillAmount = maxStunTime > 0 ? stunTime / maxStunTime : 0;
-    }
-    if (stunEffect) stunEffect->visible = stunTime > 0;
+    if (curHp <= 0 && !isDestroyed) DestroyObject();
     // The move cooldown is a rule of the unit, drawn or not (wall pieces never step).
     if (stunTime == 0) moveCd -= static_cast<float>(engine::E().Time().deltaTime);
-}
-
-void UnitObject::UpdateBars() {
-    if (CoreBattleManager* core = Core(); core && view_) {
-        engine::Vec2 c = core->WorldToCanvas(worldPos);
-        view_->pos = c;
-    }
-    if (attackSlider) attackSlider->fillAmount = attackSpeed > 0 ? std::clamp(weaponCd / attackSpeed, 0.0f, 1.0f) : 0;
-    if (armorSlider) {
-        armorSlider->fillAmount = curArmor <= 0 || maxArmor <= 0 ? 0 : std::clamp(float(curArmor) / maxArmor, 0.0f, 1.0f);
-        if (armorSlider->Parent()) armorSlider->Parent()->visible = maxArmor > 0;
-    }
-    if (heathSlider) heathSlider->fillAmount = maxHp > 0 ? std::clamp(float(curHp) / maxHp, 0.0f, 1.0f) : 0;
-    if (manaSlider && manaSlider->Parent()) manaSlider->Parent()->visible = maxMana > 0;
-    if (isGate && unitImage) unitImage->sprite = IsOpened() ? "battle/gate_open.svg" : "battle/gate.svg";
-    if (effectObject) effectObject->visible = inBless || haveInvulnerability || haveToxic;
-    if (effectObject)
-        effectObject->sprite = haveToxic ? "emoji:🤢" : haveInvulnerability ? "emoji:✨" : "emoji:🌟";
 }
 
 void UnitObject::DestroyObject() {
@@ -492,67 +449,6 @@ void UnitObject::DestroyObject() {
     StopAllRoutines();
     StartRoutine(DestroyLater(0.2));
     if (auto* fx = BattleEffects::Instance()) fx->Spawn("emoji:💨", worldPos, 0.7f, 0.6f, "death");
-    if (view_) view_->opacity = 0.45f;
-}
-
-void UnitObject::OnDestroy() { RemoveView(); }
-
-// ---------------------------------------------------------------- view
-
-void UnitObject::CreateView(engine::Widget& parent, float cellPx, bool withStunBar) {
-    using namespace UiKit;
-    viewParent_ = &parent;
-    auto* root = parent.Add<engine::Widget>("unit" + std::to_string(serial_));
-    root->anchor = {0, 0};
-    root->pivot = {0.5f, 0.5f};
-    root->size = {cellPx, cellPx};
-    view_ = root;
-    bg = MakePanel(*root, "bg", 6, 6, cellPx - 12, cellPx - 12, isAlly ? allyColor : enemyColor, 18);
-    selectPointer = MakePanel(*root, "select", 2, 2, cellPx - 4, cellPx - 4, engine::Color{1, 0.85f, 0.2f, 0.0f}, 20);
-    static_cast<engine::Panel*>(selectPointer)->border = Palette::gold;
-    selectPointer->visible = false;
-    unitImage = MakeImage(*root, "picture", sprite, 18, 8, cellPx - 36, cellPx - 40);
-    float bw = cellPx - 20, y = cellPx - 34;
-    auto bar = [&](const char* name, engine::Color c, float h) {
-        engine::Image* fill = MakeBar(*root, name, 10, y, bw, h, c);
-        y += h + 2;
-        return fill;
-    };
-    armorSlider = bar("armor", engine::Color::Rgb(150, 160, 176), 6);
-    heathSlider = bar("health", Palette::good, 8);
-    manaSlider = bar("mana", engine::Color::Rgb(70, 120, 230), 5);
-    attackSlider = MakeBar(*root, "cooldown", cellPx - 14, 10, 6, cellPx - 48, Palette::gold);
-    attackSlider->fill = engine::Image::Fill::Vertical;
-    effectObject = MakeImage(*root, "effect", "emoji:🌟", 4, 4, 34, 34);
-    effectObject->visible = false;
-    if (withStunBar) {
-        stunSlider = MakeBar(*root, "stun", 10, 4, bw - 10, 6, engine::Color::Rgb(240, 200, 60));
-        stunEffect = MakeImage(*root, "stunned", "emoji:💫", cellPx / 2 - 20, 0, 40, 40);
-        stunEffect->visible = false;
-    }
-    gateAnimator = &root->animator;
-    UpdateBars();
-}
-
-void UnitObject::RemoveView() {
-    if (!view_ || !viewParent_) return;
-    for (auto& c : viewParent_->Children())
-        if (c.get() == view_) {
-            viewParent_->RemoveChild(view_);
-            break;
-        }
-    view_ = nullptr;
-    viewParent_ = nullptr;
-    bg = nullptr;
-    unitImage = nullptr;
-    heathSlider = manaSlider = attackSlider = armorSlider = stunSlider = nullptr;
-    selectPointer = nullptr;
-    effectObject = stunEffect = freezeEffect = nullptr;
-    gateAnimator = nullptr;
-}
-
-void UnitObject::SetSelected(bool selected) {
-    if (selectPointer) selectPointer->visible = selected;
 }
 
 nlohmann::ordered_json UnitObject::Dump() const {

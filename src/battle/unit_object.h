@@ -7,7 +7,7 @@
 #include "battle/unit.h"
 #include "battle/unit_ref.h"
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
+#include "platform/widgets.h"  // Vec2
 
 class CoreBattleManager;
 
@@ -27,6 +27,7 @@ public:
     bool inWeaponCd = false;
     bool isGate = false;
     bool isTower = false;
+    bool isWallPiece = false;  // a piece of the colony's wall (gates and towers too)
     bool inBless = false;
     bool haveEnergyShiled = false;
     bool haveInvulnerability = false;
@@ -50,25 +51,10 @@ public:
     float regenerationRate = 0;
     float acrobatic = 0;
     Point position;
-    // presentation
-    engine::Animator* gateAnimator = nullptr;
-    engine::Image* unitImage = nullptr;
-    engine::Panel* bg = nullptr;
-    engine::Image* effectObject = nullptr;
-    engine::Image* heathSlider = nullptr;
-    engine::Image* manaSlider = nullptr;
-    engine::Image* attackSlider = nullptr;
-    engine::Image* armorSlider = nullptr;
-    engine::Widget* selectPointer = nullptr;
-    engine::Color allyColor = engine::Color::Rgb(56, 112, 200, 0.55f);
-    engine::Color enemyColor = engine::Color::Rgb(196, 64, 60, 0.55f);
     WeaponPtr weapon;
     ArmorPtr armor;
     ActiveSkillPtr activeSkill;
     PassiveSkillPtr passiveSkill;
-    engine::Image* freezeEffect = nullptr;
-    engine::Image* stunEffect = nullptr;
-    engine::Image* stunSlider = nullptr;
     std::shared_ptr<StatsBonus> statsBonus = std::make_shared<StatsBonus>();
     std::string unitName;
     bool manaRegen = false;
@@ -81,6 +67,11 @@ public:
     // Where the unit is drawn, in world units (the move animation slides it).
     engine::Vec2 worldPos;
     std::string sprite;
+    // The gate's look: held open while a unit passes; `gateSide` mirrors the left leaf;
+    // `gateAnimStarts` counts the swings started (the view plays one per step).
+    bool gateHoldOpen = false;
+    bool gateSide = false;
+    int gateAnimStarts = 0;
 
     // ---- set-up ----
     void SetUnitData(const Unit& unit);
@@ -119,15 +110,7 @@ public:
 
     bool HasActiveSkill() const { return activeSkill && !activeSkill->sprite.empty(); }
 
-    // ---- presentation ----
-    // Builds the unit's picture with its bars under `parent`; `withStunBar` for units that walk.
-    void CreateView(engine::Widget& parent, float cellPx, bool withStunBar);
-    void RemoveView();
-    engine::Widget* View() const { return view_; }
-    void SetSelected(bool selected);
-
     void Update() override;
-    void OnDestroy() override;
     nlohmann::ordered_json Dump() const override;
 
 private:
@@ -139,14 +122,10 @@ private:
     engine::Routine ManaRoutine();
     engine::Routine DestroyLater(double seconds);
     void DestroyObject();
-    void UpdateBars();
     CoreBattleManager* Core() const;
 
     uint64_t serial_ = 0;
     engine::RoutineId weaponCdRoutine_ = 0;
-    engine::Widget* view_ = nullptr;
-    engine::Widget* viewParent_ = nullptr;
-    engine::Animator ownAnimator_;
 };
 
 // The two plain actions of a unit.

@@ -36,11 +36,8 @@ std::vector<UnitRef> WallCreator::InitWall(int wallLvl, bool isAlly) {
             piece->unitName = "unit_wall";
         }
         piece->unitId = -1;
-        if (core && core->wallRoot) {
-            piece->CreateView(*core->wallRoot, core->CellPx(), false);
-            if (piece->unitImage) piece->unitImage->sprite = piece->sprite;
-        }
-        if (k == 3 && piece->gateAnimator) piece->gateAnimator->SetBool("Side", true);
+        piece->isWallPiece = true;
+        piece->gateSide = k == 3;
         piece->worldPos = {-10, -10};  // made off the grid, then moved onto its cell
         out.push_back(piece);
     }

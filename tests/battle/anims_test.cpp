@@ -16,7 +16,6 @@ TEST_F(BattleTest, AProjectileLandsOnArrivalAndOnlyOnALivingTarget) {
 
     UnitObject* doomed = Spawn(Record(false, {}, true, 100), Cell(3, 9));
     UnitsActions::Attack(doomed, true, archer);
-    doomed->RemoveView();
     doomed->Destroy();  // gone before the arrow arrives
     Advance(1.5);
     EXPECT_EQ(far->curHp, 90);

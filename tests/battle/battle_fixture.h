@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "app/views/battle_view.h"
+#include "app/views/placer_view.h"
 #include "battle/battle_effects.h"
 #include "battle/battle_setup.h"
 #include "battle/char_placer.h"
@@ -43,10 +45,9 @@ protected:
             core->usePlacer = withPlacer;
             if (withPlacer) {
                 placer = s.Add<CharPlacer>();
-                placer->cellRoot = s.Root().Add<engine::Widget>("cells");
-                placer->placeRoot = s.Root().Add<engine::Widget>("markers");
-                UiKit::Place(*placer->cellRoot, 0, 0, engine::Scene::kCanvasWidth, engine::Scene::kCanvasHeight);
-                UiKit::Place(*placer->placeRoot, 0, 0, engine::Scene::kCanvasWidth, engine::Scene::kCanvasHeight);
+                // The placement goes through the screen's views, as a player sees it.
+                battleView = s.Add<BattleView>();
+                placerView = s.Add<PlacerView>();
             }
             manager = s.Add<RecordingBattleManager>();
         });
@@ -81,11 +82,14 @@ protected:
         return u;
     }
     static int Cell(int x, int y) { return y * 8 + x; }
+    static engine::Vec2 Centre(engine::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
     bool withPlacer = false;
     UnitsManager* units = nullptr;
     SkillBehaviour* skills = nullptr;
     CoreBattleManager* core = nullptr;
     CharPlacer* placer = nullptr;
+    BattleView* battleView = nullptr;
+    PlacerView* placerView = nullptr;
     RecordingBattleManager* manager = nullptr;
 };

@@ -22,7 +22,6 @@ TEST_F(BattleTest, WallLevelsGiveTheirPiecesAndHitPoints) {
             EXPECT_EQ(p->isGate, gate) << k;
             EXPECT_EQ(p->isTower, tower) << k;
             EXPECT_EQ(p->maxHp, gate ? c.gate : c.segment) << "level " << c.lvl << " piece " << k;
-            p->RemoveView();
             p->Destroy();
         }
     }
@@ -115,7 +114,6 @@ TEST_F(BattleTest, ClearingAWaveEmptiesEveryCellAndTheNextPutsTheStandingWallBac
 TEST_F(BattleTest, AUnitWithoutItsPictureStillWaitsOutItsMoveCooldown) {
     UnitObject* u = Spawn(Record(true, {5, 0, 0, 0}, true), Cell(0, 0));
     Spawn(Record(false, {}, true), Cell(0, 9));
-    u->RemoveView();
     u->moveCd = 0.5f;
     Advance(0.6);
     EXPECT_LE(u->moveCd, 0);
@@ -186,12 +184,10 @@ TEST_F(PlacementTest, AFallenCharacterNeedsNoPlaceAndRandomUsesTheFirstElevenCel
 }
 
 TEST_F(PlacementTest, DraggingAnIconOntoACell) {
-    auto* icon = engine->ActiveScene()->Root().Add<engine::Widget>("icon0");
-    UiKit::Place(*icon, 10, 1500, 200, 200);
-    placer->charsColliders[0] = icon;
     core->InitBattle({0}, false, 0, false);
-    engine::Vec2 onIcon{100, 1600};
-    engine::Vec2 onCell = core->WorldToCanvas(core->CellWorld({5, 0}));
+    Frame();
+    engine::Vec2 onIcon = Centre(placerView->charsColliders[0]->WorldRect());
+    engine::Vec2 onCell = battleView->WorldToCanvas(core->CellWorld({5, 0}));
     engine->PushTouch({0, onIcon, engine::TouchPhase::Began});
     Frame();
     EXPECT_EQ(placer->charMoved, 0);
@@ -204,12 +200,10 @@ TEST_F(PlacementTest, DraggingAnIconOntoACell) {
 }
 
 TEST_F(PlacementTest, ATapOnAnIconThenOnACellPlacesTheCharacter) {
-    auto* icon = engine->ActiveScene()->Root().Add<engine::Widget>("icon1");
-    UiKit::Place(*icon, 10, 1500, 200, 200);
-    placer->charsColliders[1] = icon;
     core->InitBattle({0}, false, 0, false);
-    engine::Vec2 onIcon{100, 1600};
-    engine::Vec2 onCell = core->WorldToCanvas(core->CellWorld({2, 1}));
+    Frame();
+    engine::Vec2 onIcon = Centre(placerView->charsColliders[1]->WorldRect());
+    engine::Vec2 onCell = battleView->WorldToCanvas(core->CellWorld({2, 1}));
     engine->PushTouch({0, onIcon, engine::TouchPhase::Began});
     engine->PushTouch({0, onIcon, engine::TouchPhase::Ended});
     Frame();
@@ -239,10 +233,11 @@ std::vector<std::string> RunSandbox(uint64_t seed, bool effects = true) {
     e.RegisterScene("Battle", [&](engine::Scene& s) {
         auto* core = AddBattleObjects(s);
         BattleEffects::Instance()->effectsOn = effects;
-        auto* placer = s.Add<CharPlacer>();
-        placer->cellRoot = s.Root().Add<engine::Widget>("cells");
-        placer->placeRoot = s.Root().Add<engine::Widget>("markers");
+        s.Add<CharPlacer>();
         mgr = s.Add<SandboxBattleManager>();
+        // The battle's own view draws the effects; with them off it draws none.
+        auto* view = s.Add<BattleView>();
+        view->manager = mgr;
         mgr->autoPlace = true;
         mgr->waveCount = 2;
         core->onTick.AddListener([&log, core, effects](int tick) {
@@ -259,7 +254,8 @@ std::vector<std::string> RunSandbox(uint64_t seed, bool effects = true) {
                 }
             log.push_back(line.str());
             if (!effects) {
-                EXPECT_TRUE(BattleEffects::Instance()->root->Children().empty()) << "tick " << tick;
+                auto* effects = engine::E().ActiveScene()->Root().Find("battleGround/effects");
+                EXPECT_TRUE(effects && effects->Children().empty()) << "tick " << tick;
             }
         });
     });

@@ -88,7 +88,6 @@ TEST_F(BattleTest, SkillProjectilesLandAfterTheirCasterFalls) {
         UnitObject* target = Spawn(Record(false, {}, true, 100), Cell(3, 9));
         skills->UseSkill(target, caster, *Active(c.id, 1));
         Advance(0.2);  // in flight
-        caster->RemoveView();
         caster->Destroy();
         Advance(2);
         EXPECT_EQ(target->curHp, c.hpLeft) << c.what;

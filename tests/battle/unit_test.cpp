@@ -40,9 +40,7 @@ TEST_F(BattleTest, DamageKindsDefenceRoundingAndAttackerStates) {
         EXPECT_FALSE(crit) << c.what;
         target->TakeDamage(d, attacker, crit);
         EXPECT_EQ(100 - target->curHp, c.expectedLoss) << c.what;
-        target->RemoveView();
         target->Destroy();
-        attacker->RemoveView();
         attacker->Destroy();
         Frame();
     }
@@ -138,7 +136,6 @@ TEST_F(BattleTest, ReloadAndStunLastTheirSecondsAtAnyFrameRate) {
             EXPECT_GE(took, c.seconds - 1e-6) << c.what << " at " << fps << " fps";
             EXPECT_LT(took, c.seconds + c.frames * step + 1e-6) << c.what << " at " << fps << " fps";
             for (UnitObject* x : {u, enemy}) {
-                x->RemoveView();
                 x->Destroy();
             }
             Frame();
@@ -161,7 +158,6 @@ TEST_F(BattleTest, SteppingRestartsTheReloadAndAReloadWithoutTargetFinishesAtOnc
     UnitObject* ranged = Spawn(Record(true, {1, 0, 0, 0}, false), Cell(7, 0));
     ranged->OnTick();  // starts the cooldown: the enemy is in range
     EXPECT_TRUE(ranged->inWeaponCd);
-    enemy->RemoveView();
     enemy->Destroy();
     ranged->OnTick();
     EXPECT_FLOAT_EQ(ranged->weaponCd, 0.01f);

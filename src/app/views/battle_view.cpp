@@ -1,0 +1,347 @@
+#include "app/views/battle_view.h"
+
+#include <algorithm>
+#include <set>
+
+#include "battle/battle_effects.h"
+#include "battle/core_battle_manager.h"
+#include "battle/sandbox_battle_manager.h"
+#include "battle/units_manager.h"
+#include "platform/engine.h"
+#include "ui/localization_manager.h"
+#include "ui/sound_factory.h"
+#include "ui/theme.h"
+#include "ui/ui_kit.h"
+
+using namespace engine;
+
+namespace {
+// How long the notice of a fallen character stays, in seconds.
+constexpr float kFallenNoticeSeconds = 2.5f;
+// A floating number rises this far (canvas units) in a second.
+constexpr float kNumberRise = 70;
+
+Color NumberColour(BattleEffects::NumberKind kind) {
+    switch (kind) {
+        case BattleEffects::NumberKind::Crit: return Color::Rgb(255, 64, 64);
+        case BattleEffects::NumberKind::Heal: return Color::Rgb(96, 230, 120);
+        case BattleEffects::NumberKind::Pure: return Color::Rgb(110, 220, 255);
+        case BattleEffects::NumberKind::Damage: break;
+    }
+    return Color::Rgb(255, 176, 72);
+}
+
+std::string LocOr(const std::string& key) {
+    std::string t = Loc(key);
+    return t == LocalizationManager::missingTextString ? key : t;
+}
+}  // namespace
+
+BattleView* BattleView::Instance() { return engine::Instance<BattleView>(); }
+
+float BattleView::CellPx() const {
+    auto* core = CoreBattleManager::Instance();
+    return gridRect.w / static_cast<float>(core ? core->xBattleGround : 8);
+}
+
+Vec2 BattleView::WorldToCanvas(Vec2 w) const {
+    auto* core = CoreBattleManager::Instance();
+    if (!core) return w;
+    float px = CellPx();
+    float gx = (w.x - core->zeroPoint.x) / core->xShift, gy = (w.y - core->zeroPoint.y) / core->yShift;
+    // Row 0 (the colony's side) is drawn at the bottom.
+    return {gridRect.x + px * (0.5f + gx), gridRect.y + px * (static_cast<float>(core->yBattleGround) - 0.5f - gy)};
+}
+
+Vec2 BattleView::CanvasToWorld(Vec2 c) const {
+    auto* core = CoreBattleManager::Instance();
+    if (!core) return c;
+    float px = CellPx();
+    float gx = (c.x - gridRect.x) / px - 0.5f;
+    float gy = static_cast<float>(core->yBattleGround) - 0.5f - (c.y - gridRect.y) / px;
+    return {core->zeroPoint.x + gx * core->xShift, core->zeroPoint.y + gy * core->yShift};
+}
+
+int BattleView::CellAt(Vec2 c) const {
+    auto* core = CoreBattleManager::Instance();
+    if (!core || !gridRect.Contains(c)) return -1;
+    float px = CellPx();
+    int x = static_cast<int>((c.x - gridRect.x) / px);
+    int row = static_cast<int>((c.y - gridRect.y) / px);
+    int y = core->yBattleGround - 1 - row;
+    if (x < 0 || y < 0 || x >= core->xBattleGround || y >= core->yBattleGround) return -1;
+    return y * core->xBattleGround + x;
+}
+
+Widget* BattleView::MakeLayer(const char* name) {
+    auto* w = battleGround->Add<Widget>(name);
+    UiKit::Place(*w, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
+    return w;
+}
+
+void BattleView::Start() { Build(); }
+
+void BattleView::Build() {
+    using namespace UiKit;
+    const Theme& th = Theme::Current();
+    Scene* scene = GetScene();
+    if (!scene) return;
+    Panel& root = scene->Root();
+    root.color = th.colour.background;
+    root.Column(th.space.s, Insets::All(th.space.s));
+    root.layout.align = Align::Stretch;
+
+    // Top bar: the title and the wave on the left, the enemies left and the experience on the right.
+    Panel* top = MakePanel(root, "top", 0, 0, 0, th.height.large, th.colour.panel, th.radius.normal);
+    top->Row(th.space.m, Insets::Sym(th.space.m, th.space.xs));
+    top->layout.align = Align::Center;
+    Widget* heading = MakeColumn(*top, "heading", 0);
+    heading->size.y = th.height.large - 2 * th.space.xs;
+    heading->grow = 1;
+    heading->layout.justify = Justify::Center;
+    title = MakeLabel(*heading, "title", "", th.font.title, 60, th.colour.gold);
+    title->bold = true;
+    title->align = Text::Align::Left;
+    waveText = MakeLabel(*heading, "wave", "", th.font.body, 50, th.colour.textDim);
+    waveText->align = Text::Align::Left;
+    enemiesText = MakeLabel(*top, "enemies", "", th.font.title, 80);
+    enemiesText->size.x = 170;
+    expText = MakeLabel(*top, "exp", "", th.font.title, 80, th.colour.gold);
+    expText->size.x = 190;
+
+    // The board: as wide as the screen, as tall as ten rows of its square cells.
+    board = MakePanel(root, "board", 0, 0, 0, 0, th.colour.panelDark, th.radius.large);
+
+    // What the grid shows, above the board on canvas coordinates.
+    battleGround = root.Add<Widget>("battleGround");
+    battleGround->ignoreLayout = true;
+    UiKit::Place(*battleGround, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
+    gridRoot_ = MakeLayer("grid");
+    wallRoot_ = MakeLayer("wall");
+    unitsRoot_ = MakeLayer("units");
+    previewRoot_ = MakeLayer("preview");
+    effectsRoot_ = MakeLayer("effects");
+
+    // The notice of a character that fell, at the top of the board.
+    fallenBanner = MakePanel(*board, "fallen", 0, 0, 0, th.height.normal, th.colour.bad, th.radius.normal);
+    fallenBanner->anchor = fallenBanner->pivot = {0.5f, 0};
+    fallenBanner->border = th.colour.text;
+    fallenBanner->visible = false;
+    fallenText = MakeLabel(*fallenBanner, "text", "", th.font.title, th.height.normal);
+    fallenText->bold = true;
+    fallenText->Fill(Insets::Sym(th.space.m, 0));
+    if (auto* core = CoreBattleManager::Instance()) fallenSeen_ = core->fallenCount;
+}
+
+void BattleView::PlaceGrid() {
+    const Theme& th = Theme::Current();
+    auto* core = CoreBattleManager::Instance();
+    Vec2 canvas = E().CanvasSize();
+    UiKit::Place(*battleGround, 0, 0, canvas.x, canvas.y);
+    for (auto& layer : battleGround->Children()) UiKit::Place(*layer, 0, 0, canvas.x, canvas.y);
+    int X = core ? core->xBattleGround : 8, Y = core ? core->yBattleGround : 10;
+    float inner = canvas.x - 2 * th.space.s - 2 * th.space.s;  // the root's padding and the board's frame
+    board->size.y = inner / static_cast<float>(X) * static_cast<float>(Y) + 2 * th.space.s;
+    Rect b = board->WorldRect();
+    gridRect = {b.x + th.space.s, b.y + th.space.s, inner, inner / static_cast<float>(X) * static_cast<float>(Y)};
+    fallenBanner->size.x = b.w - 2 * th.space.xl;
+    fallenBanner->pos = {0, th.space.xl};
+}
+
+void BattleView::SyncCells() {
+    auto* core = CoreBattleManager::Instance();
+    if (!core) return;
+    float px = CellPx();
+    if (core->grid.size() != cellsCount_ || std::abs(px - cellsPx_) > 0.5f) {
+        gridRoot_->ClearChildren();
+        for (size_t i = 0; i < core->grid.size(); ++i) {
+            auto* img = gridRoot_->Add<Image>("cell" + std::to_string(i), core->grid[i].defaultSprite);
+            img->anchor = {0, 0};
+            img->pivot = {0.5f, 0.5f};
+            img->preserveAspect = false;
+        }
+        cellsCount_ = core->grid.size();
+        cellsPx_ = px;
+    }
+    const auto& kids = gridRoot_->Children();
+    for (size_t i = 0; i < core->grid.size() && i < kids.size(); ++i) {
+        const CellObject& c = core->grid[i];
+        auto* img = static_cast<Image*>(kids[i].get());
+        img->size = {px - 4, px - 4};
+        img->pos = WorldToCanvas(core->CellWorld(c.cellPos));
+        bool barrier = c.barrierImageInd >= 0 && c.barrierImageInd < static_cast<int>(c.barrierSprites.size());
+        img->sprite = barrier ? c.barrierSprites[static_cast<size_t>(c.barrierImageInd)] : c.defaultSprite;
+    }
+}
+
+void BattleView::SyncFigures() {
+    auto* core = CoreBattleManager::Instance();
+    float px = CellPx();
+    uint64_t selected = core ? core->SelectedSerial() : 0;
+    std::set<uint64_t> live;
+    for (UnitObject* u : E().FindObjectsOfType<UnitObject>()) {
+        if (u->IsDestroyed()) continue;
+        live.insert(u->Serial());
+        UnitFigureView& f = figures_[u->Serial()];
+        if (f.root && std::abs(f.px - px) > 0.5f) f.Remove();
+        if (!f.root) f.Build(u->isWallPiece ? *wallRoot_ : *unitsRoot_, *u, px);
+        f.Sync(*u, WorldToCanvas(u->worldPos), u->Serial() == selected);
+    }
+    for (auto it = figures_.begin(); it != figures_.end();)
+        if (!live.count(it->first)) {
+            it->second.Remove();
+            it = figures_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+void BattleView::SyncPreview() {
+    auto* core = CoreBattleManager::Instance();
+    if (!core) return;
+    float px = CellPx();
+    std::string key;
+    if (core->enemiesShown) {
+        key = std::to_string(px);
+        for (size_t i = 0; i < core->enemiesList.size() && i < core->unitPos.size(); ++i)
+            key += " " + std::to_string(core->enemiesList[i]) + "@" + std::to_string(core->unitPos[i]);
+    }
+    if (key == previewKey_) return;
+    previewKey_ = key;
+    previewRoot_->ClearChildren();
+    if (!core->enemiesShown) return;
+    auto* units = UnitsManager::Instance();
+    for (size_t i = 0; i < core->enemiesList.size() && i < core->unitPos.size(); ++i) {
+        CellObject* cell = core->CellAt(core->unitPos[i]);
+        if (!cell) continue;
+        std::string sprite = units ? units->FindUnitById(core->enemiesList[i])->sprite : "";
+        auto* marker = UiKit::MakeImage(*previewRoot_, "enemy" + std::to_string(i), sprite, 0, 0, px * 0.7f, px * 0.7f);
+        marker->anchor = {0, 0};
+        marker->pivot = {0.5f, 0.5f};
+        marker->pos = WorldToCanvas(core->CellWorld(cell->cellPos));
+        marker->opacity = 0.85f;
+    }
+}
+
+void BattleView::SyncEffects() {
+    auto* fx = BattleEffects::Instance();
+    const Theme& th = Theme::Current();
+    float px = CellPx();
+    std::set<uint64_t> seen;
+    if (fx && fx->effectsOn)
+        for (const auto& [id, p] : fx->Pieces()) {
+            seen.insert(id);
+            Widget*& w = effects_[id];
+            if (!w) {
+                if (p.text) {
+                    // A number with a dark outline, so it reads over any cell.
+                    bool crit = p.kind == BattleEffects::NumberKind::Crit;
+                    float size = crit ? th.font.heading : th.font.title;
+                    std::string shown = p.kind == BattleEffects::NumberKind::Heal ? "+" + p.sprite
+                                        : crit                                     ? p.sprite + "!"
+                                                                                   : p.sprite;
+                    w = effectsRoot_->Add<Widget>(p.name + std::to_string(id));
+                    w->anchor = {0, 0};
+                    w->pivot = {0.5f, 0.5f};
+                    w->size = {size * 4, size * 1.5f};
+                    const float o = 3;
+                    const Vec2 offsets[] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {0, 0}};
+                    for (size_t k = 0; k < 5; ++k) {
+                        auto* t = w->Add<Text>(k < 4 ? "outline" + std::to_string(k) : "value", shown);
+                        t->size = w->size;
+                        t->pos = offsets[k];
+                        t->fontSize = size;
+                        t->bold = true;
+                        t->wrap = false;
+                        t->color = k < 4 ? Color::Rgb(12, 12, 16) : NumberColour(p.kind);
+                    }
+                } else {
+                    auto* img = effectsRoot_->Add<Image>(p.name + std::to_string(id), p.sprite);
+                    img->anchor = {0, 0};
+                    img->pivot = {0.5f, 0.5f};
+                    w = img;
+                }
+            }
+            Vec2 c = WorldToCanvas(p.world);
+            if (p.text) {
+                c.y -= p.age * kNumberRise;  // numbers rise as they fade
+                w->opacity = std::clamp(1.0f - (p.age - 0.45f) / 0.45f, 0.0f, 1.0f);
+            } else {
+                w->size = {p.size * px, p.size * px};
+                w->opacity = p.opacity;
+                w->animator.SetBool("Rotated", p.rotated);
+                w->animator.SetBool("FlipY", p.flipY);
+                w->animator.SetBool("Mirror", p.mirrored);
+            }
+            w->pos = c;
+        }
+    for (auto it = effects_.begin(); it != effects_.end();)
+        if (!seen.count(it->first)) {
+            if (it->second) effectsRoot_->RemoveChild(it->second);
+            it = effects_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+void BattleView::SyncTexts() {
+    auto* core = CoreBattleManager::Instance();
+    if (!core || !manager) return;
+    int enemies = core->IsRunning() || core->isEnded ? core->GetEnemyCount() : static_cast<int>(core->enemiesList.size());
+    std::string key = std::to_string(manager->firstWave + manager->currentWave) + " " +
+                      std::to_string(manager->waveCount) + " " + std::to_string(manager->wallLvl) + " " +
+                      std::to_string(enemies) + " " + std::to_string(core->expGained) + " " +
+                      Loc("battle_title");
+    if (key == textsKey_) return;
+    textsKey_ = key;
+    title->text = Loc("battle_title");
+    // Waves count from the chosen first one: each is one strength above the last.
+    waveText->text = Loc("battle_wave") + " " + std::to_string(manager->firstWave + manager->currentWave) + "/" +
+                     std::to_string(manager->firstWave + manager->waveCount - 1) + "   🧱 " + Loc("battle_wall") + " " +
+                     std::to_string(manager->wallLvl);
+    enemiesText->text = "👾 " + std::to_string(enemies);
+    expText->text = "⭐ " + std::to_string(core->expGained);
+}
+
+void BattleView::SyncFallen() {
+    auto* core = CoreBattleManager::Instance();
+    if (!core) return;
+    if (core->fallenCount != fallenSeen_) {
+        if (core->fallenCount > fallenSeen_) {
+            std::string text = Loc("battle_fallen_notice");
+            if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, LocOr(core->lastFallenName));
+            fallenText->text = text;
+            fallenBanner->visible = true;
+            fallenBanner->BringToFront();
+            fallenLeft_ = kFallenNoticeSeconds;
+        }
+        fallenSeen_ = core->fallenCount;
+    }
+    if (fallenBanner->visible) {
+        fallenLeft_ -= static_cast<float>(E().Time().unscaledDeltaTime);
+        if (fallenLeft_ <= 0) fallenBanner->visible = false;
+    }
+}
+
+void BattleView::Update() {
+    if (!board) return;
+    auto* core = CoreBattleManager::Instance();
+    PlaceGrid();
+    SyncCells();
+    SyncFigures();
+    SyncPreview();
+    SyncEffects();
+    SyncTexts();
+    SyncFallen();
+    if (!core) return;
+    // A tap on the grid (not on a control) chooses the unit on that cell.
+    for (const auto& touch : E().Input().touches) {
+        if (touch.phase != TouchPhase::Began || E().HitTestAt(touch.position)) continue;
+        if (CellObject* cell = core->CellAt(CellAt(touch.position))) core->OnCellClick(*cell);
+    }
+    // The fight's ambience plays while the tick runs.
+    bool running = core->IsRunning();
+    if (running != ambience_)
+        if (auto* s = SoundFactory::Instance()) running ? s->InvokeBattleSound() : s->StopBattleSound();
+    ambience_ = running;
+}

@@ -1,0 +1,218 @@
+#include "app/views/placer_view.h"
+
+#include "app/views/battle_view.h"
+#include "battle/char_placer.h"
+#include "battle/core_battle_manager.h"
+#include "battle/units_manager.h"
+#include "platform/engine.h"
+#include "ui/localization_manager.h"
+#include "ui/sound_factory.h"
+#include "ui/theme.h"
+#include "ui/ui_kit.h"
+
+using namespace engine;
+
+namespace {
+const Color kOpenCell{0.35f, 0.85f, 0.45f, 0.28f};
+const Color kTakenCell{0.35f, 0.85f, 0.45f, 0.5f};
+constexpr float kButtonsWidth = 300;
+
+Image* Bar(Widget& parent, const std::string& name, float h, Color c) {
+    auto* track = UiKit::MakeImage(parent, name, "", 0, 0, 0, h);
+    track->color = Color::Rgb(16, 18, 24);
+    track->radius = h / 2;
+    auto* fill = track->Add<Image>("fill");
+    fill->Widget::Fill();
+    fill->color = c;
+    fill->fill = Image::Fill::Horizontal;
+    fill->radius = h / 2;
+    return fill;
+}
+}  // namespace
+
+void PlacerView::Start() {
+    using namespace UiKit;
+    const Theme& th = Theme::Current();
+    Scene* scene = GetScene();
+    auto* placer = CharPlacer::Instance();
+    if (!scene || !placer) return;
+    Panel& root = scene->Root();
+
+    // The panel under the board: the hint across the top, the cards and the buttons in a row.
+    panel = MakePanel(root, "placer", 0, 0, 0, 0, th.colour.panel, th.radius.large);
+    panel->grow = 1;
+    const float hintH = 56;
+    panel->Row(th.space.m, {th.space.m, th.space.m + hintH + th.space.s, th.space.m, th.space.m});
+    panel->layout.align = Align::Stretch;
+    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, hintH, th.colour.textDim);
+    plaseCharText->ignoreLayout = true;
+    plaseCharText->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m, 0});
+    for (int c = 0; c < 3; ++c) {
+        Panel* card = MakePanel(*panel, "char" + std::to_string(c), 0, 0, 0, 0, th.colour.panelLight, th.radius.normal);
+        card->grow = 1;
+        card->Column(th.space.xs, Insets::All(th.space.s));
+        card->layout.align = Align::Stretch;
+        card->raycastTarget = true;  // tapped or dragged from
+        auto* picture = MakeImage(*card, "picture", placer->charSprites[static_cast<size_t>(c)], 0, 0, 0, 0);
+        picture->grow = 1;
+        charNames[static_cast<size_t>(c)] = MakeLabel(*card, "name", "", th.font.caption, 40);
+        healthFills[static_cast<size_t>(c)] = Bar(*card, "health", 18, th.colour.good);
+        // The mark of a placed character, over the card's corner.
+        Text* mark = MakeLabel(*card, "placed", "", th.font.caption, 44, th.colour.gold);
+        mark->ignoreLayout = true;
+        mark->Pin(kHorizontal | kTop, {th.space.xs, th.space.xs, th.space.xs, 0});
+        mark->bold = true;
+        placedMarks[static_cast<size_t>(c)] = mark;
+        charsColliders[static_cast<size_t>(c)] = card;
+    }
+    Widget* buttons = MakeColumn(*panel, "buttons", th.space.s);
+    buttons->size.x = kButtonsWidth;
+    buttons->layout.align = Align::Stretch;
+    randomBt = MakeActionButton(*buttons, "random", "", th.colour.accent);
+    randomBt->grow = 1;
+    randomBt->onClick.AddListener([] {
+        if (auto* p = CharPlacer::Instance()) p->OnRandomClick();
+    });
+    startBt = MakeActionButton(*buttons, "start", "", th.colour.good);
+    startBt->grow = 1;
+    startBt->onClick.AddListener([] {
+        if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
+        if (auto* p = CharPlacer::Instance()) p->OnReadyClickClick();
+    });
+
+    // The cells the characters may stand on, and the characters on them, above the board.
+    auto* placement = root.Add<Widget>("placement");
+    placement->ignoreLayout = true;
+    Place(*placement, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
+    cellRoot = placement->Add<Widget>("cells");
+    Place(*cellRoot, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
+    placeRoot = placement->Add<Widget>("markers");
+    Place(*placeRoot, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
+}
+
+Image* PlacerView::Marker(const std::string& name, int c, Vec2 at) {
+    auto* bv = BattleView::Instance();
+    float px = bv ? bv->CellPx() : 120;
+    auto* placer = CharPlacer::Instance();
+    auto* img = placeRoot->Add<Image>(name, placer->charSprites[static_cast<size_t>(c)]);
+    img->anchor = {0, 0};
+    img->pivot = {0.5f, 0.5f};
+    img->size = {px * 0.8f, px * 0.8f};
+    img->pos = at;
+    return img;
+}
+
+int PlacerView::PlaceCellAt(Vec2 canvas) const {
+    auto* placer = CharPlacer::Instance();
+    for (size_t i = 0; i < placeCells_.size(); ++i)
+        if (!placer->Closed(static_cast<int>(i)) && placeCells_[i]->WorldRect().Contains(canvas))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void PlacerView::HandleTouches() {
+    auto* placer = CharPlacer::Instance();
+    if (!placer->IsOpen()) return;
+    for (const auto& touch : E().Input().touches) {
+        switch (touch.phase) {
+            case TouchPhase::Began: {
+                // A character chosen with a tap goes to the next open cell tapped.
+                if (placer->tapChosen >= 0 && placer->PlaceChosen(PlaceCellAt(touch.position))) break;
+                for (int c = 0; c < 3; ++c) {
+                    Widget* card = charsColliders[static_cast<size_t>(c)];
+                    if (!card->VisibleInTree() || !card->WorldRect().Contains(touch.position)) continue;
+                    placer->BeginDrag(c);
+                    dragAt_ = touch.position;
+                    break;
+                }
+                break;
+            }
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary: dragAt_ = touch.position; break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled: {
+                int c = placer->charMoved;
+                bool overCard = c >= 0 && charsColliders[static_cast<size_t>(c)]->WorldRect().Contains(touch.position);
+                placer->EndDrag(PlaceCellAt(touch.position), touch.phase == TouchPhase::Ended, overCard);
+                break;
+            }
+        }
+    }
+}
+
+void PlacerView::Update() {
+    auto* placer = CharPlacer::Instance();
+    auto* core = CoreBattleManager::Instance();
+    auto* bv = BattleView::Instance();
+    if (!panel || !placer || !core || !bv) return;
+    const Theme& th = Theme::Current();
+    Vec2 canvas = E().CanvasSize();
+    for (Widget* w : {cellRoot->Parent(), cellRoot, placeRoot}) UiKit::Place(*w, 0, 0, canvas.x, canvas.y);
+
+    // The open cells follow the grid.
+    float px = bv->CellPx();
+    if (static_cast<int>(placeCells_.size()) != placer->PlaceCount()) {
+        cellRoot->ClearChildren();
+        placeCells_.clear();
+        for (int i = 0; i < placer->PlaceCount(); ++i) {
+            auto* img = cellRoot->Add<Image>("place" + std::to_string(i));
+            img->anchor = {0, 0};
+            img->pivot = {0.5f, 0.5f};
+            img->radius = th.radius.small;
+            img->raycastTarget = true;  // a tap target: a chosen character goes here
+            placeCells_.push_back(img);
+        }
+    }
+    for (size_t i = 0; i < placeCells_.size(); ++i) {
+        CellObject* cell = core->CellAt(static_cast<int>(i));
+        placeCells_[i]->size = {px - 10, px - 10};
+        placeCells_[i]->pos = cell ? bv->WorldToCanvas(core->CellWorld(cell->cellPos)) : Vec2{};
+    }
+
+    HandleTouches();
+
+    bool open = placer->IsOpen();
+    panel->visible = open;
+    cellRoot->Parent()->visible = open;
+    for (size_t i = 0; i < placeCells_.size(); ++i) {
+        placeCells_[i]->visible = !placer->Closed(static_cast<int>(i));
+        placeCells_[i]->color = placer->CheckPos(static_cast<int>(i)) ? kOpenCell : kTakenCell;
+    }
+
+    // The characters on their cells and the one under the finger.
+    placeRoot->ClearChildren();
+    dragged_ = nullptr;
+    if (open) {
+        for (int c = 0; c < 3; ++c) {
+            int pos = placer->charPositions[static_cast<size_t>(c)];
+            if (CellObject* cell = pos >= 0 ? core->CellAt(pos) : nullptr)
+                Marker("marker" + std::to_string(c), c, bv->WorldToCanvas(core->CellWorld(cell->cellPos)));
+        }
+        if (placer->charMoved >= 0) dragged_ = Marker("dragged", placer->charMoved, dragAt_);
+    }
+
+    // The cards: hidden for the fallen, marked and dimmed once placed, outlined when chosen by a tap.
+    auto* units = UnitsManager::Instance();
+    for (int c = 0; c < 3; ++c) {
+        auto i = static_cast<size_t>(c);
+        Panel* card = charsColliders[i];
+        card->visible = !placer->Fallen(c);
+        bool placed = placer->charPositions[i] >= 0;
+        card->border = c == placer->tapChosen ? th.colour.gold : placed ? th.colour.good : Color{0, 0, 0, 0};
+        card->color = placed ? th.colour.panelDark : th.colour.panelLight;
+        if (auto* pic = card->FindAs<Image>("picture")) pic->opacity = placed ? 0.45f : 1;
+        placedMarks[i]->visible = placed;
+        placedMarks[i]->text = "✔ " + Loc("battle_placed");
+        healthFills[i]->fillAmount = placer->StartHealth(c);
+        if (units) {
+            std::string name = units->FindUnitById(100 + c)->name;
+            const std::string& text = Loc(name);
+            charNames[i]->text = text == LocalizationManager::missingTextString ? name : text;
+        }
+    }
+    plaseCharText->text = Loc("battle_place_chars");
+    randomBt->label->text = "🎲 " + Loc("battle_at_random_fight");
+    startBt->label->text = "⚔️ " + Loc("to_battle");
+    // After the touches, so the button reflects the placement made in this frame.
+    startBt->interactable = placer->StartEnabled();
+}

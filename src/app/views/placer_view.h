@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+// The placement of the characters: the open cells of the first rows, the cards to drag
+// or tap, the dice that places at random and starts the fight, and the start button.
+class PlacerView : public engine::Behaviour {
+public:
+    engine::Panel* panel = nullptr;
+    engine::Widget* cellRoot = nullptr;
+    engine::Widget* placeRoot = nullptr;
+    std::array<engine::Panel*, 3> charsColliders{};
+    std::array<engine::Text*, 3> charNames{};
+    std::array<engine::Text*, 3> placedMarks{};
+    std::array<engine::Image*, 3> healthFills{};
+    engine::Text* plaseCharText = nullptr;
+    engine::Button* randomBt = nullptr;
+    engine::Button* startBt = nullptr;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void HandleTouches();
+    int PlaceCellAt(engine::Vec2 canvas) const;
+    engine::Image* Marker(const std::string& name, int c, engine::Vec2 at);
+    std::vector<engine::Image*> placeCells_;
+    engine::Image* dragged_ = nullptr;
+    engine::Vec2 dragAt_;
+};
