@@ -4,7 +4,6 @@
 
 #include "platform/behaviour.h"
 #include "platform/date_time.h"
-#include "platform/widgets.h"
 
 // One kind of boost the colony can run.
 struct Boost {
@@ -17,9 +16,8 @@ struct Boost {
     std::string sprite;
 };
 
-class BoostObject;
-
-// The running boosts: their per-kind totals, countdown, catch-up and badges.
+// The running boosts: their per-kind totals, countdown and catch-up. The boost
+// strip shows a badge per running boost and the description asked for.
 class BoostManager : public engine::Behaviour {
 public:
     struct BoostState {
@@ -33,11 +31,7 @@ public:
 
     std::vector<BoostState> activeBoost;
     std::vector<Boost> boostList;
-    engine::Widget* boostRoot = nullptr;
-    std::vector<BoostObject*> boostObjs;
-    engine::Panel* boostDiscDialog = nullptr;
-    engine::Text* boostDiscName = nullptr;
-    engine::Text* boostDiscText = nullptr;
+    int shownBoost = -1;  // the kind whose description is open, -1 for none
     int craftBoost = 0;
     int tapBoost = 0;
     int expBoost = 0;
@@ -50,14 +44,13 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
     nlohmann::ordered_json Dump() const override;
 
     void UseBoost(int ind);
     void StartFromLoadedData(float timePassed);
     void ReduceTimeByIdle(int time);
     void OnBoostClick(int ind);
-    void BuildBoostGui();
+    void CloseDescription();
     void CalculateTotals();
     // "4:05": whole minutes, a colon and two-digit seconds.
     static std::string TimeText(float seconds);
@@ -66,17 +59,4 @@ private:
     engine::Routine StartRoutineBody();
     engine::Routine Countdown();
     engine::Routine LocalizeNames();
-    bool started_ = false;
-};
-
-// One badge of a running boost.
-class BoostObject : public engine::Behaviour {
-public:
-    BoostManager::BoostState* boostState = nullptr;
-    size_t stateIndex = 0;
-    engine::Button* button = nullptr;
-    engine::Text* timeText = nullptr;
-
-    void Update() override;
-    void OnBoostClick();
 };

@@ -11,33 +11,9 @@
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
-#include "ui/ui_kit.h"
-
-using engine::Color;
 
 BuildMenu* BuildMenu::Instance() { return engine::Instance<BuildMenu>(); }
 BuildMenuControl* BuildMenuControl::Instance() { return engine::Instance<BuildMenuControl>(); }
-
-void BuildMenu::Start() { StartRoutine(LocalizeNextLvl()); }
-
-engine::Routine BuildMenu::LocalizeNextLvl() {
-    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
-        co_await engine::WaitForSecondsRealtime(1.2);
-    if (nextLvlText) nextLvlText->text = Loc(nextLvlKey);
-}
-
-void BuildMenu::Clear() {
-    for (engine::Text* t : {nameText, timeText, levelText, discription, coinCount, bonusText})
-        if (t) t->text.clear();
-    if (lvlReqObj) lvlReqObj->text.clear();
-    if (buildImage) buildImage->sprite = nullSprite;
-    if (buildBt) buildBt->onClick.RemoveAllListeners();
-    if (instantBuildBt) instantBuildBt->onClick.RemoveAllListeners();
-    if (resReqRoot) resReqRoot->ClearChildren();
-    resReqObjs.clear();
-    if (propertyRoot) propertyRoot->ClearChildren();
-    propObjs.clear();
-}
 
 std::string BuildMenu::BonusTextFor(const Building& b) {
     int level = b.lvl;
@@ -74,121 +50,102 @@ std::string BuildMenu::BonusTextFor(const Building& b) {
 }
 
 void BuildMenu::CreateBuildMenu(Building& b) {
-    StopAllRoutines();  // the price watcher of the last building shown
-    Clear();
-    if (nextLvlText && LocalizationManager::instance && LocalizationManager::instance->isReady)
-        nextLvlText->text = Loc(nextLvlKey);
+    auto* gm = GameManager::Instance();
     int index = static_cast<int>(b.type);
     shownBuilding = index;
-    auto* gm = GameManager::Instance();
-    auto* res = ResoursesManager::Instance();
-    if (hillImage) hillImage->visible = b.type == BuildingsManager::MINE;
-    if (nameText) nameText->text = b.name;
-    if (levelText) levelText->text = Loc("lvl") + ". " + std::to_string(b.lvl);
-    if (coinCount) coinCount->text = std::to_string(BuildingsLogic::InstantPrice(b.lvl));
-    if (discription) discription->text = b.discription;
-    if (buildImage) buildImage->sprite = b.SpriteForLvl();
     buildTag = std::to_string(index);
-    if (detailsRoot) detailsRoot->visible = b.lvl != b.maxLvl;
-    if (b.lvl == b.maxLvl) {
-        if (lvlReqObj) {
-            lvlReqObj->visible = true;
-            if (b.lvl >= 10) {
-                lvlReqObj->text = Loc("max_lvl");
-            } else {
-                int colonyLvl = gm ? gm->colonyLvl : 0;
-                // The first requirement above the colony level, from the next level on
-                // (a new game's caps may run ahead of the colony level).
-                int need = 0;
-                for (int j = std::clamp(b.lvl, 0, 9); j < 10; ++j)
-                    if (b.buildLvlReq[j] > colonyLvl) {
-                        need = b.buildLvlReq[j];
-                        break;
-                    }
-                lvlReqObj->text = Loc("requiresLevel") + " " + std::to_string(need);
-            }
+    shown = true;
+    ++revision;
+    name = b.name;
+    level = Loc("lvl") + ". " + std::to_string(b.lvl);
+    discription = b.discription;
+    sprite = b.SpriteForLvl();
+    hill = b.type == BuildingsManager::MINE;
+    instantPrice = BuildingsLogic::InstantPrice(b.lvl);
+    maxed = b.lvl == b.maxLvl;
+    requirement.clear();
+    time.clear();
+    costs.clear();
+    if (maxed) {
+        if (b.lvl >= 10) {
+            requirement = Loc("max_lvl");
+        } else {
+            int colonyLvl = gm ? gm->colonyLvl : 0;
+            // The first requirement above the colony level, from the next level on
+            // (a new game's caps may run ahead of the colony level).
+            int need = 0;
+            for (int j = std::clamp(b.lvl, 0, 9); j < 10; ++j)
+                if (b.buildLvlReq[j] > colonyLvl) {
+                    need = b.buildLvlReq[j];
+                    break;
+                }
+            requirement = Loc("requiresLevel") + " " + std::to_string(need);
         }
     } else {
-        if (lvlReqObj) lvlReqObj->visible = false;
         int lvl = std::clamp(b.lvl, 0, 9);
-        if (timeText) timeText->text = MiscFunc::TimeToString(b.buildTime[lvl] - b.bonusTime);
-        float y = 0;
-        for (int m = 0; m < 6; ++m) {
-            int price = b.cost[lvl][m];
-            if (price == 0 || !resReqRoot) continue;
-            engine::Panel* line = UiKit::MakePanel(*resReqRoot, "res" + std::to_string(m), 0, y, resReqRoot->size.x,
-                                                   50, UiKit::Palette::panelDark, 14);
-            UiKit::MakeImage(*line, "icon", res ? res->GetResourseSprite(m) : "", 8, 4, 42, 42);
-            UiKit::MakeText(*line, "count", "x" + std::to_string(price), 60, 2, resReqRoot->size.x - 70, 46, 36,
-                            UiKit::Palette::text, engine::Text::Align::Left);
-            resReqObjs.push_back(line);
-            y += 55;
-        }
+        time = MiscFunc::TimeToString(b.buildTime[lvl] - b.bonusTime);
+        for (int m = 0; m < 6; ++m)
+            if (b.cost[lvl][m] != 0) costs.push_back({m, b.cost[lvl][m], 0});
     }
-    if (bonusText) bonusText->text = b.type == BuildingsManager::WAREHOUSE ? "" : BonusTextFor(b);
-    if (buildBt) buildBt->onClick.AddListener([index] {
-        if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
-        if (auto* logic = BuildingsLogic::Instance()) logic->OnBuildClick(index);
-        if (auto* menu = BuildMenu::Instance()) menu->OnCloseClick();
-    });
-    if (instantBuildBt) instantBuildBt->onClick.AddListener([index] {
-        if (auto* sound = SoundFactory::Instance()) sound->InvokeCoinSound();
-        if (auto* logic = BuildingsLogic::Instance()) logic->OnInstantBuildClick(index);
-        if (auto* menu = BuildMenu::Instance()) menu->OnCloseClick();
-    });
-    StartRoutine(PriceWatcher(index));
+    bonus = b.type == BuildingsManager::WAREHOUSE ? "" : BonusTextFor(b);
+    Refresh();
 }
 
-engine::Routine BuildMenu::PriceWatcher(int index) {
-    while (true) {
-        auto* bm = BuildingsManager::Instance();
-        auto* res = ResoursesManager::Instance();
-        auto* gm = GameManager::Instance();
-        if (bm && res && index >= 0 && index < static_cast<int>(bm->buildings.size())) {
-            const Building& b = bm->buildings[index];
-            int coins = gm ? gm->coinCount : 0;
-            int coinPrice = BuildingsLogic::InstantPrice(b.lvl);
-            if (coinCount) coinCount->color = coins < coinPrice ? Color{0.8f, 0.5f, 0.5f, 1} : Color{0.5f, 0.8f, 0.5f, 1};
-            if (!root || root->visible) {
-                bool enough = !resReqObjs.empty() && b.lvl != b.maxLvl && !b.inBuild;
-                if (!resReqObjs.empty() && b.lvl != b.maxLvl) {
-                    int lvl = std::clamp(b.lvl, 0, 9);
-                    size_t line = 0;
-                    for (int m = 0; m < 6 && line < resReqObjs.size(); ++m) {
-                        int price = b.cost[lvl][m];
-                        if (price == 0) continue;
-                        bool short_ = res->resoursesCount[m] < price;
-                        if (short_) enough = false;
-                        if (auto* t = resReqObjs[line]->FindAs<engine::Text>("count")) {
-                            t->color = short_ ? Color{0.8f, 0.35f, 0.35f, 1} : Color{0.88f, 0.88f, 0.88f, 1};
-                            t->text = "x" + std::to_string(price) + "  (" + std::to_string(res->resoursesCount[m]) + ")";
-                        }
-                        ++line;
-                    }
-                }
-                if (buildBt) buildBt->interactable = enough;
-                if (instantBuildBt) instantBuildBt->interactable = enough && coins >= coinPrice;
-            }
-        }
-        co_await engine::WaitForSecondsRealtime(0.1);
+// What the colony holds changes under an open menu: the price lines and the buttons follow.
+void BuildMenu::Refresh() {
+    auto* bm = BuildingsManager::Instance();
+    auto* res = ResoursesManager::Instance();
+    auto* gm = GameManager::Instance();
+    if (!bm || shownBuilding < 0 || shownBuilding >= static_cast<int>(bm->buildings.size())) {
+        canBuild = canInstantBuild = coinsEnough = false;
+        return;
     }
+    const Building& b = bm->buildings[shownBuilding];
+    coinsEnough = (gm ? gm->coinCount : 0) >= instantPrice;
+    bool enough = !costs.empty() && !maxed && !b.inBuild && res;
+    for (Cost& c : costs) {
+        c.have = res ? res->resoursesCount[c.resourse] : 0;
+        if (c.Short()) enough = false;
+    }
+    canBuild = enough;
+    canInstantBuild = enough && coinsEnough;
+}
+
+void BuildMenu::Update() {
+    if (shown) Refresh();
+}
+
+void BuildMenu::OnBuildClick() {
+    Refresh();
+    if (!shown || !canBuild) return;
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+    if (auto* logic = BuildingsLogic::Instance()) logic->OnBuildClick(shownBuilding);
+    OnCloseClick();
+}
+
+void BuildMenu::OnInstantBuildClick() {
+    Refresh();
+    if (!shown || !canInstantBuild) return;
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeCoinSound();
+    if (auto* logic = BuildingsLogic::Instance()) logic->OnInstantBuildClick(shownBuilding);
+    OnCloseClick();
 }
 
 void BuildMenu::OnCloseClick() {
-    if (root) root->visible = false;
+    shown = false;
     shownBuilding = -1;
 }
 
 nlohmann::ordered_json BuildMenu::Dump() const {
-    return {{"shown", root ? root->visible : false},
+    return {{"shown", shown},
             {"buildTag", buildTag},
-            {"nameText", nameText ? nameText->text : ""},
-            {"timeText", timeText ? timeText->text : ""},
-            {"coinCount", coinCount ? coinCount->text : ""},
-            {"bonusText", bonusText ? bonusText->text : ""},
-            {"lvlReq", lvlReqObj && lvlReqObj->visible ? lvlReqObj->text : ""},
-            {"buildBt", buildBt && buildBt->interactable},
-            {"instantBuildBt", instantBuildBt && instantBuildBt->interactable}};
+            {"nameText", shown ? name : ""},
+            {"timeText", shown ? time : ""},
+            {"coinCount", shown ? std::to_string(instantPrice) : ""},
+            {"bonusText", shown ? bonus : ""},
+            {"lvlReq", shown && maxed ? requirement : ""},
+            {"buildBt", shown && canBuild},
+            {"instantBuildBt", shown && canInstantBuild}};
 }
 
 void BuildMenuControl::OpenBuildMenu(int ind) {
@@ -198,7 +155,5 @@ void BuildMenuControl::OpenBuildMenu(int ind) {
     Building& b = bm->buildings[ind];
     if (b.inBuild) return;
     if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
-    if (BuildMenuObj) BuildMenuObj->visible = true;
-    if (menu->root) menu->root->visible = true;
     menu->CreateBuildMenu(b);
 }

@@ -1,56 +1,62 @@
 #pragma once
-#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 
 class BuildingsLogic;
 class BuildingsManager;
 struct Building;
 
 // The menu of one building: price, time, bonus and requirement of its next level,
-// with the build and instant-build buttons.
+// and the commands to build it, to build it at once for coins, and to close.
+// The build menu view shows it while `shown`.
 class BuildMenu : public engine::Behaviour {
 public:
     static BuildMenu* Instance();
 
-    engine::Panel* root = nullptr;  // the whole menu (a dialog)
-    engine::Text* nameText = nullptr;
-    engine::Text* timeText = nullptr;
-    engine::Text* levelText = nullptr;
-    engine::Text* discription = nullptr;
-    engine::Text* coinCount = nullptr;
-    engine::Text* bonusText = nullptr;
-    engine::Text* nextLvlText = nullptr;
-    engine::Image* buildImage = nullptr;
-    std::string nullSprite;
-    engine::Button* buildBt = nullptr;
-    engine::Button* instantBuildBt = nullptr;
-    engine::Image* hillImage = nullptr;
-    engine::Widget* resReqRoot = nullptr;
-    std::vector<engine::Panel*> resReqObjs;
-    engine::Widget* propertyRoot = nullptr;
-    std::vector<engine::Widget*> propObjs;
-    engine::Text* lvlReqObj = nullptr;
-    engine::Widget* detailsRoot = nullptr;  // time and price rows, hidden with the notice
-    std::string buildTag;  // the building index as text, as the buttons carry it
-    int shownBuilding = -1;
-    std::string nextLvlKey = "next_lvl";
+    // One material of the next level's price, with what the colony holds of it.
+    struct Cost {
+        int resourse = 0;
+        int price = 0;
+        int have = 0;
+        bool Short() const { return have < price; }
+    };
 
-    void Start() override;
+    bool shown = false;
+    int shownBuilding = -1;
+    std::string buildTag;  // the building index as text, as the buttons carry it
+    // What the open menu shows, set when it opens.
+    std::string name;
+    std::string level;        // "Lvl. 2"
+    std::string discription;
+    std::string sprite;
+    bool hill = false;        // the mine stands on its hill
+    bool maxed = false;       // no next level now: the requirement shows instead of time and price
+    std::string requirement;  // "Requires level 3" or "Max level"
+    std::string time;         // the next level's build time
+    std::string bonus;        // the next level's bonus
+    std::vector<Cost> costs;  // the materials it takes (none at zero)
+    int instantPrice = 0;     // coins for finishing at once
+    // Kept current every frame while shown.
+    bool coinsEnough = false;
+    bool canBuild = false;
+    bool canInstantBuild = false;
+    // Counts each opening: a view rebuilds its price lines when it changes.
+    unsigned revision = 0;
+
+    void Update() override;
     nlohmann::ordered_json Dump() const override;
 
     void CreateBuildMenu(Building& building);
+    void OnBuildClick();
+    void OnInstantBuildClick();
     void OnCloseClick();
     // The text of the next level's bonus of `building`.
     static std::string BonusTextFor(const Building& building);
 
 private:
-    engine::Routine PriceWatcher(int index);
-    engine::Routine LocalizeNextLvl();
-    void Clear();
+    void Refresh();
 };
 
 // Opens the menu when a building or an empty plot is touched.
@@ -59,10 +65,6 @@ public:
     static BuildMenuControl* Instance();
 
     BuildMenu* buildMenu = nullptr;
-    engine::Widget* BuildMenuObj = nullptr;
-    std::array<engine::Button*, 6> buildsObj{};
-    std::array<engine::Button*, 6> buildsBts{};
-    engine::Image* hillImage = nullptr;
     BuildingsLogic* buildLogic = nullptr;
     BuildingsManager* buildsData = nullptr;
 

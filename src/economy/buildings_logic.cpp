@@ -14,15 +14,13 @@
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
-#include "ui/ui_kit.h"
 
 BuildingsLogic* BuildingsLogic::Instance() { return engine::Instance<BuildingsLogic>(); }
 
 // ---- advert progress button ----
 
 void CreateAdBtController::Update() {
-    for (size_t i = 0; i < dots.size(); ++i)
-        if (dots[i]) dots[i]->sprite = static_cast<int>(i) < points ? greenDot : greyDot;
+    for (size_t i = 0; i < dots.size(); ++i) dots[i] = static_cast<int>(i) < points;
     if (points < static_cast<int>(dots.size()) || dots.empty()) return;
     if (!id.empty() && id[0] == 'b' && id.size() > 1 && id[1] >= '0' && id[1] <= '9') {
         if (auto* logic = BuildingsLogic::Instance()) logic->OnAdContruct(id[1] - '0');
@@ -105,52 +103,46 @@ void BuildingsLogic::OnBuild(int ind) {
     auto* bm = BuildingsManager::Instance();
     Building& b = bm->buildings[ind];
     if (auto* sound = SoundFactory::Instance()) sound->InvokeBuildSound();
-    if (buildProcessCanvases[ind].title) buildProcessCanvases[ind].title->text = b.name;
     bm->buildTimes[ind] = static_cast<float>(b.buildTime[b.lvl] - b.bonusTime);
     StartProcessView(ind);
 }
 
 void BuildingsLogic::StartProcessView(int ind) {
     auto* bm = BuildingsManager::Instance();
-    if (!bm) return;
+    engine::Scene* scene = GetScene();
+    if (!bm || !scene) return;
     const Building& b = bm->buildings[ind];
     RemoveAdButtons(ind);
-    engine::Scene* scene = GetScene();
-    BuildProcessCanvas& canvas = buildProcessCanvases[ind];
-    if (scene) {
-        int kind = AdButtonKind(b.buildTime[std::clamp(b.lvl, 0, 9)]);
-        auto* ad = scene->Add<CreateAdBtController>();
-        ad->id = "b" + std::to_string(ind);
-        if (canvas.panel) {
-            // The advert button sits in the progress panel, left of the bar.
-            engine::Button* bt = UiKit::MakeButton(*canvas.panel, "adBt", "", 10, 84, 150, 74,
-                                                   UiKit::Palette::gold, "");
-            bt->color = engine::Color::Rgb(120, 84, 196);
-            UiKit::MakeImage(*bt, "icon", "emoji:📺", 6, 8, 56, 56);
-            int n = adBtDots[kind];
-            for (int d = 0; d < n; ++d)
-                ad->dots.push_back(UiKit::MakeImage(*bt, "dot" + std::to_string(d), ad->greyDot,
-                                                    64.f + 21.f * static_cast<float>(d), 24, 20, 26));
-            std::string id = ad->id;
-            bt->onClick.AddListener([id] {
-                if (auto* ads = engine::Instance<IRewardedAd>()) ads->ShowAd(id);
-            });
-            ad->button = bt;
-        } else {
-            for (int d = 0; d < adBtDots[kind]; ++d) ad->dots.push_back(nullptr);
-        }
-        adBts.push_back(ad);
-    }
-    if (ind != BuildingsManager::WALL && buildObjs[ind]) buildObjs[ind]->animator.SetTrigger("Start");
+    int kind = AdButtonKind(b.buildTime[std::clamp(b.lvl, 0, 9)]);
+    auto* ad = scene->Add<CreateAdBtController>();
+    ad->id = "b" + std::to_string(ind);
+    ad->dots.assign(static_cast<size_t>(std::max(1, adBtDots[kind])), false);
+    adBts.push_back(ad);
+}
+
+CreateAdBtController* BuildingsLogic::AdFor(int ind) const {
+    std::string id = "b" + std::to_string(ind);
+    for (CreateAdBtController* ad : adBts)
+        if (ad->id == id && !ad->IsDestroyed()) return ad;
+    return nullptr;
+}
+
+float BuildingsLogic::BuildProgress(int ind) const {
+    auto* bm = BuildingsManager::Instance();
+    if (!bm || ind < 0 || ind >= static_cast<int>(bm->buildings.size()) ||
+        ind >= static_cast<int>(bm->buildTimes.size()))
+        return 0;
+    const Building& b = bm->buildings[ind];
+    if (!b.inBuild) return 0;
+    float span = static_cast<float>(b.buildTime[std::clamp(b.lvl, 0, 9)] - b.bonusTime);
+    if (span <= 0) return 1;
+    return std::clamp((span - bm->buildTimes[ind]) / span, 0.f, 1.f);
 }
 
 void BuildingsLogic::RemoveAdButtons(int ind) {
     std::string id = "b" + std::to_string(ind);
-    for (CreateAdBtController* ad : adBts) {
-        if (ad->id != id) continue;
-        if (ad->button && ad->button->Parent()) ad->button->Parent()->RemoveChild(ad->button);
-        ad->Destroy();
-    }
+    for (CreateAdBtController* ad : adBts)
+        if (ad->id == id) ad->Destroy();
     std::erase_if(adBts, [&](CreateAdBtController* ad) { return ad->id == id; });
 }
 
@@ -158,10 +150,6 @@ void BuildingsLogic::OnBuildEnd(int ind) {
     auto* bm = BuildingsManager::Instance();
     Building& b = bm->buildings[ind];
     if (!b.inBuild) return;
-    if (buildObjs[ind]) {
-        if (ind == BuildingsManager::WALL) buildObjs[ind]->visible = false;
-        else buildObjs[ind]->animator.SetTrigger("End");
-    }
     bm->buildTimes[ind] = 0;
     b.inBuild = false;
     b.lvl += 1;
@@ -190,11 +178,6 @@ void BuildingsLogic::OnBuildCancelClick(int ind) {
     if (res && b.lvl >= 0 && b.lvl <= 11)
         for (int j = 0; j < 6; ++j) res->resoursesCount[j] += b.cost[b.lvl][j];
     if (auto* bonus = engine::Instance<IEconomyBonusSource>()) bonus->CalculateCraftAndBuildSpeed();
-    if (buildObjs[ind]) {
-        if (ind == BuildingsManager::WALL) buildObjs[ind]->visible = false;
-        else buildObjs[ind]->animator.SetTrigger("End");
-        if (ind != BuildingsManager::WALL) buildObjs[ind]->animator.SetTrigger("Explode");
-    }
     RemoveAdButtons(ind);
 }
 
@@ -233,37 +216,13 @@ void BuildingsLogic::Progress() {
             OnBuildEnd(static_cast<int>(i));
             continue;
         }
-        int t = b.buildTime[std::clamp(b.lvl, 0, 9)];
-        BuildProcessCanvas& canvas = buildProcessCanvases[i];
-        float span = static_cast<float>(t - b.bonusTime);
-        if (canvas.slider && span > 0) canvas.slider->value = std::clamp((static_cast<float>(t) - remaining) / span, 0.f, 1.f);
-        if (canvas.timeText) canvas.timeText->text = MiscFunc::TimeToString(static_cast<int>(remaining));
         remaining -= dt;
-    }
-}
-
-void BuildingsLogic::View() {
-    auto* bm = BuildingsManager::Instance();
-    if (!bm) return;
-    for (int i = 0; i < static_cast<int>(bm->buildings.size()) && i < 6; ++i) {
-        if (i == BuildingsManager::WAREHOUSE) continue;
-        const Building& b = bm->buildings[i];
-        bool building = b.inBuild;
-        if (plotBts[i]) plotBts[i]->visible = b.lvl == 0 && !building;
-        if (buildingObjs[i]) buildingObjs[i]->visible = b.lvl > 0 && !building;
-        if (buildObjs[i]) buildObjs[i]->visible = building;
-        if (buildProcessCanvases[i].panel) buildProcessCanvases[i].panel->visible = building;
-        if (!building && b.lvl > 0) {
-            if (buildingPictures[i]) buildingPictures[i]->sprite = b.SpriteForLvl();
-            if (buildingLvlTexts[i]) buildingLvlTexts[i]->text = Loc("lvl") + ". " + std::to_string(b.lvl);
-        }
     }
 }
 
 void BuildingsLogic::Update() {
     if (!ready) return;
     Progress();
-    View();
 }
 
 engine::Routine BuildingsLogic::UpgradeMarks() {
@@ -278,7 +237,7 @@ engine::Routine BuildingsLogic::UpgradeMarks() {
                 if (show && b.lvl >= 0 && b.lvl <= 9)
                     for (int m = 0; m < 6; ++m)
                         if (b.cost[b.lvl][m] != 0 && res->resoursesCount[m] < b.cost[b.lvl][m]) show = false;
-                if (upgradeImages[i]) upgradeImages[i]->visible = show;
+                upgradeMarks[static_cast<size_t>(i)] = show;
             }
         }
         co_await engine::WaitForSecondsRealtime(1.0);

@@ -5,7 +5,6 @@
 
 #include "platform/behaviour.h"
 #include "platform/date_time.h"
-#include "platform/widgets.h"
 
 class BuildingsManager;
 class GameManager;
@@ -15,44 +14,29 @@ class Works;
 class LocalizationManager;
 struct Building;
 
-// The advert progress button on a building under construction: one dot per
-// advert needed; when every dot is green the upgrade finishes.
+// The advert progress of a building under construction: one dot per advert
+// needed, green once watched; when every dot is green the upgrade finishes.
 class CreateAdBtController : public engine::Behaviour {
 public:
-    std::vector<engine::Image*> dots;
+    std::vector<bool> dots;  // green or grey
     int points = 0;
     std::string greenDot = "emoji:🟢";
     std::string greyDot = "emoji:⚪";
     std::string id;
-    engine::Button* button = nullptr;
 
     void Update() override;
     nlohmann::ordered_json Dump() const override;
 };
 
 // Construction: starting, finishing at once, cancelling, progress over game time,
-// catch-up after an absence, advert progress and the colony view of every building.
+// catch-up after an absence and advert progress. The colony view shows it.
 class BuildingsLogic : public engine::Behaviour {
 public:
-    // The progress panel of one building: title, time, slider and cancel button.
-    struct BuildProcessCanvas {
-        engine::Panel* panel = nullptr;
-        engine::Text* title = nullptr;
-        engine::Text* timeText = nullptr;
-        engine::Slider* slider = nullptr;
-        engine::Button* cancelBt = nullptr;
-    };
-
     static BuildingsLogic* Instance();
 
-    std::array<engine::Widget*, 6> buildingObjs{};  // the finished building
-    std::array<engine::Image*, 6> buildingPictures{};
-    std::array<engine::Text*, 6> buildingLvlTexts{};
-    std::array<engine::Widget*, 6> buildObjs{};     // the construction site
-    std::array<engine::Widget*, 6> plotBts{};       // the empty plot of a level-0 building
     std::vector<CreateAdBtController*> adBts;
-    std::array<BuildProcessCanvas, 6> buildProcessCanvases{};
-    std::array<engine::Widget*, 6> upgradeImages{};
+    // Per building: an upgrade can start now (not running, not capped, materials enough).
+    std::array<bool, 6> upgradeMarks{};
     // Dots on the three kinds of advert button: short, medium and long upgrades.
     std::array<int, 3> adBtDots{2, 3, 4};
     Works* works = nullptr;
@@ -81,6 +65,10 @@ public:
     // 0, 1 or 2: the advert button kind for an upgrade of `tableTime` seconds.
     static int AdButtonKind(int tableTime);
     bool CanPay(const Building& b) const;
+    // The share of a running upgrade done, 0 to 1 (0 when none runs).
+    float BuildProgress(int buildInd) const;
+    // The advert progress of a running upgrade, or null.
+    CreateAdBtController* AdFor(int buildInd) const;
 
 private:
     engine::Routine StartRoutineBody();
@@ -90,5 +78,4 @@ private:
     void OnBuildEnd(int ind);
     void RemoveAdButtons(int ind);
     void Progress();
-    void View();
 };

@@ -2,19 +2,17 @@
 #include <array>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 
-// The window of what came in while the game was away: one item per non-zero entry
-// of the summary, three a row, the frame sized to the rows.
+// What came in while the game was away: the summary to show (one item per non-zero
+// entry) until the player takes it. The income window view shows it while `shown`.
 class IncomeWindowController : public engine::Behaviour {
 public:
     static IncomeWindowController* Instance();
 
-    engine::Panel* window = nullptr;   // the dialog (backdrop)
-    engine::Panel* frame = nullptr;    // its window panel
-    engine::Widget* itemsRoot = nullptr;
-    engine::Widget* footer = nullptr;  // title and button, moved with the frame
+    std::array<int, 12> result{};
+    bool shown = false;
     int shownItems = 0;
+    unsigned revision = 0;  // counts each summary shown: a view rebuilds its items when it changes
 
     void Show(const std::array<int, 12>& result);
     void Close();

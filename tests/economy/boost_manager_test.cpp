@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/views/boost_strip_view.h"
 #include "economy/colony_fixture.h"
 
 namespace {
@@ -80,11 +81,12 @@ TEST_F(ColonyTest, ABadgeShowsTheTimeLeftFromItsFirstFrame) {
     boosts->activeBoost.clear();
     boosts->activeBoost.emplace_back(0, boosts->boostList[0].time);
     boosts->activeBoost.back().time = 245;  // a boost reloaded with 4:05 left
-    boosts->BuildBoostGui();
+    BoostStripView::Instance()->Update();  // the badge is made with its time, not blank first
     auto* text = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/colony/boosts/boost0/time"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "4:05");
     boosts->UseBoost(0);  // a new one beside it rebuilds both badges
+    BoostStripView::Instance()->Update();
     text = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/colony/boosts/boost0/time"));
     EXPECT_EQ(text->text, "4:05");
     EXPECT_EQ(dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/colony/boosts/boost1/time"))->text,

@@ -3,6 +3,8 @@
 #include "app/player_tap.h"
 #include "core/misc_func.h"
 #include "economy/colony_fixture.h"
+#include "app/views/boost_strip_view.h"
+#include "app/views/build_menu_view.h"
 #include "economy/income_window_controller.h"
 
 namespace {
@@ -16,6 +18,7 @@ protected:
     }
     // A player's tap: through hit testing, so a covered or hidden button is not pressed.
     ::testing::AssertionResult Tap(const std::string& path) { return player::Tap(*engine, path); }
+    const std::string kMenu = "Overlay/modals/buildMenu";
     // The first-start cards cover the colony: turn the starter pack down and the tutorial away.
     void DismissFirstStart() {
         ASSERT_TRUE(Tap("MainScene/betaReward/window/skip"));
@@ -39,20 +42,27 @@ TEST_F(ColonyScreenTest, TappingAPlotOpensItsMenuAndBuildStartsTheUpgrade) {
     ASSERT_TRUE(Tap("MainScene/colony/ground/plot4/plotBt"));
     Advance(0.2);
     auto* menu = BuildMenu::Instance();
-    ASSERT_TRUE(menu->root->visible);
+    auto* view = BuildMenuView::Instance();
+    ASSERT_TRUE(menu->shown);
+    ASSERT_NE(engine->FindWidget(kMenu), nullptr);
     EXPECT_EQ(menu->buildTag, "4");
-    EXPECT_TRUE(menu->buildBt->interactable);      // 120 SIMPLE cover the 80 of level 1
-    EXPECT_FALSE(menu->instantBuildBt->interactable);  // no coins
-    ASSERT_TRUE(Tap("MainScene/buildMenu/window/buildBt"));
-    EXPECT_FALSE(menu->root->visible);
+    EXPECT_TRUE(view->buildBt->interactable);      // 120 SIMPLE cover the 80 of level 1
+    EXPECT_FALSE(view->instantBuildBt->interactable);  // no coins
+    EXPECT_FALSE(Tap(kMenu + "/window/buttons/instantBt"));
+    // The menu is a dialog: the plots under it take no tap.
+    EXPECT_FALSE(Tap("MainScene/colony/ground/plot2/plotBt"));
+    ASSERT_TRUE(Tap(kMenu + "/window/buttons/buildBt"));
+    EXPECT_FALSE(menu->shown);
+    Frame();
+    EXPECT_EQ(engine->FindWidget(kMenu), nullptr);
     EXPECT_TRUE(B(BuildingsManager::MINE).inBuild);
     Frame();
     EXPECT_TRUE(engine->FindWidget("MainScene/colony/ground/plot4/site")->visible);
-    EXPECT_NE(engine->FindWidget("MainScene/colony/ground/plot4/site/progress/adBt"), nullptr);
+    EXPECT_NE(engine->FindWidget("MainScene/colony/ground/plot4/site/progress/bottom/ad/adBt"), nullptr);
     // A building under construction does not open its menu.
     BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::MINE);
-    EXPECT_FALSE(menu->root->visible);
-    ASSERT_TRUE(Tap("MainScene/colony/ground/plot4/site/progress/cancel"));
+    EXPECT_FALSE(menu->shown);
+    ASSERT_TRUE(Tap("MainScene/colony/ground/plot4/site/progress/bottom/right/cancel"));
     EXPECT_FALSE(B(BuildingsManager::MINE).inBuild);
     EXPECT_GE(Res()->resoursesCount[0], 120);  // the price came back
 }
@@ -62,17 +72,21 @@ TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
     Gm()->coinCount = 100;
     ASSERT_TRUE(Tap("MainScene/colony/ground/plot0/plotBt"));  // the hideout needs colony level 2
     Advance(0.2);
-    auto* menu = BuildMenu::Instance();
-    EXPECT_TRUE(menu->lvlReqObj->visible);
-    EXPECT_NE(menu->lvlReqObj->text.find("2"), std::string::npos);
-    EXPECT_FALSE(menu->buildBt->interactable);
-    EXPECT_FALSE(menu->instantBuildBt->interactable);
+    auto* view = BuildMenuView::Instance();
+    EXPECT_TRUE(view->lvlReqObj->VisibleInTree());
+    EXPECT_FALSE(view->detailsRoot->VisibleInTree());
+    EXPECT_NE(view->lvlReqObj->text.find("2"), std::string::npos);
+    EXPECT_FALSE(view->buildBt->interactable);
+    EXPECT_FALSE(view->instantBuildBt->interactable);
     B(BuildingsManager::WORKSHOP).lvl = 10;
     B(BuildingsManager::WORKSHOP).maxLvl = 10;
     BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::WORKSHOP);
     Advance(0.2);
-    EXPECT_EQ(menu->lvlReqObj->text, Loc("max_lvl"));
-    EXPECT_FALSE(menu->buildBt->interactable);
+    EXPECT_EQ(view->lvlReqObj->text, Loc("max_lvl"));
+    EXPECT_FALSE(view->buildBt->interactable);
+    // The back key closes it as the close button would.
+    engine->Modals().HandleBack();
+    EXPECT_FALSE(BuildMenu::Instance()->shown);
 }
 
 TEST_F(ColonyScreenTest, WorkRowsTapOnlyWhenAvailable) {
@@ -118,8 +132,19 @@ TEST_F(ColonyTest, TheIncomeWindowOpensWithTheSummaryOfTheAbsence) {
         Wear(1, 0, Constants::SIMPLE, 4, ToolIncome::IDLE);
     });
     auto* income = IncomeWindowController::Instance();
-    EXPECT_TRUE(income->window->visible);
+    EXPECT_TRUE(income->shown);
     EXPECT_EQ(income->shownItems, 2);  // 20 SIMPLE and 60 health points
+    engine::Widget* items = engine->FindWidget("Overlay/modals/incomeWindow/window/items");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Children().size(), 2u);
+    // It comes over the starter pack's card of a new game: that card takes no tap until it is taken.
+    ASSERT_TRUE(engine->FindWidget("MainScene/betaReward")->visible);
+    EXPECT_FALSE(player::Tap(*engine, "MainScene/betaReward/window/take"));
+    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/incomeWindow/window/footer/take"));
+    EXPECT_FALSE(income->shown);
+    Frame();
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/incomeWindow"), nullptr);
+    EXPECT_TRUE(player::Tap(*engine, "MainScene/betaReward/window/take"));
 }
 
 TEST_F(ColonyScreenTest, BoostBadgesOpenTheirDescription) {
@@ -127,10 +152,13 @@ TEST_F(ColonyScreenTest, BoostBadgesOpenTheirDescription) {
     Boosts()->UseBoost(2);
     Frame();
     ASSERT_TRUE(Tap("MainScene/colony/boosts/boost0"));
-    EXPECT_TRUE(engine->FindWidget("MainScene/boostDialog")->visible);
-    EXPECT_EQ(Boosts()->boostDiscName->text, Boosts()->boostList[2].name);
-    ASSERT_TRUE(Tap("MainScene/boostDialog/window/close"));
-    EXPECT_FALSE(engine->FindWidget("MainScene/boostDialog")->visible);
+    Frame();
+    ASSERT_NE(engine->FindWidget("Overlay/modals/boostDialog"), nullptr);
+    EXPECT_EQ(BoostStripView::Instance()->boostDiscName->text, Boosts()->boostList[2].name);
+    ASSERT_TRUE(Tap("Overlay/modals/boostDialog/window/buttons/close"));
+    EXPECT_EQ(Boosts()->shownBoost, -1);
+    Frame();
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/boostDialog"), nullptr);
 }
 
 }  // namespace

@@ -184,7 +184,10 @@ TEST_F(ConstructionFixture, MenuShowsPriceBonusAndRequirement) {
     B(WORKSHOP).lvl = 10;
     Frame();
     menu->CreateBuildMenu(B(WORKSHOP));
-    EXPECT_EQ(menu->lvlReqObj, nullptr);  // no widgets: nothing to show, nothing breaks
+    EXPECT_TRUE(menu->shown);  // no view: the menu's state stands on its own
+    EXPECT_TRUE(menu->maxed);
+    EXPECT_EQ(menu->requirement, Loc("max_lvl"));
+    EXPECT_FALSE(menu->canBuild);
     struct Case {
         int type, lvl;
         std::string bonusTail;

@@ -1,0 +1,229 @@
+#include "app/views/colony_view.h"
+
+#include <algorithm>
+
+#include "core/misc_func.h"
+#include "core/rewarded_ad.h"
+#include "economy/build_menu.h"
+#include "economy/buildings_logic.h"
+#include "economy/buildings_manager.h"
+#include "economy/content.h"
+#include "platform/engine.h"
+#include "ui/localization_manager.h"
+#include "ui/localized_labels.h"
+#include "ui/ui_kit.h"
+
+using namespace engine;
+
+namespace {
+// The room the colony takes: under the top bar and the resource bar, over the tabs.
+constexpr float kColonyTop = 350;
+constexpr float kColonyBottom = 220;
+constexpr float kSide = 20;
+constexpr float kRows = 3, kColumns = 2;
+constexpr float kProgressHeight = 230;  // title, bar, then the advert and the time with cancel
+constexpr float kAdWidth = 150;
+constexpr float kDotSide = 26;
+constexpr float kMarkSide = 66;
+const Color kGround = Color::Rgb(40, 52, 44);
+const Color kPlot = Color::Rgb(58, 72, 60);
+const Color kPlotEdge = Color::Rgb(84, 104, 86);
+const Color kAdvert = Color::Rgb(120, 84, 196);
+
+Text* Label(Widget& parent, const std::string& name, float font, float height, Color colour = Theme::Current().colour.text) {
+    return UiKit::MakeLabel(parent, name, "", font, height, colour);
+}
+Text* KeyLabel(Widget& parent, const std::string& name, const std::string& key, float font, float height,
+               Color colour = Theme::Current().colour.text) {
+    Text* t = UiKit::MakeLabel(parent, name, Loc(key), font, height, colour);
+    if (auto* texts = engine::Instance<LocalizedLabels>()) texts->Add(t, key);
+    return t;
+}
+Image* Picture(Widget& parent, const std::string& sprite) {
+    Image* i = parent.Add<Image>("picture", sprite);
+    i->grow = 1;
+    return i;
+}
+// A transparent button over the whole plot, its contents in a column.
+Button* PlotButton(Widget& plot, const std::string& name) {
+    const Theme& th = Theme::Current();
+    Button* b = plot.Add<Button>(name);
+    b->Fill();
+    b->color = {0, 0, 0, 0};
+    b->Column(th.space.xs, Insets::All(th.space.m));
+    b->layout.align = Align::Stretch;
+    return b;
+}
+}  // namespace
+
+ColonyView* ColonyView::Instance() { return engine::Instance<ColonyView>(); }
+
+void ColonyView::Awake() {
+    const Theme& th = Theme::Current();
+    nlohmann::json buildings = ReadContent("buildings.json");
+    siteSprite = ContentValue<std::string>(buildings, "site", siteSprite);
+    plotSprite = ContentValue<std::string>(buildings, "plot", plotSprite);
+    root = GetScene()->Root().Add<Widget>("colony");
+    root->Fill({kSide, kColonyTop, kSide, kColonyBottom});
+    root->Row(th.space.s);
+    root->layout.align = Align::Stretch;
+    ground = root->Add<Panel>("ground");
+    ground->grow = 1;
+    ground->color = kGround;
+    ground->radius = th.radius.large;
+    ground->Grid(static_cast<int>(kColumns), th.space.m, Insets::All(th.space.m));
+    ground->layout.align = Align::Stretch;
+    for (int i = 0; i < 6; ++i) BuildPlot(i);
+}
+
+void ColonyView::BuildPlot(int i) {
+    const Theme& th = Theme::Current();
+    auto* bm = BuildingsManager::Instance();
+    Panel* plot = ground->Add<Panel>("plot" + std::to_string(i));
+    plot->color = kPlot;
+    plot->border = kPlotEdge;
+    plot->radius = th.radius.large;
+    const std::string nameKey = BuildingsManager::nameKeys[i];
+    auto open = [i] {
+        if (auto* control = BuildMenuControl::Instance()) control->OpenBuildMenu(i);
+    };
+
+    // The finished building: a tap opens its menu.
+    Button* building = PlotButton(*plot, "building");
+    buildingPictures[i] = Picture(*building, "");
+    KeyLabel(*building, "name", nameKey, th.font.body, 56)->bold = true;
+    buildingLvlTexts[i] = Label(*building, "lvl", th.font.body, 48, th.colour.gold);
+    building->onClick.AddListener(open);
+    buildingObjs[i] = building;
+
+    // The empty plot of a level-0 building; the warehouse never rises, only its plot shows.
+    bool warehouse = i == BuildingsManager::WAREHOUSE;
+    Button* plotBt = PlotButton(*plot, "plotBt");
+    Image* plotPic = Picture(*plotBt, warehouse && bm ? bm->buildings[i].SpriteForLvl() : plotSprite);
+    if (warehouse) plotPic->opacity = 0.4f;
+    KeyLabel(*plotBt, "name", nameKey, th.font.body, 56)->bold = true;
+    KeyLabel(*plotBt, "hint", warehouse ? "unavailable" : "build", th.font.caption, 44, th.colour.textDim);
+    plotBt->onClick.AddListener(open);
+    plotBts[i] = plotBt;
+
+    // The construction site with its progress panel.
+    Widget* site = plot->Add<Widget>("site");
+    site->Fill();
+    site->Column(th.space.xs, Insets::All(th.space.s));
+    site->layout.align = Align::Stretch;
+    site->visible = false;
+    Picture(*site, siteSprite);
+    buildObjs[i] = site;
+    BuildProcessCanvas& canvas = buildProcessCanvases[i];
+    canvas.panel = site->Add<Panel>("progress");
+    canvas.panel->size.y = kProgressHeight;
+    canvas.panel->color = th.colour.panelDark;
+    canvas.panel->radius = th.radius.normal;
+    canvas.panel->Column(th.space.xs, Insets::All(th.space.s));
+    canvas.panel->layout.align = Align::Stretch;
+    canvas.title = Label(*canvas.panel, "title", th.font.body, 44);
+    canvas.title->bold = true;
+    canvas.slider = canvas.panel->Add<Slider>("slider");
+    canvas.slider->size.y = th.height.bar;
+    canvas.slider->interactable = false;
+    canvas.slider->raycastTarget = false;
+    Widget* bottom = UiKit::MakeRow(*canvas.panel, "bottom", th.space.s);
+    bottom->grow = 1;
+    bottom->layout.align = Align::Stretch;
+    canvas.adRoot = bottom->Add<Widget>("ad");
+    canvas.adRoot->size.x = kAdWidth;
+    Widget* right = UiKit::MakeColumn(*bottom, "right", th.space.xs);
+    right->grow = 1;
+    canvas.timeText = Label(*right, "time", th.font.body, 44, th.colour.gold);
+    canvas.cancelBt = UiKit::MakeActionButton(*right, "cancel", Loc("cancel"), th.colour.bad);
+    canvas.cancelBt->size.y = th.height.small;
+    if (auto* texts = engine::Instance<LocalizedLabels>()) texts->Add(canvas.cancelBt->label, "cancel");
+    canvas.cancelBt->onClick.AddListener([i] {
+        if (auto* logic = BuildingsLogic::Instance()) logic->OnBuildCancelClick(i);
+    });
+
+    // The mark of an upgrade that can start now, in the plot's corner.
+    Image* mark = plot->Add<Image>("upgrade", "emoji:⬆️");
+    mark->Anchor(1, 0).Size(kMarkSide, kMarkSide).At(-th.space.s, th.space.s);
+    mark->visible = false;
+    upgradeImages[i] = mark;
+}
+
+// The advert button of a running upgrade: one dot per advert, green once watched.
+void ColonyView::ShowAdButton(int i) {
+    const Theme& th = Theme::Current();
+    BuildProcessCanvas& canvas = buildProcessCanvases[i];
+    auto* logic = BuildingsLogic::Instance();
+    CreateAdBtController* ad = logic ? logic->AdFor(i) : nullptr;
+    size_t dots = ad ? ad->dots.size() : 0;
+    if (!ad) {
+        if (canvas.adBt) canvas.adRoot->ClearChildren();
+        canvas.adBt = nullptr;
+        return;
+    }
+    Widget* shown = canvas.adBt ? canvas.adBt->Find("dots") : nullptr;
+    if (!shown || shown->Children().size() != dots) {
+        canvas.adRoot->ClearChildren();
+        Button* bt = UiKit::MakeActionButton(*canvas.adRoot, "adBt", "", kAdvert);
+        bt->Fill();
+        bt->RemoveChild(bt->label);
+        bt->label = nullptr;
+        bt->Column(th.space.xs, Insets::All(th.space.xs));
+        bt->layout.align = Align::Center;
+        bt->layout.justify = Justify::Center;
+        bt->picture = bt->Add<Image>("icon", "emoji:📺");
+        bt->picture->size = {kAdWidth / 2, kAdWidth / 2};
+        Widget* row = UiKit::MakeRow(*bt, "dots", th.space.xs / 2);
+        row->size = {kAdWidth - th.space.s, kDotSide};
+        row->layout.justify = Justify::Center;
+        for (size_t d = 0; d < dots; ++d) row->Add<Image>("dot" + std::to_string(d))->size = {kDotSide, kDotSide};
+        std::string id = ad->id;
+        bt->onClick.AddListener([id] {
+            if (auto* ads = engine::Instance<IRewardedAd>()) ads->ShowAd(id);
+        });
+        canvas.adBt = bt;
+    }
+    Widget* row = canvas.adBt->Find("dots");
+    for (size_t d = 0; d < dots && d < row->Children().size(); ++d)
+        static_cast<Image*>(row->Children()[d].get())->sprite = ad->dots[d] ? ad->greenDot : ad->greyDot;
+}
+
+void ColonyView::Update() {
+    auto* bm = BuildingsManager::Instance();
+    auto* logic = BuildingsLogic::Instance();
+    if (!bm) return;
+    const Theme& th = Theme::Current();
+    // The rows share the height the screen leaves, so a tall screen has taller plots.
+    float height = E().CanvasSize().y - kColonyTop - kColonyBottom - 2 * th.space.m - (kRows - 1) * th.space.m;
+    ground->layout.cellHeight = std::max(0.f, height / kRows);
+    for (int i = 0; i < static_cast<int>(bm->buildings.size()) && i < 6; ++i) {
+        const Building& b = bm->buildings[i];
+        bool building = b.inBuild;
+        upgradeImages[i]->visible = logic && logic->upgradeMarks[static_cast<size_t>(i)];
+        if (i == BuildingsManager::WAREHOUSE) {
+            buildingObjs[i]->visible = false;
+            continue;
+        }
+        plotBts[i]->visible = b.lvl == 0 && !building;
+        buildingObjs[i]->visible = b.lvl > 0 && !building;
+        buildObjs[i]->visible = building;
+        // The site's animation: up when an upgrade starts, down when it ends, a blast when cancelled.
+        if (building != wasBuilding_[i] && i != BuildingsManager::WALL) {
+            buildObjs[i]->animator.SetTrigger(building ? "Start" : "End");
+            if (!building && b.lvl == lastLvl_[i]) buildObjs[i]->animator.SetTrigger("Explode");
+        }
+        wasBuilding_[i] = building;
+        lastLvl_[i] = b.lvl;
+        if (building) {
+            BuildProcessCanvas& canvas = buildProcessCanvases[i];
+            canvas.title->text = b.name;
+            canvas.slider->value = logic ? logic->BuildProgress(i) : 0;
+            float left = i < static_cast<int>(bm->buildTimes.size()) ? bm->buildTimes[i] : 0;
+            canvas.timeText->text = MiscFunc::TimeToString(static_cast<int>(std::max(0.f, left)));
+        } else if (b.lvl > 0) {
+            buildingPictures[i]->sprite = b.SpriteForLvl();
+            buildingLvlTexts[i]->text = Loc("lvl") + ". " + std::to_string(b.lvl);
+        }
+        ShowAdButton(i);
+    }
+}

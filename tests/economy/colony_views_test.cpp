@@ -1,0 +1,113 @@
+// The colony's views at phone sizes in both languages: nothing off the screen, no
+// sibling overlapping another, no caption that does not fit; the plots centred.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/player_tap.h"
+#include "economy/build_menu.h"
+#include "economy/colony_fixture.h"
+#include "economy/income_window_controller.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/layout_check.h"
+#include "platform/sdl/sdl_backend.h"
+#include "ui/theme.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+class ColonyViewsTest : public ColonyTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(engine::InitSdl(false, error)) << error;  // the fonts measure the texts
+    }
+    static void TearDownTestSuite() { engine::QuitSdl(); }
+
+    void LayOut() {
+        engine::LayoutPass::Run(engine->ActiveScene()->Root());
+        engine::LayoutPass::Run(*engine->FindWidget("Overlay"));
+    }
+    // The check runs over the whole screen (or the overlay) so every rectangle is where
+    // it is drawn; what it reports under `path` counts.
+    void ExpectClean(const std::string& path, engine::HeadlessBackend& backend, Vec2 size) {
+        ASSERT_NE(engine->FindWidget(path), nullptr) << path;
+        std::string top = path.substr(0, path.find('/'));
+        for (const engine::LayoutIssue& issue : engine::CheckLayout(*engine->FindWidget(top), player::VisibleCanvas(*engine),
+                                                                    backend.Measure(), size.x / 1080.f))
+            if (issue.path.rfind(path, 0) == 0) ADD_FAILURE() << issue.ToString();
+        Shoot(backend, path, size);
+    }
+    // With COLONY_SHOT_DIR set, a picture of each state checked, to look at.
+    void Shoot(engine::HeadlessBackend& backend, const std::string& what, Vec2 size) {
+        const char* dir = std::getenv("COLONY_SHOT_DIR");
+        if (!dir) return;
+        Frame();
+        std::string name = what.substr(what.rfind('/') + 1) + "_" + GetParam() + "_" +
+                           std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        std::string error;
+        EXPECT_TRUE(backend.SaveScreenshot(std::string(dir) + "/" + name + "_" + std::to_string(shot_++) + ".png", error))
+            << error;
+    }
+    int shot_ = 0;
+};
+
+TEST_P(ColonyViewsTest, PlotsMenuBoostsAndIncomeFitEveryPhone) {
+    engine->GetDevice().languageOverride = GetParam();
+    for (Vec2 size : {Vec2{540, 960}, Vec2{720, 1560}, Vec2{1080, 2400}}) {
+        SCOPED_TRACE(std::string(GetParam()) + " " + std::to_string(static_cast<int>(size.x)) + "x" +
+                     std::to_string(static_cast<int>(size.y)));
+        engine::HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
+        engine->SetBackend(&backend);
+        Open("MainScene");
+        LayOut();
+        Rect canvas = player::VisibleCanvas(*engine);
+
+        // No boost: the strip takes no room and the plots sit in the middle, down to the tabs.
+        engine::Widget* ground = engine->FindWidget("MainScene/colony/ground");
+        ASSERT_NE(ground, nullptr);
+        EXPECT_FALSE(engine->FindWidget("MainScene/colony/boosts")->visible);
+        EXPECT_NEAR(ground->world.x + ground->world.w / 2, canvas.x + canvas.w / 2, 1);
+        Rect lastPlot = engine->FindWidget("MainScene/colony/ground/plot5")->world;
+        EXPECT_NEAR(lastPlot.y + lastPlot.h, ground->world.y + ground->world.h - Theme::Current().space.m, 2)
+            << "the rows share the whole height";
+        Shoot(backend, "colony_no_boost", size);
+        EXPECT_LT(engine->FindWidget("MainScene/colony")->world.y + engine->FindWidget("MainScene/colony")->world.h,
+                  engine->FindWidget("MainScene/tabs")->world.y);
+
+        // An upgrade under way and a boost running.
+        SetMaterials({5000, 5000, 5000, 5000, 5000, 5000});
+        Logic()->OnBuildClick(BuildingsManager::WORKSHOP);
+        Boosts()->UseBoost(2);
+        Advance(1.1);
+        EXPECT_TRUE(engine->FindWidget("MainScene/colony/boosts")->visible);
+        ExpectClean("MainScene/colony", backend, size);
+
+        // The menu of a building that can rise, then of one that waits for the colony.
+        BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::MINE);
+        Frame();
+        ExpectClean("Overlay/modals/buildMenu", backend, size);
+        BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::HIDEOUT);
+        Frame();
+        ExpectClean("Overlay/modals/buildMenu", backend, size);
+        BuildMenu::Instance()->OnCloseClick();
+        Frame();
+
+        Boosts()->OnBoostClick(2);
+        Frame();
+        ExpectClean("Overlay/modals/boostDialog", backend, size);
+        Boosts()->CloseDescription();
+        Frame();
+
+        IncomeWindowController::Instance()->Show({12, 3450, 7, 0, 1, 99999, 0, 0, 0, 0, 5, 60});
+        Frame();
+        ExpectClean("Overlay/modals/incomeWindow", backend, size);
+        engine->SetBackend(nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ColonyViewsTest, ::testing::Values("ru", "en"));
+
+}  // namespace
