@@ -3,6 +3,7 @@
 #include "ads/construct_ad.h"
 #include "app/screens.h"
 #include "app/state_rows.h"
+#include "app/views/works_view.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
@@ -235,52 +236,6 @@ void BuildBuildMenu(Scene& s, LocalizedLabels* texts, BuildMenu* menu, BuildMenu
     menu->coinCount->bold = true;
 }
 
-void BuildWorksTab(Scene& s, Widget& view, LocalizedLabels* texts, WorksGUIController* gui, WorkAdButtonLogic* adLogic) {
-    (void)s;
-    Label(texts, view, "title", "works_title", 20, 0, 1000, 60, 46, Palette::text, Text::Align::Left)->bold = true;
-    Label(texts, view, "hint", "works_hint", 20, 60, 1000, 50, 28, Palette::textDim, Text::Align::Left);
-    gui->worksRoot = &view;
-    gui->rowsArea = {0, 120, 1040, 1000};
-
-    Panel* streak = MakePanel(view, "streak", 0, 1140, 600, 210, Palette::panel, 26);
-    gui->tapStreakObject = streak;
-    streak->visible = false;
-    Label(texts, *streak, "label", "streak", 20, 14, 260, 50, 34, Palette::textDim, Text::Align::Left);
-    gui->streakText = MakeText(*streak, "power", "x1.1", 300, 6, 280, 70, 56, Palette::gold, Text::Align::Right);
-    gui->streakText->bold = true;
-    gui->streakTimeSlider = streak->Add<Slider>("time");
-    Place(*gui->streakTimeSlider, 20, 96, 560, 24);
-    gui->streakTimeSlider->interactable = false;
-    gui->streakTimeSlider->raycastTarget = false;
-    gui->streakTimeSlider->fill = Palette::accent;
-    gui->streakProgressSlider = streak->Add<Slider>("progress");
-    Place(*gui->streakProgressSlider, 20, 140, 560, 24);
-    gui->streakProgressSlider->interactable = false;
-    gui->streakProgressSlider->raycastTarget = false;
-    gui->streakProgressSlider->fill = Palette::gold;
-    gui->fireworkPoint = view.Add<Widget>("firework");
-    Place(*gui->fireworkPoint, 440, 1040, 140, 140);
-
-    Button* ad = MakeButton(view, "adBt", "", 620, 1140, 420, 130, Color::Rgb(120, 84, 196));
-    MakeImage(*ad, "icon", "emoji:📺", 16, 20, 90, 90);
-    Text* adText = Label(texts, *ad, "caption", "work_ad", 110, 14, 300, 100, 40);
-    adText->bold = true;
-    gui->workAdBt = ad;
-    gui->workAdFill = MakeBar(view, "adFill", 620, 1282, 420, 22, Palette::gold);
-    gui->workAdFill->fillAmount = 0;
-    ad->onClick.AddListener([gui] { gui->OnWorkAdClick(); });
-    adLogic->text = adText;
-
-    Panel* first = MakeDialog(view, "firstTap", 820, 520);
-    first->visible = false;
-    Panel* fw = DialogWindow(first);
-    MakeImage(*fw, "icon", "emoji:👆", 350, 30, 120, 120);
-    Label(texts, *fw, "text", "first_tap", 40, 160, 740, 220, 38);
-    Button* ok = KeyButton(texts, *fw, "close", "ok", 260, 400, 300, 96, Palette::good);
-    ok->onClick.AddListener([gui] { gui->OnFirstTapObjCloseClick(); });
-    gui->firstTapObjects.push_back(first);
-}
-
 Panel* SimpleDialog(Scene& s, LocalizedLabels* texts, const std::string& name, const std::string& icon,
                     const std::string& titleKey, const std::string& textKey, float h) {
     Panel* d = MakeDialog(s.Root(), name, 900, h);
@@ -309,8 +264,7 @@ void Build(Scene& s) {
     auto* res = s.Add<ResoursesManager>();
     auto* bm = s.Add<BuildingsManager>();
     s.Add<ColonyLvlManager>();
-    auto* works = s.Add<Works>();
-    (void)works;
+    s.Add<Works>();
     auto* bonus = s.Add<SkillsAndBonusManager>();
     for (int c = 0; c < 3; ++c) {
         auto* inv = s.Add<CharacterInventory>();
@@ -333,9 +287,7 @@ void Build(Scene& s) {
     control->buildMenu = menu;
     control->buildLogic = logic;
     control->buildsData = bm;
-    auto* gui = s.Add<WorksGUIController>();
-    auto* adLogic = s.Add<WorkAdButtonLogic>();
-    s.Add<WorkLocalization>();
+    s.Add<WorksGUIController>();
     s.Add<ConstructAd>();
     auto* income = s.Add<IncomeWindowController>();
 
@@ -349,9 +301,12 @@ void Build(Scene& s) {
     Place(*boostRoot, 900, 20, 130, 1310);
     boosts->boostRoot = boostRoot;
 
+    // The works tab takes the room between the resource bar and the tabs, however tall the screen.
     Widget* worksView = root.Add<Widget>("works");
-    Place(*worksView, 20, 350, 1040, 1350);
-    BuildWorksTab(s, *worksView, texts, gui, adLogic);
+    worksView->Fill({20, 350, 20, 220});
+    s.Add<WorkAdButtonLogic>();
+    auto* works = s.Add<WorksView>();
+    works->worksRoot = worksView;
 
     // The main tabs.
     auto* tabs = s.Add<MainTabs>();
@@ -464,7 +419,7 @@ void Build(Scene& s) {
     // It only hides the screen while it settles; taps go through to what is below.
     cover->raycastTarget = false;
     Label(texts, *cover, "text", "loading", 90, 880, 900, 100, 64)->bold = true;
-    gui->loadScreen = cover;
+    works->loadScreen = cover;
     auto* advice = s.Add<LoadScreen>();
     advice->adviceText = MakeText(*cover, "advice", "", 90, 1500, 900, 260, 40, Palette::textDim);
     advice->loadingScreen = cover;
