@@ -35,7 +35,7 @@ inline ::testing::AssertionResult TapAt(engine::Engine& e, engine::Vec2 point) {
     return ::testing::AssertionSuccess();
 }
 
-// Taps the centre of the widget at `path` ("MainScene/works/rows/content/row0/tap").
+// Taps the centre of the widget at `path` ("MainScene/works/row0/tap").
 inline ::testing::AssertionResult Tap(engine::Engine& e, const std::string& path) {
     engine::Widget* w = e.FindWidget(path);
     if (!w) return ::testing::AssertionFailure() << "no widget " << path;
