@@ -3,6 +3,8 @@
 #include "ads/construct_ad.h"
 #include "app/screens.h"
 #include "app/state_rows.h"
+#include "app/views/health_timer_view.h"
+#include "app/views/idle_income_view.h"
 #include "app/views/works_view.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
@@ -72,7 +74,7 @@ Button* KeyButton(LocalizedLabels* texts, Widget& parent, const std::string& nam
     return b;
 }
 
-void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
+void BuildTopBar(Scene& s, GameManager* gm,
                  ResoursesManager* res, SettingsManager* settings, const nlohmann::json& economy) {
     Panel& root = s.Root();
     Panel* top = MakePanel(root, "top", 20, 20, 1040, 200, Palette::panel);
@@ -84,7 +86,8 @@ void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
     gm->healthBar = MakeBar(*top, "healthBar", 326, 28, 250, 50, Palette::bad);
     gm->healthText = MakeText(*top, "healthText", "", 326, 28, 250, 50, 34);
     gm->healthText->bold = true;
-    bonus->healthIcone = MakeBar(*top, "healthRecovery", 326, 84, 250, 10, Palette::good);
+    auto* health = s.Add<HealthTimerView>();
+    health->healthIcone = MakeBar(*top, "healthRecovery", 326, 84, 250, 10, Palette::good);
 
     gm->lvlText = MakeText(*top, "lvl", "", 600, 14, 290, 44, 36, Palette::text, Text::Align::Left);
     gm->lvlText->bold = true;
@@ -103,10 +106,10 @@ void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
     MakeImage(*top, "clockIcon", "emoji:🕒", 20, 118, 60, 60);
     gm->clockText = MakeText(*top, "clock", "", 90, 118, 300, 60, 38, Palette::text, Text::Align::Left);
     Panel* healthInfo = MakePanel(*top, "healthInfo", 400, 118, 500, 60, Palette::panelDark, 18);
-    bonus->healthAlertCanvas = healthInfo;
-    // The bonus manager words this label: it reads "full" at full health.
-    bonus->healthTimerLabel = MakeText(*healthInfo, "label", "", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
-    bonus->healthTimerText = MakeText(*healthInfo, "time", "", 290, 6, 200, 48, 30, Palette::text, Text::Align::Left);
+    health->healthAlertCanvas = healthInfo;
+    // The health view words this label: it reads "full" at full health.
+    health->healthTimerLabel = MakeText(*healthInfo, "label", "", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
+    health->healthTimerText = MakeText(*healthInfo, "time", "", 290, 6, 200, 48, 30, Palette::text, Text::Align::Left);
 
     Button* newGame = MakeButton(*top, "newGameBt", "", 920, 122, 100, 64, Palette::panelLight, "emoji:🔄");
     newGame->onClick.AddListener([gm] {
@@ -292,7 +295,7 @@ void Build(Scene& s) {
     auto* income = s.Add<IncomeWindowController>();
 
     Panel& root = s.Root();
-    BuildTopBar(s, gm, bonus, res, settings, economy);
+    BuildTopBar(s, gm, res, settings, economy);
 
     Widget* colonyView = root.Add<Widget>("colony");
     Place(*colonyView, 20, 350, 1040, 1350);
@@ -353,17 +356,7 @@ void Build(Scene& s) {
     take->onClick.AddListener([income] { income->Close(); });
     bonus->openIncomeWindow = [income](const std::array<int, 12>& r) { income->Show(r); };
 
-    Panel* idleDialog = MakeDialog(root, "idleIncomeDialog", 820, 560);
-    idleDialog->visible = false;
-    Panel* idw = DialogWindow(idleDialog);
-    Label(texts, *idw, "title", "idle_income_title", 40, 40, 740, 80, 48)->bold = true;
-    Widget* idleItems = idw->Add<Widget>("items");
-    Place(*idleItems, 40, 150, 740, 230);
-    bonus->idleIncomeDialog = idleDialog;
-    Button* idleOk = KeyButton(texts, *idw, "ok", "take", 100, 420, 300, 100, Palette::good);
-    Button* idleClose = KeyButton(texts, *idw, "close", "close", 420, 420, 300, 100, Palette::panelLight);
-    idleOk->onClick.AddListener([bonus] { bonus->CloseIdleIncomeDialog(); });
-    idleClose->onClick.AddListener([bonus] { bonus->CloseIdleIncomeDialog(); });
+    s.Add<IdleIncomeView>();
 
     // First start: the welcome (tutorial offer), the starter pack and the news after it.
     Panel* welcome = SimpleDialog(s, texts, "welcome", "emoji:👋", "welcome_title", "welcome_text", 600);

@@ -133,12 +133,16 @@ TEST_F(ColonyScreenTest, ComingBackShowsWhatCameInWhileAway) {
     Wear(0, 0, Constants::BRONZE, 6, ToolIncome::IDLE);
     Frame();
     Away(3 * 3600);
-    auto* dialog = engine->FindWidget("MainScene/idleIncomeDialog");
-    ASSERT_TRUE(dialog->visible);
+    Frame();
+    auto* dialog = engine->FindWidget("Overlay/modals/idleIncomeDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(engine->Modals().Top(), dialog) << "it comes above whatever was open";
     // Two items: SIMPLE and BRONZE, 18 units each.
     EXPECT_EQ(dialog->Find("window/items")->Children().size(), 2u);
-    ASSERT_TRUE(Tap("MainScene/idleIncomeDialog/window/ok"));
-    EXPECT_FALSE(dialog->visible);
+    ASSERT_TRUE(Tap("Overlay/modals/idleIncomeDialog/window/buttons/ok"));
+    Frame();
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/idleIncomeDialog"), nullptr);
+    EXPECT_FALSE(Bonus()->idleIncomeDialogOpen);
 }
 
 TEST_F(ColonyTest, TheIncomeWindowOpensWithTheSummaryOfTheAbsence) {

@@ -1,5 +1,5 @@
-// The works tab at phone sizes in both languages: every row, the streak, the advert and
-// the first-tap advice fit their screen, and no caption overflows its box.
+// The works tab and the idle income dialog at phone sizes in both languages: every row,
+// the streak, the advert and the dialogs fit their screen, and no caption overflows its box.
 #include <gtest/gtest.h>
 
 #include "app/player_tap.h"
@@ -66,6 +66,36 @@ TEST_F(WorksViewLayoutTest, TheTabAndItsAdviceFitEveryPhoneInBothLanguages) {
             ASSERT_NE(advice, nullptr);
             issues = Issues(*engine, engine->Overlay(), "Overlay/modals/firstTap", backend);
             EXPECT_TRUE(issues.empty()) << ::testing::PrintToString(issues);
+            engine->Modals().Clear();
+            engine->SetBackend(nullptr);
+        }
+}
+
+TEST_F(WorksViewLayoutTest, TheIdleIncomeDialogFitsEveryPhoneInBothLanguages) {
+    const engine::Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
+    for (const char* lang : {"ru", "en"})
+        for (engine::Vec2 size : sizes) {
+            SCOPED_TRACE(std::string(lang) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
+                         std::to_string(static_cast<int>(size.y)));
+            engine::HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
+            engine->SetBackend(&backend);
+            engine->GetDevice().languageOverride = lang;
+            Open("MainScene");
+            // Four materials of two units or more: two rows of cards.
+            for (int k : {0, 1, 2, 3}) Bonus()->resTimer[k] = 3 * 3600;
+            ASSERT_TRUE(Bonus()->SetIdleIncomeDialog());
+            Frame();
+            engine::Widget* dialog = engine->FindWidget("Overlay/modals/idleIncomeDialog");
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->Find("window/items")->Children().size(), 4u);
+            std::vector<std::string> issues = Issues(*engine, engine->Overlay(), "Overlay/modals/idleIncomeDialog", backend);
+            EXPECT_TRUE(issues.empty()) << ::testing::PrintToString(issues);
+            // The back key takes it as a tap on its button would.
+            engine->Input().backPressed = true;
+            Frame();
+            Frame();
+            EXPECT_EQ(engine->FindWidget("Overlay/modals/idleIncomeDialog"), nullptr);
+            EXPECT_FALSE(Bonus()->idleIncomeDialogOpen);
             engine->Modals().Clear();
             engine->SetBackend(nullptr);
         }
