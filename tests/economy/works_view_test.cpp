@@ -55,7 +55,9 @@ TEST_F(WorksViewLayoutTest, TheTabAndItsAdviceFitEveryPhoneInBothLanguages) {
             for (const auto& row : view->workObjects)
                 EXPECT_EQ(row.nameText->fontSize, view->workObjects[0].nameText->fontSize);
             WorksGui()->streakShown = true;  // the streak display, as after a tap
+            WorksGui()->currentTime = 10;
             Advance(0.1);
+            ASSERT_TRUE(WorksView::Instance()->tapStreakObject->VisibleInTree());
             std::vector<std::string> issues = Issues(*engine, engine->ActiveScene()->Root(), "MainScene/works", backend);
             EXPECT_TRUE(issues.empty()) << ::testing::PrintToString(issues);
 
