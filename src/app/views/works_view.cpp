@@ -34,6 +34,89 @@ Slider* MakeProgress(Widget& parent, const std::string& name, Color fill) {
     s->fill = fill;
     return s;
 }
+
+// One work's row: picture, name, rates and progress, the tap area on the right, and the
+// lock over all but the picture and the name.
+WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite) {
+    const Theme& th = Theme::Current();
+    const float pad = th.space.m;
+    WorksView::WorkRow row;
+    Panel* root = list.Add<Panel>("row" + std::to_string(i));
+    row.root = root;
+    root->size = {100, kRowHeight};
+    root->color = th.colour.panel;
+    root->radius = th.radius.large;
+    root->Row(th.space.m, Insets::All(pad));
+    root->layout.align = Align::Stretch;
+
+    Image* icon = root->Add<Image>("workIcon", sprite);
+    icon->size = {kIconSide, kIconSide};
+
+    Widget* info = UiKit::MakeColumn(*root, "info", th.space.xs);
+    info->grow = 1;
+    row.nameText = UiKit::MakeLabel(*info, "name", "", th.font.body, kNameHeight);
+    row.nameText->align = Text::Align::Left;
+    row.nameText->bold = true;
+    Widget* rates = UiKit::MakeRow(*info, "rates", th.space.xs);
+    rates->size = {100, th.font.body * 1.25f};
+    row.picture = rates->Add<Image>("picture");
+    row.picture->size = {th.font.body * 1.25f, th.font.body * 1.25f};
+    row.activeText = UiKit::MakeLabel(*rates, "activeRate", "", th.font.body, th.font.body * 1.25f, th.colour.good);
+    row.activeText->align = Text::Align::Left;
+    row.activeText->grow = 1;
+    row.idleText = UiKit::MakeLabel(*info, "idleRate", "", th.font.caption, th.font.caption * 1.3f, th.colour.textDim);
+    row.idleText->align = Text::Align::Left;
+    row.slider = MakeProgress(*info, "progress", th.colour.gold);
+
+    row.tap = root->Add<Button>("tap");
+    row.tap->size = {kTapWidth, 100};
+    row.tap->color = th.colour.panelLight;
+    row.tap->radius = th.radius.normal;
+    // Wired once: a locked work's tap does nothing.
+    row.tap->onClick.AddListener([i] {
+        if (auto* gui = WorksGUIController::Instance()) gui->OnRowTap(i);
+    });
+    row.tapPic1 = row.tap->Add<Image>("tapBg");
+    row.tapPic1->Widget::Fill();
+    row.tapPic1->radius = th.radius.normal;
+    row.tapPic2 = row.tap->Add<Image>("tapIcon", "emoji:👆");
+    row.tapPic2->Pin(kLeft, {th.space.s, 0, 0, 0});
+    row.tapPic2->anchor.y = row.tapPic2->pivot.y = 0.5f;
+    row.tapPic2->size = {th.height.small, th.height.small};
+    row.tapText = row.tap->Add<Text>("tapPower");
+    row.tapText->Fill({th.height.small + th.space.m, th.space.xs, th.space.s, th.space.xs});
+    row.tapText->fontSize = th.font.caption;
+    row.tapText->align = Text::Align::Left;
+    row.tapText->bold = true;
+
+    row.effects = root->Add<Widget>("effects");
+    row.effects->ignoreLayout = true;
+    row.effects->Fill({pad + kIconSide + th.space.m, pad + kNameHeight, pad + kTapWidth + th.space.m, 0});
+
+    // The lock covers all but the work's picture and name, so the player sees what it guards.
+    Panel* lock = root->Add<Panel>("lock");
+    lock->ignoreLayout = true;
+    lock->Pin(kHorizontal | kBottom, {pad + kIconSide, 0, 0, 0});
+    lock->size = {100, kRowHeight - pad - kNameHeight};
+    lock->color = th.colour.panelDark;
+    lock->radius = th.radius.large;
+    lock->raycastTarget = true;
+    lock->Row(th.space.m, Insets::Sym(pad, th.space.s));
+    lock->layout.align = Align::Center;
+    Image* lockIcon = lock->Add<Image>("icon", "emoji:🔒");
+    lockIcon->size = {kLockIconSide, kLockIconSide};
+    row.lockText = UiKit::MakeLabel(*lock, "text", "", th.font.body, lock->size.y - 2 * th.space.s);
+    row.lockText->align = Text::Align::Left;
+    row.lockText->grow = 1;
+    row.caveBt = UiKit::MakeActionButton(*lock, "caveBt", "", th.colour.bad, kCaveBtWidth);
+    row.caveBt->size.y = th.height.small;
+    row.caveBt->visible = false;
+    row.caveBt->onClick.AddListener([i] { ColonyHooks::Call(ColonyHooks::startCaveBattle, static_cast<int>(i)); });
+    row.lockNotice = lock;
+    lock->visible = i > 0;
+    return row;
+}
+
 }  // namespace
 
 WorksView* WorksView::Instance() { return engine::Instance<WorksView>(); }
@@ -127,85 +210,7 @@ void WorksView::BuildTab() {
 void WorksView::BuildRows() {
     Works* w = Works::Instance();
     if (!w || !rowsContent || !workObjects.empty()) return;
-    const Theme& th = Theme::Current();
-    const float pad = th.space.m;
-    for (size_t i = 0; i < w->works.size(); ++i) {
-        WorkRow row;
-        Panel* root = rowsContent->Add<Panel>("row" + std::to_string(i));
-        row.root = root;
-        root->size = {100, kRowHeight};
-        root->color = th.colour.panel;
-        root->radius = th.radius.large;
-        root->Row(th.space.m, Insets::All(pad));
-        root->layout.align = Align::Stretch;
-
-        Image* icon = root->Add<Image>("workIcon", w->works[i].sprite);
-        icon->size = {kIconSide, kIconSide};
-
-        Widget* info = UiKit::MakeColumn(*root, "info", th.space.xs);
-        info->grow = 1;
-        row.nameText = UiKit::MakeLabel(*info, "name", "", th.font.body, kNameHeight);
-        row.nameText->align = Text::Align::Left;
-        row.nameText->bold = true;
-        Widget* rates = UiKit::MakeRow(*info, "rates", th.space.xs);
-        rates->size = {100, th.font.body * 1.25f};
-        row.picture = rates->Add<Image>("picture");
-        row.picture->size = {th.font.body * 1.25f, th.font.body * 1.25f};
-        row.activeText = UiKit::MakeLabel(*rates, "activeRate", "", th.font.body, th.font.body * 1.25f, th.colour.good);
-        row.activeText->align = Text::Align::Left;
-        row.activeText->grow = 1;
-        row.idleText = UiKit::MakeLabel(*info, "idleRate", "", th.font.caption, th.font.caption * 1.3f, th.colour.textDim);
-        row.idleText->align = Text::Align::Left;
-        row.slider = MakeProgress(*info, "progress", th.colour.gold);
-
-        row.tap = root->Add<Button>("tap");
-        row.tap->size = {kTapWidth, 100};
-        row.tap->color = th.colour.panelLight;
-        row.tap->radius = th.radius.normal;
-        // Wired once: a locked work's tap does nothing.
-        row.tap->onClick.AddListener([i] {
-            if (auto* gui = WorksGUIController::Instance()) gui->OnRowTap(i);
-        });
-        row.tapPic1 = row.tap->Add<Image>("tapBg");
-        row.tapPic1->Widget::Fill();
-        row.tapPic1->radius = th.radius.normal;
-        row.tapPic2 = row.tap->Add<Image>("tapIcon", "emoji:👆");
-        row.tapPic2->Pin(kLeft, {th.space.s, 0, 0, 0});
-        row.tapPic2->anchor.y = row.tapPic2->pivot.y = 0.5f;
-        row.tapPic2->size = {th.height.small, th.height.small};
-        row.tapText = row.tap->Add<Text>("tapPower");
-        row.tapText->Fill({th.height.small + th.space.m, th.space.xs, th.space.s, th.space.xs});
-        row.tapText->fontSize = th.font.caption;
-        row.tapText->align = Text::Align::Left;
-        row.tapText->bold = true;
-
-        row.effects = root->Add<Widget>("effects");
-        row.effects->ignoreLayout = true;
-        row.effects->Fill({pad + kIconSide + th.space.m, pad + kNameHeight, pad + kTapWidth + th.space.m, 0});
-
-        // The lock covers all but the work's picture and name, so the player sees what it guards.
-        Panel* lock = root->Add<Panel>("lock");
-        lock->ignoreLayout = true;
-        lock->Pin(kHorizontal | kBottom, {pad + kIconSide, 0, 0, 0});
-        lock->size = {100, kRowHeight - pad - kNameHeight};
-        lock->color = th.colour.panelDark;
-        lock->radius = th.radius.large;
-        lock->raycastTarget = true;
-        lock->Row(th.space.m, Insets::Sym(pad, th.space.s));
-        lock->layout.align = Align::Center;
-        Image* lockIcon = lock->Add<Image>("icon", "emoji:🔒");
-        lockIcon->size = {kLockIconSide, kLockIconSide};
-        row.lockText = UiKit::MakeLabel(*lock, "text", "", th.font.body, lock->size.y - 2 * th.space.s);
-        row.lockText->align = Text::Align::Left;
-        row.lockText->grow = 1;
-        row.caveBt = UiKit::MakeActionButton(*lock, "caveBt", "", th.colour.bad, kCaveBtWidth);
-        row.caveBt->size.y = th.height.small;
-        row.caveBt->visible = false;
-        row.caveBt->onClick.AddListener([i] { ColonyHooks::Call(ColonyHooks::startCaveBattle, static_cast<int>(i)); });
-        row.lockNotice = lock;
-        lock->visible = i > 0;
-        workObjects.push_back(row);
-    }
+    for (size_t i = 0; i < w->works.size(); ++i) workObjects.push_back(MakeWorkRow(*rowsContent, i, w->works[i].sprite));
 }
 
 void WorksView::Update() {
