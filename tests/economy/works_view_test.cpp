@@ -2,12 +2,15 @@
 // the streak, the advert and the dialogs fit their screen, and no caption overflows its box.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/player_tap.h"
 #include "app/views/works_view.h"
 #include "economy/colony_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/text_layout.h"
 
 namespace {
 
@@ -51,15 +54,22 @@ TEST_F(WorksViewLayoutTest, TheTabAndItsAdviceFitEveryPhoneInBothLanguages) {
             EXPECT_TRUE(view->workObjects[1].caveBt->VisibleInTree());
             EXPECT_EQ(view->workObjects[1].lockText->text, Loc("cave_guarded"));
             EXPECT_EQ(view->workObjects[2].lockText->text, Loc("mine") + " 4" + Loc("lvl"));
-            // Every name keeps the same size: long ones get room instead of shrinking.
-            for (const auto& row : view->workObjects)
-                EXPECT_EQ(row.nameText->fontSize, view->workObjects[0].nameText->fontSize);
             WorksGui()->streakShown = true;  // the streak display, as after a tap
             WorksGui()->currentTime = 10;
             Advance(0.1);
             ASSERT_TRUE(WorksView::Instance()->tapStreakObject->VisibleInTree());
             std::vector<std::string> issues = Issues(*engine, engine->ActiveScene()->Root(), "MainScene/works", backend);
             EXPECT_TRUE(issues.empty()) << ::testing::PrintToString(issues);
+            // Every work name and the hint draw at their own size: long ones wrap or get room
+            // instead of shrinking.
+            float ppu = engine->ScreenSize().x / player::VisibleCanvas(*engine).w;
+            std::vector<engine::Text*> texts{dynamic_cast<engine::Text*>(view->worksRoot->Find("hint"))};
+            for (const auto& row : view->workObjects) texts.push_back(row.nameText);
+            for (engine::Text* t : texts) {
+                ASSERT_NE(t, nullptr);
+                engine::TextFit fit = engine::FitText(*t, t->world.w * ppu, t->world.h * ppu, ppu, *backend.Measure());
+                EXPECT_EQ(fit.pixelSize, static_cast<int>(std::lround(t->fontSize * ppu))) << t->Path() << ": " << t->text;
+            }
 
             Works::Instance()->firstTap = true;
             WorksGui()->OnWorkClick(0);
