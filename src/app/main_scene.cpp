@@ -8,6 +8,9 @@
 #include "app/views/colony_view.h"
 #include "app/views/income_window_view.h"
 #include "app/state_rows.h"
+#include "app/views/health_timer_view.h"
+#include "app/views/idle_income_view.h"
+#include "app/views/works_view.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
@@ -76,7 +79,7 @@ Button* KeyButton(LocalizedLabels* texts, Widget& parent, const std::string& nam
     return b;
 }
 
-void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
+void BuildTopBar(Scene& s, GameManager* gm,
                  ResoursesManager* res, SettingsManager* settings, const nlohmann::json& economy) {
     Panel& root = s.Root();
     Panel* top = MakePanel(root, "top", 20, 20, 1040, 200, Palette::panel);
@@ -88,7 +91,8 @@ void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
     gm->healthBar = MakeBar(*top, "healthBar", 326, 28, 250, 50, Palette::bad);
     gm->healthText = MakeText(*top, "healthText", "", 326, 28, 250, 50, 34);
     gm->healthText->bold = true;
-    bonus->healthIcone = MakeBar(*top, "healthRecovery", 326, 84, 250, 10, Palette::good);
+    auto* health = s.Add<HealthTimerView>();
+    health->healthIcone = MakeBar(*top, "healthRecovery", 326, 84, 250, 10, Palette::good);
 
     gm->lvlText = MakeText(*top, "lvl", "", 600, 14, 290, 44, 36, Palette::text, Text::Align::Left);
     gm->lvlText->bold = true;
@@ -107,10 +111,10 @@ void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
     MakeImage(*top, "clockIcon", "emoji:🕒", 20, 118, 60, 60);
     gm->clockText = MakeText(*top, "clock", "", 90, 118, 300, 60, 38, Palette::text, Text::Align::Left);
     Panel* healthInfo = MakePanel(*top, "healthInfo", 400, 118, 500, 60, Palette::panelDark, 18);
-    bonus->healthAlertCanvas = healthInfo;
-    // The bonus manager words this label: it reads "full" at full health.
-    bonus->healthTimerLabel = MakeText(*healthInfo, "label", "", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
-    bonus->healthTimerText = MakeText(*healthInfo, "time", "", 290, 6, 200, 48, 30, Palette::text, Text::Align::Left);
+    health->healthAlertCanvas = healthInfo;
+    // The health view words this label: it reads "full" at full health.
+    health->healthTimerLabel = MakeText(*healthInfo, "label", "", 14, 6, 270, 48, 28, Palette::textDim, Text::Align::Left);
+    health->healthTimerText = MakeText(*healthInfo, "time", "", 290, 6, 200, 48, 30, Palette::text, Text::Align::Left);
 
     Button* newGame = MakeButton(*top, "newGameBt", "", 920, 122, 100, 64, Palette::panelLight, "emoji:🔄");
     newGame->onClick.AddListener([gm] {
@@ -128,52 +132,6 @@ void BuildTopBar(Scene& s, GameManager* gm, SkillsAndBonusManager* bonus,
         res->resTexts[i] = MakeText(*bar, "count" + std::to_string(i), "0", x + 58, 20, 86, 56, 32, Palette::text,
                                     Text::Align::Left);
     }
-}
-
-void BuildWorksTab(Scene& s, Widget& view, LocalizedLabels* texts, WorksGUIController* gui, WorkAdButtonLogic* adLogic) {
-    (void)s;
-    Label(texts, view, "title", "works_title", 20, 0, 1000, 60, 46, Palette::text, Text::Align::Left)->bold = true;
-    Label(texts, view, "hint", "works_hint", 20, 60, 1000, 50, 28, Palette::textDim, Text::Align::Left);
-    gui->worksRoot = &view;
-    gui->rowsArea = {0, 120, 1040, 1000};
-
-    Panel* streak = MakePanel(view, "streak", 0, 1140, 600, 210, Palette::panel, 26);
-    gui->tapStreakObject = streak;
-    streak->visible = false;
-    Label(texts, *streak, "label", "streak", 20, 14, 260, 50, 34, Palette::textDim, Text::Align::Left);
-    gui->streakText = MakeText(*streak, "power", "x1.1", 300, 6, 280, 70, 56, Palette::gold, Text::Align::Right);
-    gui->streakText->bold = true;
-    gui->streakTimeSlider = streak->Add<Slider>("time");
-    Place(*gui->streakTimeSlider, 20, 96, 560, 24);
-    gui->streakTimeSlider->interactable = false;
-    gui->streakTimeSlider->raycastTarget = false;
-    gui->streakTimeSlider->fill = Palette::accent;
-    gui->streakProgressSlider = streak->Add<Slider>("progress");
-    Place(*gui->streakProgressSlider, 20, 140, 560, 24);
-    gui->streakProgressSlider->interactable = false;
-    gui->streakProgressSlider->raycastTarget = false;
-    gui->streakProgressSlider->fill = Palette::gold;
-    gui->fireworkPoint = view.Add<Widget>("firework");
-    Place(*gui->fireworkPoint, 440, 1040, 140, 140);
-
-    Button* ad = MakeButton(view, "adBt", "", 620, 1140, 420, 130, Color::Rgb(120, 84, 196));
-    MakeImage(*ad, "icon", "emoji:📺", 16, 20, 90, 90);
-    Text* adText = Label(texts, *ad, "caption", "work_ad", 110, 14, 300, 100, 40);
-    adText->bold = true;
-    gui->workAdBt = ad;
-    gui->workAdFill = MakeBar(view, "adFill", 620, 1282, 420, 22, Palette::gold);
-    gui->workAdFill->fillAmount = 0;
-    ad->onClick.AddListener([gui] { gui->OnWorkAdClick(); });
-    adLogic->text = adText;
-
-    Panel* first = MakeDialog(view, "firstTap", 820, 520);
-    first->visible = false;
-    Panel* fw = DialogWindow(first);
-    MakeImage(*fw, "icon", "emoji:👆", 350, 30, 120, 120);
-    Label(texts, *fw, "text", "first_tap", 40, 160, 740, 220, 38);
-    Button* ok = KeyButton(texts, *fw, "close", "ok", 260, 400, 300, 96, Palette::good);
-    ok->onClick.AddListener([gui] { gui->OnFirstTapObjCloseClick(); });
-    gui->firstTapObjects.push_back(first);
 }
 
 Panel* SimpleDialog(Scene& s, LocalizedLabels* texts, const std::string& name, const std::string& icon,
@@ -203,8 +161,7 @@ void Build(Scene& s) {
     auto* res = s.Add<ResoursesManager>();
     auto* bm = s.Add<BuildingsManager>();
     s.Add<ColonyLvlManager>();
-    auto* works = s.Add<Works>();
-    (void)works;
+    s.Add<Works>();
     auto* bonus = s.Add<SkillsAndBonusManager>();
     for (int c = 0; c < 3; ++c) {
         auto* inv = s.Add<CharacterInventory>();
@@ -227,21 +184,22 @@ void Build(Scene& s) {
     control->buildMenu = menu;
     control->buildLogic = logic;
     control->buildsData = bm;
-    auto* gui = s.Add<WorksGUIController>();
-    auto* adLogic = s.Add<WorkAdButtonLogic>();
-    s.Add<WorkLocalization>();
+    s.Add<WorksGUIController>();
     s.Add<ConstructAd>();
     auto* income = s.Add<IncomeWindowController>();
 
     Panel& root = s.Root();
-    BuildTopBar(s, gm, bonus, res, settings, economy);
+    BuildTopBar(s, gm, res, settings, economy);
 
     Widget* colonyView = s.Add<ColonyView>()->root;
     s.Add<BoostStripView>();
 
+    // The works tab takes the room between the resource bar and the tabs, however tall the screen.
     Widget* worksView = root.Add<Widget>("works");
-    Place(*worksView, 20, 350, 1040, 1350);
-    BuildWorksTab(s, *worksView, texts, gui, adLogic);
+    worksView->Fill({20, 350, 20, 220});
+    s.Add<WorkAdButtonLogic>();
+    auto* works = s.Add<WorksView>();
+    works->worksRoot = worksView;
 
     // The main tabs.
     auto* tabs = s.Add<MainTabs>();
@@ -263,17 +221,7 @@ void Build(Scene& s) {
     s.Add<IncomeWindowView>();
     bonus->openIncomeWindow = [income](const std::array<int, 12>& r) { income->Show(r); };
 
-    Panel* idleDialog = MakeDialog(root, "idleIncomeDialog", 820, 560);
-    idleDialog->visible = false;
-    Panel* idw = DialogWindow(idleDialog);
-    Label(texts, *idw, "title", "idle_income_title", 40, 40, 740, 80, 48)->bold = true;
-    Widget* idleItems = idw->Add<Widget>("items");
-    Place(*idleItems, 40, 150, 740, 230);
-    bonus->idleIncomeDialog = idleDialog;
-    Button* idleOk = KeyButton(texts, *idw, "ok", "take", 100, 420, 300, 100, Palette::good);
-    Button* idleClose = KeyButton(texts, *idw, "close", "close", 420, 420, 300, 100, Palette::panelLight);
-    idleOk->onClick.AddListener([bonus] { bonus->CloseIdleIncomeDialog(); });
-    idleClose->onClick.AddListener([bonus] { bonus->CloseIdleIncomeDialog(); });
+    s.Add<IdleIncomeView>();
 
     // First start: the welcome (tutorial offer), the starter pack and the news after it.
     Panel* welcome = SimpleDialog(s, texts, "welcome", "emoji:👋", "welcome_title", "welcome_text", 600);
@@ -329,7 +277,7 @@ void Build(Scene& s) {
     // It only hides the screen while it settles; taps go through to what is below.
     cover->raycastTarget = false;
     Label(texts, *cover, "text", "loading", 90, 880, 900, 100, 64)->bold = true;
-    gui->loadScreen = cover;
+    works->loadScreen = cover;
     auto* advice = s.Add<LoadScreen>();
     advice->adviceText = MakeText(*cover, "advice", "", 90, 1500, 900, 260, 40, Palette::textDim);
     advice->loadingScreen = cover;

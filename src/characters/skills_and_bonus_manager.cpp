@@ -18,13 +18,6 @@
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
-#include "ui/ui_kit.h"
-
-namespace {
-void SetIfChanged(std::string& text, const std::string& value) {
-    if (text != value) text = value;
-}
-}  // namespace
 
 SkillsAndBonusManager* SkillsAndBonusManager::Instance() { return engine::Instance<SkillsAndBonusManager>(); }
 
@@ -146,25 +139,26 @@ void SkillsAndBonusManager::UpdateSliders() {
         if (res) res->resoursesCount[k] += units;
         resTimer[k] = std::fmod(resTimer[k], 3600.0f);
     }
-    auto* gm = GameManager::Instance();
-    if (healthRecovery != 0) {
-        // At full health no point is coming: the timer says so instead of counting.
-        bool full = gm && gm->health >= gm->maxHealth;
-        if (healthTimerLabel) SetIfChanged(healthTimerLabel->text, Loc(full ? "health_full" : "health_next"));
-        if (healthTimerText) {
-            // Under a second to go reads as one second, not as a blank.
-            int seconds = std::max(1, (3600 - static_cast<int>(healthTimer)) / healthRecovery);
-            SetIfChanged(healthTimerText->text, full ? std::string() : MiscFunc::TimeToString(seconds));
-        }
-    } else if (healthAlertCanvas) {
-        healthAlertCanvas->visible = false;
-    }
     if (healthTimer > 3600) {
-        if (gm) gm->HealthChange(static_cast<int>(healthTimer) / 3600);
+        if (auto* gm = GameManager::Instance()) gm->HealthChange(static_cast<int>(healthTimer) / 3600);
         healthTimer = std::fmod(healthTimer, 3600.0f);
     }
-    if (healthIcone)
-        healthIcone->fillAmount = gm && gm->health == gm->maxHealth ? 1.0f : healthTimer / 3600.0f;
+}
+
+bool SkillsAndBonusManager::HealthFull() const {
+    auto* gm = GameManager::Instance();
+    return gm && gm->health >= gm->maxHealth;
+}
+
+int SkillsAndBonusManager::SecondsToNextHealthPoint() const {
+    if (healthRecovery == 0) return 0;
+    // Under a second to go reads as one second, not as a blank.
+    return std::max(1, (3600 - static_cast<int>(healthTimer)) / healthRecovery);
+}
+
+float SkillsAndBonusManager::HealthRecoveryFill() const {
+    auto* gm = GameManager::Instance();
+    return gm && gm->health == gm->maxHealth ? 1.0f : healthTimer / 3600.0f;
 }
 
 void SkillsAndBonusManager::FrameStep() {
@@ -196,34 +190,18 @@ void SkillsAndBonusManager::SetIdleIncome() {
 }
 
 bool SkillsAndBonusManager::SetIdleIncomeDialog() {
-    if (!idleIncomeDialog) return false;
-    engine::Widget* items = idleIncomeDialog->Find("window/items");
-    if (!items) return false;
-    items->ClearChildren();
-    auto* res = ResoursesManager::Instance();
-    int n = 0;
+    idleIncomeItems.clear();
     for (int k = 0; k < 9; ++k) {
         int points = static_cast<int>(resTimer[k]);
-        if (points < 7200) continue;
-        // Three items a row, 220 apart; rows 100 apart, from the top.
-        float x = static_cast<float>(n % 3) * 220.f + 40.f;
-        float y = static_cast<float>(n / 3) * 100.f;
-        engine::Panel* item = UiKit::MakePanel(*items, "item" + std::to_string(n), x, y, 200, 90,
-                                               UiKit::Palette::panelLight, 20);
-        UiKit::MakeImage(*item, "icon", res ? res->GetResourseSprite(k) : "", 8, 10, 70, 70);
-        UiKit::MakeText(*item, "count", "+" + std::to_string(points / 3600), 80, 10, 112, 70, 40, UiKit::Palette::gold);
-        ++n;
+        if (points >= 7200) idleIncomeItems.push_back({k, points / 3600});
     }
-    if (n == 0) return false;
-    idleIncomeDialog->visible = true;
-    idleIncomeDialog->BringToFront();  // over whatever card was open when the player left
-    return true;
+    idleIncomeDialogOpen = !idleIncomeItems.empty();
+    return idleIncomeDialogOpen;
 }
 
 void SkillsAndBonusManager::CloseIdleIncomeDialog() {
-    if (!idleIncomeDialog) return;
-    idleIncomeDialog->visible = false;
-    if (engine::Widget* items = idleIncomeDialog->Find("window/items")) items->ClearChildren();
+    idleIncomeDialogOpen = false;
+    idleIncomeItems.clear();
 }
 
 void SkillsAndBonusManager::OnDestroy() {

@@ -2,13 +2,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "economy/economy_bonus_source.h"
 #include "items/item.h"
 #include "items/item_bonus_source.h"
 #include "platform/behaviour.h"
 #include "platform/date_time.h"
-#include "platform/widgets.h"
 
 class CharacterInventory;
 class ColonyLvlManager;
@@ -36,11 +37,9 @@ public:
     std::array<int, 10> resIncomingOld{};
     std::vector<float> resTimer = std::vector<float>(10, 0.f);  // saved
     std::array<int, 12> idleIncomeresult{};
-    engine::Text* healthTimerText = nullptr;
-    engine::Text* healthTimerLabel = nullptr;  // "next point in" or, at full health, "full"
-    engine::Widget* healthAlertCanvas = nullptr;
-    engine::Image* healthIcone = nullptr;
-    engine::Panel* idleIncomeDialog = nullptr;  // its "items" child holds the lines
+    // The dialog of what came in while away: open or not, and its lines (material, whole units).
+    bool idleIncomeDialogOpen = false;
+    std::vector<std::pair<int, int>> idleIncomeItems;
     engine::DateTime pauseTime = engine::DateTime::MinValue();
     ColonyLvlManager* colonyLvlManager = nullptr;
     ResoursesManager* resoursesManager = nullptr;
@@ -73,9 +72,15 @@ public:
     void CalculateToolWork(const Tool& tool, int charInd);
     void DoToolsWork();
     void UpdateSliders();
+    // The health recovery the top bar shows: whether health recovers at all, whether it is
+    // full, the seconds to the next point (at least one) and the share of the point gathered.
+    bool HealthRecovers() const { return healthRecovery != 0; }
+    bool HealthFull() const;
+    int SecondsToNextHealthPoint() const;
+    float HealthRecoveryFill() const;
     void StartFromLoadedData(float timePassed);
     void SetIdleIncome();
-    // Opens the dialog of what came in while away; true when it opened.
+    // Opens the dialog of what came in while away (materials of two units or more); true when it opened.
     bool SetIdleIncomeDialog();
     const std::array<int, 12>& GetIdleIncome() const { return idleIncomeresult; }
     void CloseIdleIncomeDialog();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/player_tap.h"
+#include "app/views/works_view.h"
 #include "core/misc_func.h"
 #include "economy/colony_fixture.h"
 #include "app/views/boost_strip_view.h"
@@ -95,22 +96,50 @@ TEST_F(ColonyScreenTest, WorkRowsTapOnlyWhenAvailable) {
     EXPECT_TRUE(engine->FindWidget("MainScene/works")->visible);
     EXPECT_FALSE(engine->FindWidget("MainScene/colony")->visible);
     float before = Bonus()->resTimer[0];
-    ASSERT_TRUE(Tap("MainScene/works/row0/tap"));
+    ASSERT_TRUE(Tap("MainScene/works/rows/content/row0/tap"));
     EXPECT_GT(Bonus()->resTimer[0], before);
-    EXPECT_TRUE(engine->FindWidget("MainScene/works/firstTap")->visible);
+    Frame();
     EXPECT_FALSE(Works::Instance()->firstTap);
-    ASSERT_TRUE(Tap("MainScene/works/firstTap/window/close"));
-    // A locked row shows why and yields nothing: its lock takes the tap.
+    // The advice is a dialog above the rows: its text shows and the row under it takes no tap.
+    ASSERT_NE(engine->FindWidget("Overlay/modals/firstTap/window/text"), nullptr);
+    before = Bonus()->resTimer[0];
+    EXPECT_FALSE(Tap("MainScene/works/rows/content/row0/tap"));
+    EXPECT_EQ(Bonus()->resTimer[0], before);
+    ASSERT_TRUE(Tap("Overlay/modals/firstTap/window/close"));
+    Frame();
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/firstTap"), nullptr);
+    EXPECT_FALSE(WorksGui()->firstTapAdvice);
+    ASSERT_TRUE(Tap("MainScene/works/rows/content/row0/tap"));
+    Frame();
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/firstTap"), nullptr) << "the advice comes once";
+    // A locked row shows why and yields nothing: its lock takes the tap and leaves the name in view.
+    const std::string row1 = "MainScene/works/rows/content/row1";
     float bronze = Bonus()->resTimer[1];
-    ::testing::AssertionResult locked = Tap("MainScene/works/row1/tap");
+    ::testing::AssertionResult locked = Tap(row1 + "/tap");
     EXPECT_FALSE(locked);
     EXPECT_NE(std::string(locked.message()).find("row1/lock"), std::string::npos) << locked.message();
-    engine::Rect r = engine->FindWidget("MainScene/works/row1/tap")->WorldRect();
+    engine::Rect r = engine->FindWidget(row1 + "/tap")->WorldRect();
     ASSERT_TRUE(player::TapAt(*engine, {r.x + r.w / 2, r.y + r.h / 2}));
     EXPECT_FLOAT_EQ(Bonus()->resTimer[1], bronze);
-    auto* row = WorksGui()->workObjects.at(1).activeText;
-    EXPECT_EQ(row->text, Loc("unavailable"));
-    EXPECT_TRUE(engine->FindWidget("MainScene/works/row1/lock")->visible);
+    auto& row = WorksView::Instance()->workObjects.at(1);
+    EXPECT_EQ(row.activeText->text, Loc("unavailable"));
+    EXPECT_TRUE(row.lockNotice->visible);
+    engine::Rect name = row.nameText->WorldRect(), lock = row.lockNotice->WorldRect();
+    EXPECT_LE(name.y + name.h, lock.y) << "the lock covers the work's name";
+}
+
+TEST_F(ColonyScreenTest, TheFirstTapAdviceClosesWithTheBackKey) {
+    DismissFirstStart();
+    ASSERT_TRUE(Tap("MainScene/tabs/worksTab"));
+    ASSERT_TRUE(Tap("MainScene/works/rows/content/row0/tap"));
+    Frame();
+    ASSERT_NE(engine->FindWidget("Overlay/modals/firstTap"), nullptr);
+    engine->Input().backPressed = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/firstTap"), nullptr);
+    EXPECT_FALSE(WorksGui()->firstTapAdvice);
+    EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
 }
 
 TEST_F(ColonyScreenTest, ComingBackShowsWhatCameInWhileAway) {
@@ -118,12 +147,16 @@ TEST_F(ColonyScreenTest, ComingBackShowsWhatCameInWhileAway) {
     Wear(0, 0, Constants::BRONZE, 6, ToolIncome::IDLE);
     Frame();
     Away(3 * 3600);
-    auto* dialog = engine->FindWidget("MainScene/idleIncomeDialog");
-    ASSERT_TRUE(dialog->visible);
+    Frame();
+    auto* dialog = engine->FindWidget("Overlay/modals/idleIncomeDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(engine->Modals().Top(), dialog) << "it comes above whatever was open";
     // Two items: SIMPLE and BRONZE, 18 units each.
     EXPECT_EQ(dialog->Find("window/items")->Children().size(), 2u);
-    ASSERT_TRUE(Tap("MainScene/idleIncomeDialog/window/ok"));
-    EXPECT_FALSE(dialog->visible);
+    ASSERT_TRUE(Tap("Overlay/modals/idleIncomeDialog/window/buttons/ok"));
+    Frame();
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/idleIncomeDialog"), nullptr);
+    EXPECT_FALSE(Bonus()->idleIncomeDialogOpen);
 }
 
 TEST_F(ColonyTest, TheIncomeWindowOpensWithTheSummaryOfTheAbsence) {
@@ -209,7 +242,7 @@ namespace {
 
 // The last tap effect floating over a row.
 std::string LastEffect(engine::Engine& e, const std::string& row) {
-    engine::Widget* fx = e.FindWidget("MainScene/works/" + row + "/effects");
+    engine::Widget* fx = e.FindWidget("MainScene/works/rows/content/" + row + "/effects");
     if (!fx || fx->Children().empty()) return "";
     auto* t = dynamic_cast<engine::Text*>(fx->Children().back().get());
     return t ? t->text : "";
@@ -218,15 +251,17 @@ std::string LastEffect(engine::Engine& e, const std::string& row) {
 TEST_F(ColonyScreenTest, ATapShowsWhatItBringsInTheMaterialsUnits) {
     DismissFirstStart();
     ASSERT_TRUE(Tap("MainScene/tabs/worksTab"));
-    ASSERT_TRUE(Tap("MainScene/works/row0/tap"));
-    ASSERT_TRUE(Tap("MainScene/works/firstTap/window/close"));
+    ASSERT_TRUE(Tap("MainScene/works/rows/content/row0/tap"));
+    Frame();
+    ASSERT_TRUE(Tap("Overlay/modals/firstTap/window/close"));
     const std::string wood = Res()->GetResourseSprite(0).substr(6);  // the material's emoji
     for (bool boosted : {false, true}) {
         SCOPED_TRACE(boosted);
         if (boosted) WorksGui()->OnWorkAd();  // the advert paid: three times the yield for 30 s
         float points = WorksGui()->streaksPowers[WorksGui()->streakLvl] * static_cast<float>(WorksGui()->GetTapPower(0));
         float before = Bonus()->resTimer[0];
-        ASSERT_TRUE(Tap("MainScene/works/row0/tap"));
+        ASSERT_TRUE(Tap("MainScene/works/rows/content/row0/tap"));
+        Frame();
         EXPECT_GE(Bonus()->resTimer[0] - before, points - 0.01f);
         ASSERT_GT(points, 0);
         ASSERT_LT(points, 3600);  // less than a unit: the effect tells the share of the next one
@@ -234,7 +269,7 @@ TEST_F(ColonyScreenTest, ATapShowsWhatItBringsInTheMaterialsUnits) {
     }
     EXPECT_EQ(WorksGUIController::TapGainText(5400, "emoji:🪵"), "+1.5 🪵");
     // The tap power label shows the boost and its time left while it runs.
-    auto* label = WorksGui()->workObjects.at(0).tapText;
+    auto* label = WorksView::Instance()->workObjects.at(0).tapText;
     EXPECT_NE(label->text.find("×3 0:29"), std::string::npos) << label->text;
     Advance(10);
     EXPECT_NE(label->text.find("×3 0:19"), std::string::npos) << label->text;
@@ -244,7 +279,7 @@ TEST_F(ColonyScreenTest, ATapShowsWhatItBringsInTheMaterialsUnits) {
 
 TEST_F(ColonyScreenTest, HiddenWorkRowsWaitForTheirTabAndKeepOneTapListener) {
     DismissFirstStart();
-    auto& row = WorksGui()->workObjects.at(0);
+    auto& row = WorksView::Instance()->workObjects.at(0);
     std::string shown = row.activeText->text;
     Wear(0, 0, Constants::SIMPLE, 120, ToolIncome::ACTIVE);  // two units a minute more
     Advance(0.5);
@@ -252,7 +287,7 @@ TEST_F(ColonyScreenTest, HiddenWorkRowsWaitForTheirTabAndKeepOneTapListener) {
     ASSERT_TRUE(Tap("MainScene/tabs/worksTab"));
     EXPECT_NE(row.activeText->text, shown);
     EXPECT_NE(row.activeText->text.find("+2 "), std::string::npos) << row.activeText->text;
-    for (const auto& r : WorksGui()->workObjects) EXPECT_EQ(r.tap->onClick.Count(), 1u);
+    for (const auto& r : WorksView::Instance()->workObjects) EXPECT_EQ(r.tap->onClick.Count(), 1u);
 }
 
 TEST_F(ColonyScreenTest, TheExperiencePopupOpensAboveTheLevelBar) {

@@ -129,15 +129,40 @@ TEST_F(ProductionTest, TapYieldFollowsColonyBonusBoostAndAdvert) {
     EXPECT_EQ(gui->GetTapPower(0), 15 * ((20 + tap) * 150 / 100));
 }
 
+TEST_F(ProductionTest, TapsWithoutTheScreenKeepAFewEffectsAndTheAdviceComesOnce) {
+    Open("Rules");
+    auto* gui = WorksGui();
+    ASSERT_TRUE(Works::Instance()->firstTap);
+    gui->OnRowTap(0);
+    EXPECT_TRUE(gui->firstTapAdvice);
+    EXPECT_FALSE(Works::Instance()->firstTap);
+    gui->OnFirstTapObjCloseClick();
+    // A locked work yields nothing and floats no effect.
+    float bronze = Bonus()->resTimer[1];
+    gui->OnRowTap(1);
+    EXPECT_EQ(Bonus()->resTimer[1], bronze);
+    for (const auto& e : gui->tapEffects) EXPECT_EQ(e.row, 0);
+    // With no view to take them, the effects stay a handful however long the player taps.
+    for (int i = 0; i < 200; ++i) gui->OnRowTap(0);
+    EXPECT_EQ(gui->tapEffects.size(), WorksGUIController::kMaxTapEffects);
+    EXPECT_FALSE(gui->firstTapAdvice) << "the advice comes with the first tap only";
+    EXPECT_GT(gui->streakLevelUps, 0);
+    EXPECT_TRUE(gui->streakShown);
+}
+
 TEST_F(ProductionTest, AdvertBoostLastsThirtySecondsThenIsRefusedForSixty) {
     Open("Rules");
     auto* gui = WorksGui();
     gui->OnWorkAd();
-    Advance(29);
+    EXPECT_FALSE(gui->AdAvailable());
+    Advance(15);
+    EXPECT_NEAR(gui->AdFill(), 0.5f, 0.02f);  // the boost's half gone
+    Advance(14);
     EXPECT_TRUE(gui->inAdBoost);
     Advance(1.5);
     EXPECT_FALSE(gui->inAdBoost);
     EXPECT_GT(gui->workBoostCd, 58);
+    EXPECT_NEAR(gui->AdFill(), gui->workBoostCd / 60.f, 1e-4f);  // then the wait runs down
     // The advert is there, but the works screen does not ask for it yet.
     Advance(2);
     ConstructAd* ad = ConstructAd::Instance();
