@@ -3,6 +3,8 @@
 #include "ads/construct_ad.h"
 #include "app/screens.h"
 #include "app/state_rows.h"
+#include "app/views/craft_view.h"
+#include "app/views/equipment_view.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
@@ -456,6 +458,24 @@ void Build(Scene& s) {
     gm->newGameDialog = newGameDialog;
     gm->newGameAcceptBt = KeyButton(texts, *ngw, "accept", "new_game_accept", 60, 500, 380, 110, Palette::bad);
     gm->newGameCancelBt = KeyButton(texts, *ngw, "cancel", "cancel", 460, 500, 380, 110, Palette::panelLight);
+
+    // The workshop and the equipment: two round buttons over the colony open their screens.
+    {
+        auto* craftView = s.Add<CraftView>();
+        auto* equipmentView = s.Add<EquipmentView>();
+        Widget* itemsBar = MakeRow(root, "itemsBar");
+        itemsBar->size = {2 * Theme::Current().height.large + Theme::Current().space.s, Theme::Current().height.large};
+        itemsBar->Pin(engine::kRight | engine::kBottom, {0, 0, 20, 216});
+        Button* workshopBt = MakeButton(*itemsBar, "workshopBt", "", 0, 0, 140, 140, Palette::panelLight, "emoji:🛠️");
+        workshopBt->radius = Theme::Current().radius.round;
+        workshopBt->onClick.AddListener([craftView] {
+            if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+            craftView->Open();
+        });
+        Button* equipmentBt = MakeButton(*itemsBar, "equipmentBt", "", 0, 0, 140, 140, Palette::panelLight, "emoji:🎒");
+        equipmentBt->radius = Theme::Current().radius.round;
+        equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
+    }
 
     settings->BuildPanel(root);
 
