@@ -459,22 +459,24 @@ void Build(Scene& s) {
     gm->newGameAcceptBt = KeyButton(texts, *ngw, "accept", "new_game_accept", 60, 500, 380, 110, Palette::bad);
     gm->newGameCancelBt = KeyButton(texts, *ngw, "cancel", "cancel", 460, 500, 380, 110, Palette::panelLight);
 
-    // The workshop and the equipment: two round buttons over the colony open their screens.
+    // The workshop and the equipment: two round buttons in the colony's right column open their screens.
     {
         auto* craftView = s.Add<CraftView>();
         auto* equipmentView = s.Add<EquipmentView>();
-        Widget* itemsBar = MakeRow(root, "itemsBar");
-        itemsBar->size = {2 * Theme::Current().height.large + Theme::Current().space.s, Theme::Current().height.large};
-        itemsBar->Pin(engine::kRight | engine::kBottom, {0, 0, 20, 216});
-        Button* workshopBt = MakeButton(*itemsBar, "workshopBt", "", 0, 0, 140, 140, Palette::panelLight, "emoji:🛠️");
-        workshopBt->radius = Theme::Current().radius.round;
-        workshopBt->onClick.AddListener([craftView] {
+        const Theme& th = Theme::Current();
+        Widget* itemsBar = MakeColumn(root, "itemsBar");
+        itemsBar->size = {CraftView::kSideColumn, 2 * CraftView::kSideColumn + th.space.s};
+        itemsBar->Pin(engine::kRight | engine::kBottom, {0, 0, 20, CraftView::kBottomBar});
+        for (const char* name : {"workshopBt", "equipmentBt"}) {
+            Button* b = MakeButton(*itemsBar, name, "", 0, 0, CraftView::kSideColumn, CraftView::kSideColumn,
+                                   Palette::panelLight, name[0] == 'w' ? "emoji:🛠️" : "emoji:🎒");
+            b->radius = th.radius.round;
+        }
+        itemsBar->FindAs<Button>("workshopBt")->onClick.AddListener([craftView] {
             if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
             craftView->Open();
         });
-        Button* equipmentBt = MakeButton(*itemsBar, "equipmentBt", "", 0, 0, 140, 140, Palette::panelLight, "emoji:🎒");
-        equipmentBt->radius = Theme::Current().radius.round;
-        equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
+        itemsBar->FindAs<Button>("equipmentBt")->onClick.AddListener([equipmentView] { equipmentView->Open(); });
     }
 
     settings->BuildPanel(root);

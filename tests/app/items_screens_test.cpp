@@ -204,6 +204,20 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
                               std::to_string(static_cast<int>(size.y));
             SCOPED_TRACE(tag);
             StartColony(size, lang);
+            // A dialog the colony cannot pay for marks the costs and locks its button.
+            ASSERT_TRUE(player::Tap(*engine, "MainScene/itemsBar/workshopBt"));
+            for (int r = 0; r < 6; ++r) ResoursesManager::Instance()->resoursesCount[static_cast<size_t>(r)] = 0;
+            Frame();
+            ASSERT_FALSE(CraftLogic::Instance()->itemsList.empty());
+            ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/list/content/item" +
+                                                 std::to_string(CraftLogic::Instance()->itemsList[0].item->itemCode)));
+            Frame();
+            EXPECT_FALSE(dynamic_cast<Button*>(engine->FindWidget("Overlay/modals/craftDialog/window/buttons/craftBt"))
+                             ->interactable);
+            for (const std::string& p : Problems("Overlay/modals/craftDialog")) ADD_FAILURE() << p;
+            Shot("craft_dialog_short_" + tag);
+            ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/craftDialog/window/buttons/close"));
+            ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/header/close"));
             Rich();
             auto* wh = MainInventoryManager::Instance();
             for (int code : {kSaw, kSaw, 1110, 1020, 11, 111, 2001, 2102}) wh->GiveItemById(code);

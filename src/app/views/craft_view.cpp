@@ -22,10 +22,10 @@ constexpr float kCardIcon = 150;
 constexpr float kQueueIcon = 120;
 constexpr float kCostIcon = 44;
 constexpr float kDialogWidth = 900;
-constexpr float kDialogHeight = 1100;
-constexpr float kWidgetWidth = 420;
-constexpr float kWidgetIcon = 96;
-constexpr float kBottomBar = 216;  // room the colony's tab bar keeps at the bottom
+constexpr float kDialogHeight = 900;
+constexpr float kCostEntry = 200;  // a cost in the dialog: room for "need (held)"
+constexpr float kWidgetIcon = 80;
+constexpr float kWidgetHeight = 210;
 
 const char* const kFirstTabs[4] = {"craft_tab_melee", "craft_tab_range", "craft_tab_armor", "craft_tab_tools"};
 // The second-level kinds of each first-level tab, after "all".
@@ -204,20 +204,19 @@ void CraftView::BuildWidget() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
     craftWidget = root.Add<Button>("craftWidget");
-    craftWidget->size = {kWidgetWidth, kWidgetIcon + th.space.s * 2};
-    craftWidget->Pin(kLeft | kBottom, {th.space.m, 0, 0, kBottomBar});
+    // Above the entry buttons in the colony's right column.
+    craftWidget->size = {kSideColumn, kWidgetHeight};
+    craftWidget->Pin(kRight | kBottom, {0, 0, 20, kBottomBar + 2 * kSideColumn + th.space.s * 2});
     craftWidget->color = th.colour.panelLight;
     craftWidget->radius = th.radius.large;
-    craftWidget->Row(th.space.s, Insets::All(th.space.s));
+    craftWidget->Column(th.space.xs, Insets::All(th.space.xs));
     craftWidget->layout.align = Align::Center;
     craftWidget->visible = false;
     widgetIcon_ = ItemCard::MakeIcon(*craftWidget, "icon", kWidgetIcon);
-    Widget* col = UiKit::MakeColumn(*craftWidget, "info", th.space.xs);
-    col->grow = 1;
-    col->size.y = kWidgetIcon;
-    widgetTime_ = UiKit::MakeLabel(*col, "time", "", th.font.caption, 50, th.colour.gold);
-    widgetTime_->align = Text::Align::Left;
-    widgetBar_ = Bar(*col, "progress");
+    widgetTime_ = UiKit::MakeLabel(*craftWidget, "time", "", th.font.caption, 64, th.colour.gold);
+    widgetTime_->size.x = kSideColumn - th.space.xs * 2;
+    widgetBar_ = Bar(*craftWidget, "progress");
+    widgetBar_->Parent()->size.x = kSideColumn - th.space.s * 2;
     craftWidget->onClick.AddListener([this] {
         if (auto* craft = CraftLogic::Instance()) craft->OnAlertClick();
         Open();
@@ -259,12 +258,11 @@ void CraftView::OpenDialog(const ItemPtr& item) {
     UiKit::MakeLabel(*w, "time", "⏳ " + MiscFunc::TimeToString(static_cast<int>(CraftLogic::Duration(*item))),
                      th.font.body, 56);
     UiKit::MakeLabel(*w, "costTitle", Loc("price"), th.font.caption, 44, th.colour.textDim);
-    Widget* costs = w->Add<Widget>("costs");
-    costs->Grid(2, th.space.s);
-    costs->layout.cellHeight = kCostIcon;
-    costs->layout.fitContent = true;
-    costs->layout.padding = Insets::Sym(th.space.xl, 0);
+    Widget* costs = UiKit::MakeRow(*w, "costs", th.space.m);
+    costs->size.y = kCostIcon;
+    costs->layout.justify = Justify::Center;
     AddCosts(*costs, *item, &dialogCosts_);
+    for (const auto& child : costs->Children()) child->size.x = kCostEntry;
     dialogRefusal_ = UiKit::MakeLabel(*w, "refusal", "", th.font.caption, 50, th.colour.bad);
     Widget* spacer = w->Add<Widget>("spacer");
     spacer->grow = 1;

@@ -13,6 +13,11 @@ class CraftLogic;
 // the modal stack, and the small widget over the colony that shows the item in progress.
 class CraftView : public engine::Behaviour {
 public:
+    // The colony's right column that holds the entry buttons and the widget, and the room
+    // its tab bar keeps at the bottom.
+    static constexpr float kSideColumn = 130;
+    static constexpr float kBottomBar = 216;
+
     engine::Panel* screen = nullptr;   // the whole workshop screen, hidden until opened
     engine::Button* craftWidget = nullptr;  // over the colony while something is crafted
     engine::Panel* dialog = nullptr;   // the open craft dialog, or none

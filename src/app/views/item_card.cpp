@@ -16,6 +16,8 @@ namespace {
 // The mark sizes as shares of the tile.
 constexpr float kChipShare = 0.34f;
 constexpr float kPictureShare = 0.72f;
+// Smaller tiles carry the tier by their colour only: the chip's caption would not fit.
+constexpr float kChipMinTile = 100;
 
 std::string BaseKey(const std::string& name) {
     std::string key = name;
@@ -124,7 +126,7 @@ void SetIcon(Panel* tile, const ItemPtr& item, const std::string& emptySprite) {
     pic->sprite = filled ? item->sprite : emptySprite;
     pic->visible = !pic->sprite.empty();  // a blank sprite would draw a plain square
     pic->opacity = filled ? 1.f : 0.35f;
-    chip->visible = filled;
+    chip->visible = filled && tile->size.x >= kChipMinTile;
     if (filled) chip->FindAs<Text>("mark")->text = TierMark(item->tier);
     int up = filled ? InventoryLogic::UpgradeBadge(item->name) : 0;
     badge->visible = up > 0;
