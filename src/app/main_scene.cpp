@@ -459,14 +459,15 @@ void Build(Scene& s) {
     gm->newGameAcceptBt = KeyButton(texts, *ngw, "accept", "new_game_accept", 60, 500, 380, 110, Palette::bad);
     gm->newGameCancelBt = KeyButton(texts, *ngw, "cancel", "cancel", 460, 500, 380, 110, Palette::panelLight);
 
-    // The workshop and the equipment: two round buttons in the colony's right column open their screens.
+    // The workshop and the equipment: two round buttons at the top of the colony's right column
+    // (the boost badges stack up from its bottom) open their screens.
     {
         auto* craftView = s.Add<CraftView>();
         auto* equipmentView = s.Add<EquipmentView>();
         const Theme& th = Theme::Current();
         Widget* itemsBar = MakeColumn(root, "itemsBar");
         itemsBar->size = {CraftView::kSideColumn, 2 * CraftView::kSideColumn + th.space.s};
-        itemsBar->Pin(engine::kRight | engine::kBottom, {0, 0, 20, CraftView::kBottomBar});
+        itemsBar->Pin(engine::kRight | engine::kTop, {0, CraftView::kSideColumnTop, 20, 0});
         for (const char* name : {"workshopBt", "equipmentBt"}) {
             Button* b = MakeButton(*itemsBar, name, "", 0, 0, CraftView::kSideColumn, CraftView::kSideColumn,
                                    Palette::panelLight, name[0] == 'w' ? "emoji:🛠️" : "emoji:🎒");

@@ -16,6 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
 #include "platform/sdl/sdl_backend.h"
+#include "ui/localization_manager.h"
 
 using namespace engine;
 
@@ -194,6 +195,16 @@ TEST_F(ItemsScreensTest, DismantleAsksWithTheRefundAndCombineWarnsWhenShort) {
     EXPECT_EQ(wh->CountOfItemInWarehouse(kSaw), 1);
     for (int r = 0; r < 6; ++r)
         EXPECT_EQ(res->resoursesCount[static_cast<size_t>(r)], stock[static_cast<size_t>(r)] + refund[static_cast<size_t>(r)]);
+
+    // A full warehouse says so on the screen, and its count reads 100 of 100.
+    while (!wh->IsFull()) ASSERT_TRUE(wh->GiveItemById(kSaw));
+    EXPECT_FALSE(wh->GiveItemById(kSaw));
+    Frame();
+    EXPECT_NE(TextAt("MainScene/equipment/body/message").find(Loc("warehouse_full")), std::string::npos)
+        << TextAt("MainScene/equipment/body/message");
+    EXPECT_NE(TextAt("MainScene/equipment/body/header/capacity").find("100/100"), std::string::npos);
+    for (const std::string& p : Problems("MainScene/equipment")) ADD_FAILURE() << "full: " << p;
+    Shot("equipment_full_en");
 }
 
 TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {

@@ -204,9 +204,9 @@ void CraftView::BuildWidget() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
     craftWidget = root.Add<Button>("craftWidget");
-    // Above the entry buttons in the colony's right column.
+    // Under the entry buttons in the colony's right column.
     craftWidget->size = {kSideColumn, kWidgetHeight};
-    craftWidget->Pin(kRight | kBottom, {0, 0, 20, kBottomBar + 2 * kSideColumn + th.space.s * 2});
+    craftWidget->Pin(kRight | kTop, {0, kSideColumnTop + 2 * kSideColumn + th.space.s * 2, 20, 0});
     craftWidget->color = th.colour.panelLight;
     craftWidget->radius = th.radius.large;
     craftWidget->Column(th.space.xs, Insets::All(th.space.xs));

@@ -13,10 +13,9 @@ class CraftLogic;
 // the modal stack, and the small widget over the colony that shows the item in progress.
 class CraftView : public engine::Behaviour {
 public:
-    // The colony's right column that holds the entry buttons and the widget, and the room
-    // its tab bar keeps at the bottom.
+    // The top of the colony's right column that holds the entry buttons and, under them, the widget.
     static constexpr float kSideColumn = 130;
-    static constexpr float kBottomBar = 216;
+    static constexpr float kSideColumnTop = 370;
 
     engine::Panel* screen = nullptr;   // the whole workshop screen, hidden until opened
     engine::Button* craftWidget = nullptr;  // over the colony while something is crafted

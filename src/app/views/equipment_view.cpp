@@ -27,6 +27,7 @@ constexpr int kGridColumns = 6;
 constexpr float kCell = 150;
 constexpr float kDialogWidth = 860;
 constexpr float kDialogHeight = 760;
+constexpr float kMessageLine = 44;
 
 // The slot order in a panel: weapon and armour on top, the two tools below.
 const int kSlotOrder[4] = {InventoryLogic::WEAPON_SLOT, InventoryLogic::ARMOR_SLOT, InventoryLogic::TOOL_SLOT_0,
@@ -130,7 +131,7 @@ void EquipmentView::BuildScreen() {
         cp.tools = line("tools", th.colour.good);
     }
 
-    message_ = UiKit::MakeLabel(*body, "message", "", th.font.caption, 44, th.colour.bad);
+    message_ = UiKit::MakeLabel(*body, "message", "", th.font.caption, kMessageLine, th.colour.bad);
 
     // The detail area of the selected slot or stored item.
     Panel* detail = body->Add<Panel>("detail");
@@ -369,14 +370,17 @@ void EquipmentView::Update() {
     RefreshChars();
     RefreshDetail();
     RefreshGrid();
-    // What the player is told: the combine warning, a refusal, or a full warehouse.
+    // What the player is told: the combine warning or the last refusal, and a full warehouse.
     std::string msg;
     if (inv && !inv->combineWarning.empty()) msg = inv->combineWarning;
-    else if (inv && !inv->lastMessage.empty()) msg = Loc(inv->lastMessage);
-    else if (wh && wh->IsFull()) msg = Loc("warehouse_full");
+    else if (inv && !inv->lastMessage.empty() && inv->lastMessage != "warehouse_full") msg = Loc(inv->lastMessage);
+    bool full = wh && (wh->IsFull() || (inv && inv->lastMessage == "warehouse_full"));
+    int lines = (msg.empty() ? 0 : 1) + (full ? 1 : 0);
+    if (full) msg = msg.empty() ? Loc("warehouse_full") : msg + " · " + Loc("warehouse_full");
     message_->text = msg;
-    message_->visible = !msg.empty();
-    message_->color = inv && !inv->combineWarning.empty() ? th.colour.gold : th.colour.bad;
+    message_->visible = lines > 0;
+    message_->size.y = lines > 1 ? kMessageLine * 2 : kMessageLine;
+    message_->color = full ? th.colour.bad : th.colour.gold;
 }
 
 nlohmann::ordered_json EquipmentView::Dump() const {
