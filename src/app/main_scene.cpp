@@ -460,14 +460,14 @@ void Build(Scene& s) {
     gm->newGameCancelBt = KeyButton(texts, *ngw, "cancel", "cancel", 460, 500, 380, 110, Palette::panelLight);
 
     // The workshop and the equipment: two round buttons at the top of the colony's right column
-    // (the boost badges stack up from its bottom) open their screens.
+    // (the boost badges stack up from its bottom) open their screens; the colony's dialogs draw above them.
     {
         auto* craftView = s.Add<CraftView>();
         auto* equipmentView = s.Add<EquipmentView>();
         const Theme& th = Theme::Current();
-        Widget* itemsBar = MakeColumn(root, "itemsBar");
+        Widget* itemsBar = MakeColumn(*colonyView, "itemsBar");
         itemsBar->size = {CraftView::kSideColumn, 2 * CraftView::kSideColumn + th.space.s};
-        itemsBar->Pin(engine::kRight | engine::kTop, {0, CraftView::kSideColumnTop, 20, 0});
+        itemsBar->Pin(engine::kRight | engine::kTop, {0, CraftView::kSideColumnTop, CraftView::kSideColumnRight, 0});
         for (const char* name : {"workshopBt", "equipmentBt"}) {
             Button* b = MakeButton(*itemsBar, name, "", 0, 0, CraftView::kSideColumn, CraftView::kSideColumn,
                                    Palette::panelLight, name[0] == 'w' ? "emoji:🛠️" : "emoji:🎒");

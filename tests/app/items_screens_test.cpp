@@ -102,7 +102,7 @@ TEST_F(ItemsScreensTest, ASawCraftedByTapsIsQueuedAndShownOverTheColony) {
     Rich();
     auto* craft = CraftLogic::Instance();
     ASSERT_NE(craft, nullptr);
-    ASSERT_TRUE(player::Tap(*engine, "MainScene/itemsBar/workshopBt"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/itemsBar/workshopBt"));
     ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/tabs/tab3"));
     EXPECT_EQ(craft->firstState, 3);
     EXPECT_TRUE(Shown("MainScene/craft/body/queue/empty")) << "the empty queue says so";
@@ -131,7 +131,7 @@ TEST_F(ItemsScreensTest, ASawCraftedByTapsIsQueuedAndShownOverTheColony) {
 
     // Closing the workshop shows the item in progress over the colony; a tap there opens it again.
     ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/header/close"));
-    ASSERT_TRUE(player::Tap(*engine, "MainScene/craftWidget"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/craftWidget"));
     EXPECT_TRUE(Shown("MainScene/craft"));
     // Cancel refunds the head and starts the next.
     ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/queue/row/info/buttons/cancel"));
@@ -146,7 +146,7 @@ TEST_F(ItemsScreensTest, ASawPutOnByTapsRaisesTheIncomeAndComesBackOnTakingOff) 
     ASSERT_TRUE(wh->GiveItemById(kSaw));
     Frame();
     int before = bonus->resActiveIncoming[0];
-    ASSERT_TRUE(player::Tap(*engine, "MainScene/itemsBar/equipmentBt"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/itemsBar/equipmentBt"));
     ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/chars/char0/slots/slot0"));
     ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/warehouse/content/cell0"));
     ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/detail/row/info/buttons/actionBt"));
@@ -170,7 +170,7 @@ TEST_F(ItemsScreensTest, DismantleAsksWithTheRefundAndCombineWarnsWhenShort) {
     auto* res = ResoursesManager::Instance();
     ASSERT_TRUE(wh->GiveItemById(kSaw));
     ASSERT_TRUE(wh->GiveItemById(kSaw));
-    ASSERT_TRUE(player::Tap(*engine, "MainScene/itemsBar/equipmentBt"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/itemsBar/equipmentBt"));
     ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/chars/char0/slots/slot0"));
     ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/warehouse/content/cell0"));
     ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/detail/row/info/buttons/combineBt"));
@@ -216,7 +216,7 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
             SCOPED_TRACE(tag);
             StartColony(size, lang);
             // A dialog the colony cannot pay for marks the costs and locks its button.
-            ASSERT_TRUE(player::Tap(*engine, "MainScene/itemsBar/workshopBt"));
+            ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/itemsBar/workshopBt"));
             for (int r = 0; r < 6; ++r) ResoursesManager::Instance()->resoursesCount[static_cast<size_t>(r)] = 0;
             Frame();
             ASSERT_FALSE(CraftLogic::Instance()->itemsList.empty());
@@ -232,7 +232,7 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
             Rich();
             auto* wh = MainInventoryManager::Instance();
             for (int code : {kSaw, kSaw, 1110, 1020, 11, 111, 2001, 2102}) wh->GiveItemById(code);
-            ASSERT_TRUE(player::Tap(*engine, "MainScene/itemsBar/workshopBt"));
+            ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/itemsBar/workshopBt"));
             for (int tab = 0; tab < 4; ++tab) {
                 ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/tabs/tab" + std::to_string(tab)));
                 for (const std::string& p : Problems("MainScene/craft")) ADD_FAILURE() << "tab " << tab << ": " << p;
@@ -245,10 +245,10 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
             for (const std::string& p : Problems("MainScene/craft")) ADD_FAILURE() << "queue: " << p;
             Shot("craft_queue_" + tag);
             ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/header/close"));
-            for (const std::string& p : Problems("MainScene/craftWidget")) ADD_FAILURE() << "widget: " << p;
+            for (const std::string& p : Problems("MainScene/colony/craftWidget")) ADD_FAILURE() << "widget: " << p;
             Shot("craft_widget_" + tag);
 
-            ASSERT_TRUE(player::Tap(*engine, "MainScene/itemsBar/equipmentBt"));
+            ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/itemsBar/equipmentBt"));
             auto* inv = InventoryLogic::Instance();
             ASSERT_TRUE(inv->Equip(0, InventoryLogic::TOOL_SLOT_0, MainInventoryManager::GetItemById(kSaw)));
             ASSERT_TRUE(inv->Equip(0, InventoryLogic::WEAPON_SLOT, MainInventoryManager::GetItemById(111)));

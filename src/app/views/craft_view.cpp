@@ -74,10 +74,11 @@ Image* Bar(Widget& parent, const std::string& name) {
 
 }  // namespace
 
-void CraftView::Start() {
-    BuildScreen();
-    BuildWidget();
-}
+// The widget is made when the colony adds this view, in the colony view, so the colony's
+// dialogs and the loading cover draw above it; the screen is made last, above the whole colony.
+void CraftView::Awake() { BuildWidget(); }
+
+void CraftView::Start() { BuildScreen(); }
 
 void CraftView::BuildScreen() {
     const Theme& th = Theme::Current();
@@ -203,10 +204,11 @@ void CraftView::BuildScreen() {
 void CraftView::BuildWidget() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
-    craftWidget = root.Add<Button>("craftWidget");
+    Widget* colony = root.Find("colony");
+    craftWidget = (colony ? colony : &root)->Add<Button>("craftWidget");
     // Under the entry buttons in the colony's right column.
     craftWidget->size = {kSideColumn, kWidgetHeight};
-    craftWidget->Pin(kRight | kTop, {0, kSideColumnTop + 2 * kSideColumn + th.space.s * 2, 20, 0});
+    craftWidget->Pin(kRight | kTop, {0, kSideColumnTop + 2 * kSideColumn + th.space.s * 2, kSideColumnRight, 0});
     craftWidget->color = th.colour.panelLight;
     craftWidget->radius = th.radius.large;
     craftWidget->Column(th.space.xs, Insets::All(th.space.xs));
@@ -385,7 +387,7 @@ void CraftView::RefreshQueue(CraftLogic& craft) {
     adDots_->text = dots;
 
     bool widget = craft.inCraft || craft.waitingForRoom;
-    craftWidget->visible = widget && !screen->visible;
+    craftWidget->visible = widget;
     if (widget) {
         ItemCard::SetIcon(widgetIcon_, craft.craftingItem);
         widgetBar_->fillAmount = craft.Progress();
@@ -395,7 +397,7 @@ void CraftView::RefreshQueue(CraftLogic& craft) {
 
 void CraftView::Update() {
     auto* craft = CraftLogic::Instance();
-    if (!craft || !screen) return;
+    if (!craft || !screen || !craftWidget) return;
     RefreshQueue(*craft);
     if (!screen->visible) return;
     title_->text = Loc("workshop");

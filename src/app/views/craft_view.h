@@ -13,14 +13,16 @@ class CraftLogic;
 // the modal stack, and the small widget over the colony that shows the item in progress.
 class CraftView : public engine::Behaviour {
 public:
-    // The top of the colony's right column that holds the entry buttons and, under them, the widget.
+    // The top of the colony view's right column that holds the entry buttons and, under them, the widget.
     static constexpr float kSideColumn = 130;
-    static constexpr float kSideColumnTop = 370;
+    static constexpr float kSideColumnTop = 20;
+    static constexpr float kSideColumnRight = 10;
 
     engine::Panel* screen = nullptr;   // the whole workshop screen, hidden until opened
-    engine::Button* craftWidget = nullptr;  // over the colony while something is crafted
+    engine::Button* craftWidget = nullptr;  // in the colony view while something is crafted
     engine::Panel* dialog = nullptr;   // the open craft dialog, or none
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     nlohmann::ordered_json Dump() const override;
