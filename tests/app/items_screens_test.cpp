@@ -16,6 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/services/rewarded_video.h"
 #include "ui/localization_manager.h"
 
 using namespace engine;
@@ -116,6 +117,19 @@ TEST_F(ItemsScreensTest, ASawCraftedByTapsIsQueuedAndShownOverTheColony) {
     EXPECT_LT(ResoursesManager::Instance()->resoursesCount[0], simple);
     EXPECT_TRUE(Shown("MainScene/craft/body/queue/row/info/buttons/cancel"));
     EXPECT_FALSE(Shown("MainScene/craft/body/queue/empty"));
+
+    // The speed-up advert: each video watched fills one of its dots.
+    ASSERT_TRUE(Shown("MainScene/craft/body/queue/row/info/buttons/adBt"));
+    RewardedVideo& video = RewardedVideo::Shared(*engine);
+    video.videoLength = 2;  // shorter than the 15 s craft
+    Advance(video.loadDelay + 0.2);
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/queue/row/info/buttons/adBt"));
+    Advance(video.videoLength + 0.2);
+    video.Close();
+    Advance(0.2);
+    EXPECT_EQ(craft->adButton.points, 1);
+    EXPECT_EQ(TextAt("MainScene/craft/body/queue/row/info/buttons/adBt/dots").rfind("●", 0), 0u)
+        << TextAt("MainScene/craft/body/queue/row/info/buttons/adBt/dots");
 
     // Two more fill the queue; the dialog then refuses a fourth and says why.
     for (int i = 0; i < 2; ++i) {
@@ -255,6 +269,8 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
             ASSERT_TRUE(inv->Equip(0, InventoryLogic::ARMOR_SLOT, MainInventoryManager::GetItemById(2102)));
             ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/chars/char0/slots/slot0"));
             ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/warehouse/content/cell0"));
+            for (const std::string& p : Problems("MainScene/equipment")) ADD_FAILURE() << "selected: " << p;
+            Shot("equipment_selected_" + tag);
             ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/detail/row/info/buttons/combineBt"));
             for (const std::string& p : Problems("MainScene/equipment")) ADD_FAILURE() << "equipment: " << p;
             Shot("equipment_" + tag);
