@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services/rewarded_video.h"
 #include "ui/localization_manager.h"
+#include "ui/theme.h"
 
 using namespace engine;
 
@@ -242,8 +243,15 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
             for (const std::string& p : Problems("Overlay/modals/craftDialog")) ADD_FAILURE() << p;
             Shot("craft_dialog_short_" + tag);
             ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/craftDialog/window/buttons/close"));
-            ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/header/close"));
             Rich();
+            Frame();
+            // The list follows the stock while it is open.
+            const Text* cost = dynamic_cast<const Text*>(engine->FindWidget(
+                "MainScene/craft/body/list/content/item" +
+                std::to_string(CraftLogic::Instance()->itemsList[0].item->itemCode) + "/info/meta/cost0/count"));
+            ASSERT_NE(cost, nullptr);
+            EXPECT_NE(cost->color.r, Theme::Current().colour.bad.r) << "the cost is affordable now";
+            ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/header/close"));
             auto* wh = MainInventoryManager::Instance();
             for (int code : {kSaw, kSaw, 1110, 1020, 11, 111, 2001, 2102}) wh->GiveItemById(code);
             ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/itemsBar/workshopBt"));

@@ -308,6 +308,7 @@ void CraftView::RefreshDialog() {
 void CraftView::RebuildList(CraftLogic& craft) {
     const Theme& th = Theme::Current();
     listContent_->ClearChildren();
+    listCosts_.clear();
     for (auto& pair : craft.itemsList) {
         const ItemPtr item = pair.item;
         if (!item) continue;
@@ -333,7 +334,9 @@ void CraftView::RebuildList(CraftLogic& craft) {
                                       th.font.caption, kCostIcon, th.colour.gold);
         time->size.x = 220;
         time->align = Text::Align::Left;
-        AddCosts(*meta, *item, nullptr);
+        std::vector<std::pair<Text*, int>> costs;
+        AddCosts(*meta, *item, &costs);
+        for (auto& [text, r] : costs) listCosts_.push_back({text, r, item});
         pair.itemObj = card;
         card->onClick.AddListener([this, item] {
             Click();
@@ -413,6 +416,9 @@ void CraftView::Update() {
     const Theme& th = Theme::Current();
     for (const auto& p : craft->itemsList)
         if (p.itemObj) static_cast<Button*>(p.itemObj)->color = craft->CheckResToCraft(*p.item) ? th.colour.panel : th.colour.panelDark;
+    // The stock moves while the list is open: a cost the colony cannot pay reads red.
+    for (const ListCost& c : listCosts_)
+        c.text->color = Stock(c.res) < c.item->cost[static_cast<size_t>(c.res)] ? th.colour.bad : th.colour.text;
     emptyList_->visible = craft->itemsList.empty();
     emptyList_->text = Loc("craft_list_empty");
     message_->text = craft->lastMessage.empty() ? std::string() : Loc(craft->lastMessage);

@@ -60,6 +60,12 @@ private:
     std::vector<std::pair<engine::Text*, int>> dialogCosts_;  // cost text, resource
     engine::Button* dialogCraftBt_ = nullptr;
     engine::Text* dialogRefusal_ = nullptr;
+    struct ListCost {
+        engine::Text* text;
+        int res;
+        ItemPtr item;
+    };
+    std::vector<ListCost> listCosts_;  // the cost texts of the list's cards
     std::string listKey_;      // what the list shows (tab, items, language)
     std::string language_;
 };
