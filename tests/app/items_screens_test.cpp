@@ -151,6 +151,18 @@ TEST_F(ItemsScreensTest, ASawCraftedByTapsIsQueuedAndShownOverTheColony) {
     // Cancel refunds the head and starts the next.
     ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/queue/row/info/buttons/cancel"));
     EXPECT_EQ(craft->itemCode.size(), 2u);
+
+    // The back key closes the dialog first, then the workshop, and the game keeps running.
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/list/content/item1000"));
+    engine->Input().backPressed = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/craftDialog"), nullptr);
+    EXPECT_TRUE(Shown("MainScene/craft"));
+    engine->Input().backPressed = true;
+    Frame();
+    EXPECT_FALSE(Shown("MainScene/craft"));
+    EXPECT_FALSE(engine->QuitRequested());
 }
 
 TEST_F(ItemsScreensTest, ASawPutOnByTapsRaisesTheIncomeAndComesBackOnTakingOff) {

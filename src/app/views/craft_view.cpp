@@ -229,12 +229,20 @@ void CraftView::Open() {
     if (!screen) return;
     screen->visible = true;
     screen->BringToFront();
+    if (!backGuard) {
+        backGuard = E().Modals().Push("craftScreen", [this] {
+            backGuard = nullptr;
+            Close();
+        });
+        backGuard->visible = false;  // takes no taps: the screen under it is the one used
+    }
     if (auto* craft = CraftLogic::Instance()) craft->BuildGui();
     listKey_.clear();
 }
 
 void CraftView::Close() {
     if (dialog) E().Modals().Close(dialog);
+    if (backGuard) E().Modals().Close(backGuard);
     if (screen) screen->visible = false;
 }
 

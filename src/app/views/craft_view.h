@@ -29,6 +29,8 @@ public:
 
     void Open();
     void Close();
+    // An empty entry on the modal stack while the screen is open, so the back key closes it.
+    engine::Panel* backGuard = nullptr;
     void OpenDialog(const ItemPtr& item);
 
 private:

@@ -196,11 +196,20 @@ void EquipmentView::Open() {
     Click();
     screen->visible = true;
     screen->BringToFront();
+    if (!backGuard) {
+        backGuard = E().Modals().Push("equipmentScreen", [this] {
+            backGuard = nullptr;
+            if (auto* inv = InventoryLogic::Instance()) inv->OnCloseClick();
+            Close();
+        });
+        backGuard->visible = false;  // takes no taps: the screen under it is the one used
+    }
     if (auto* inv = InventoryLogic::Instance(); inv && !inv->shownItem) inv->SelectSlot(inv->charInd, inv->itemInd);
 }
 
 void EquipmentView::Close() {
     if (destroyDialog) E().Modals().Close(destroyDialog);
+    if (backGuard) E().Modals().Close(backGuard);
     if (screen) screen->visible = false;
 }
 

@@ -21,6 +21,8 @@ public:
 
     void Open();
     void Close();
+    // An empty entry on the modal stack while the screen is open, so the back key closes it.
+    engine::Panel* backGuard = nullptr;
 
 private:
     struct CharPanel {
