@@ -11,6 +11,8 @@
 #include "app/views/health_timer_view.h"
 #include "app/views/idle_income_view.h"
 #include "app/views/works_view.h"
+#include "app/views/craft_view.h"
+#include "app/views/equipment_view.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
@@ -205,8 +207,8 @@ void Build(Scene& s) {
     auto* tabs = s.Add<MainTabs>();
     Panel* tabBar = MakePanel(root, "tabs", 20, 1720, 1040, 180, Palette::panel);
     tabBar->Pin(engine::kHorizontal | engine::kBottom, {20, 0, 20, 20});  // stays at the bottom of a tall screen
-    Button* colonyTab = KeyButton(texts, *tabBar, "colonyTab", "tab_colony", 20, 20, 490, 140, Palette::accent, "emoji:🏘️");
-    Button* worksTab = KeyButton(texts, *tabBar, "worksTab", "tab_works", 530, 20, 490, 140, Palette::panelLight, "emoji:⛏️");
+    Button* colonyTab = KeyButton(texts, *tabBar, "colonyTab", "tab_colony", 20, 20, 340, 140, Palette::accent, "emoji:🏘️");
+    Button* worksTab = KeyButton(texts, *tabBar, "worksTab", "tab_works", 380, 20, 340, 140, Palette::panelLight, "emoji:⛏️");
     tabs->tabs = {{colonyView, colonyTab}, {worksView, worksTab}};
     colonyTab->onClick.AddListener([tabs] {
         if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
@@ -269,6 +271,22 @@ void Build(Scene& s) {
     gm->newGameDialog = newGameDialog;
     gm->newGameAcceptBt = KeyButton(texts, *ngw, "accept", "new_game_accept", 60, 500, 380, 110, Palette::bad);
     gm->newGameCancelBt = KeyButton(texts, *ngw, "cancel", "cancel", 460, 500, 380, 110, Palette::panelLight);
+
+    // The workshop and the equipment: two buttons at the end of the tab bar open their screens
+    // (the item in progress shows over the workshop's button).
+    {
+        Button* workshopBt = MakeButton(*tabBar, "workshopBt", "", 740, 20, CraftView::kSideColumn, 140,
+                                        Palette::panelLight, "emoji:🛠️");
+        Button* equipmentBt = MakeButton(*tabBar, "equipmentBt", "", 890, 20, CraftView::kSideColumn, 140,
+                                         Palette::panelLight, "emoji:🎒");
+        auto* craftView = s.Add<CraftView>();  // after the workshop button: its widget goes over it
+        auto* equipmentView = s.Add<EquipmentView>();
+        workshopBt->onClick.AddListener([craftView] {
+            if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+            craftView->Open();
+        });
+        equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
+    }
 
     settings->BuildPanel(root);
 
