@@ -7,6 +7,7 @@
 #include "platform/layout_check.h"
 #include "platform/text_layout.h"
 #include "ui/settings_manager.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ protected:
     void Back() {
         engine->Input().backPressed = true;
         Frame();
+    }
+    // The first-start cards put away with the back key, one after another.
+    void DismissCards() {
+        for (int i = 0; i < 4 && engine->Modals().Count() > 0; ++i) {
+            Back();
+            Frame();
+        }
+        ASSERT_EQ(engine->Modals().Count(), 0u);
     }
 };
 
@@ -85,8 +94,7 @@ TEST_F(ColonyShellTest, BackClosesTheTopDialogAndWithNoneLeavesTheColonyRunning)
 TEST_F(ColonyShellTest, ANewGameIsAskedForThenStartsOver) {
     ASSERT_TRUE(Tap("Overlay/modals/betaReward/window/buttons/take"));
     Frame();
-    engine->Modals().Clear();
-    Gm()->showNews = Gm()->showWelcome = false;
+    DismissCards();
     ASSERT_TRUE(Tap("MainScene/top/status/newGameBt"));
     Frame();
     ASSERT_EQ(TopDialog(), "newGameDialog");
@@ -115,7 +123,7 @@ TEST_F(ColonyShellTest, TheSocialCardComesAndGoesUntilItsRewardIsTaken) {
     EXPECT_FLOAT_EQ(card->opacity, 0.f);
     Advance(88);  // the next round: 90 s after the last one ended
     ASSERT_TRUE(card->visible);
-    engine->Modals().Clear();  // the first-start cards would take the tap
+    DismissCards();  // the first-start cards would take the tap
     ASSERT_TRUE(Tap("MainScene/vkPanel/vkBt"));
     EXPECT_EQ(Gm()->coinCount, 50);
     EXPECT_FALSE(card->visible);
@@ -142,8 +150,7 @@ TEST_F(ColonyShellTest, TheSocialCardCoversNoPlotAtAnySize) {
 }
 
 TEST_F(ColonyShellTest, TheExperiencePopupOpensAboveTheLevelBar) {
-    engine->Modals().Clear();
-    Gm()->offerBetaReward = Gm()->showWelcome = false;
+    DismissCards();
     Gm()->colonyExp = 7;
     ASSERT_TRUE(Tap("MainScene/top/stats/level/expBt"));
     engine::Widget* popup = engine->FindWidget("MainScene/expPopup");
@@ -183,8 +190,7 @@ TEST_F(ColonyShellTest, TheHealthTimerSaysFullAtFullHealth) {
 }
 
 TEST_F(ColonyShellTest, AMaterialTappedTellsItsNameAndRate) {
-    engine->Modals().Clear();
-    Gm()->offerBetaReward = Gm()->showWelcome = false;
+    DismissCards();
     Bonus()->resActiveIncoming[1] = 40;
     Bonus()->resWorkIncoming[1] = 2;
     ASSERT_TRUE(Tap("MainScene/resources/res1"));
@@ -220,8 +226,9 @@ TEST_F(ColonyShellTest, FourDigitCountsNeverTouchTheNextPicture) {
         ASSERT_EQ(count->text, "9999");
         engine::TextFit fit = engine::FitText(*count, count->world.w * 0.5f, count->world.h * 0.5f, 0.5f, *backend.Measure());
         EXPECT_FALSE(fit.overflow);
-        // Left-aligned: the drawn text ends at its start plus its width.
-        EXPECT_LT(count->world.x + fit.width / 0.5f, icon.x) << i;
+        // Left-aligned: the drawn text ends at its start plus its width, a clear gap before the picture.
+        EXPECT_GE(icon.x - (count->world.x + fit.width / 0.5f), Theme::Current().space.s - 0.5f) << i;
+        EXPECT_EQ(fit.pixelSize, static_cast<int>(count->fontSize * 0.5f)) << i << " is shrunk";
     }
     engine->SetBackend(nullptr);
 }

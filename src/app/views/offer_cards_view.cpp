@@ -72,7 +72,8 @@ void OfferCardsView::Update() {
     if (!gm) return;
     // One card at a time: the next opens once the one before has closed.
     std::string next = NextCard();
-    if (open_ && next != openName_) engine::E().Modals().Close(open_);
+    // A card is put away once it is on top again: closing it would close what lies above too.
+    if (open_ && next != openName_ && engine::E().Modals().Top() == open_) engine::E().Modals().Close(open_);
     if (!open_ && !next.empty() && views::TextsReady()) Open(next);
 
     vkPanel->visible = gm->vkCardShown;

@@ -23,7 +23,7 @@ void ResourceBarView::Awake() {
     bar->radius = th.radius.normal;
     bar->size = {100, th.height.normal};
     bar->Pin(kHorizontal | kTop, {th.space.m, BarTop(th), th.space.m, 0});
-    bar->Row(th.space.xs, Insets::Sym(th.space.s, th.space.s));
+    bar->Row(th.space.s, Insets::Sym(th.space.s, th.space.s));
     bar->layout.align = Align::Stretch;
     for (int i : kShown) {
         // Each material is a button: its picture and count, a tap names it.
@@ -33,8 +33,9 @@ void ResourceBarView::Awake() {
         cell->color = {0, 0, 0, 0};
         cell->Row(th.space.xs);
         cell->layout.align = Align::Center;
-        views::Picture(*cell, "icon" + std::to_string(i), res ? res->GetResourseSprite(i) : "", th.height.small * 0.7f);
-        Text* count = UiKit::MakeLabel(*cell, "count" + std::to_string(i), "0", th.font.body, th.height.small * 0.7f);
+        views::Picture(*cell, "icon" + std::to_string(i), res ? res->GetResourseSprite(i) : "", th.height.small * 0.6f);
+        // The caption size leaves four digits room before the next picture.
+        Text* count = UiKit::MakeLabel(*cell, "count" + std::to_string(i), "0", th.font.caption, th.height.small * 0.7f);
         count->grow = 1;
         count->align = Text::Align::Left;
         count->wrap = false;

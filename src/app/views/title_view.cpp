@@ -1,5 +1,6 @@
 #include "app/views/title_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/views/view_texts.h"
@@ -16,6 +17,7 @@ constexpr float kDialogWidth = 900;
 constexpr float kDialogHeight = 640;
 constexpr float kNewGameWidth = 340;
 constexpr float kNoticeHeight = 170;
+constexpr float kPictureAspect = 1430.f / 1080.f;  // the picture's height to its width
 }  // namespace
 
 void TitleView::Awake() {
@@ -27,11 +29,14 @@ void TitleView::Awake() {
     titleScreen->radius = 0;
     titleScreen->Column(th.space.m, Insets{0, 0, 0, th.space.xl + th.height.normal});
     titleScreen->layout.align = Align::Stretch;
-    // The picture takes the height the texts leave, and keeps its proportions inside it:
-    // whatever the screen, it stays on it.
+    // The sky over the picture takes what a tall screen has to spare.
+    Widget* sky = titleScreen->Add<Widget>("sky");
+    sky->size = {100, 0};
+    sky->grow = 1;
+    // Its height follows the screen (Update): whole when there is room, smaller when not,
+    // its proportions kept, so it always stays on the screen.
     titlePicture = titleScreen->Add<Image>("picture", "title.svg");
     titlePicture->size = {100, 0};
-    titlePicture->grow = 1;
     titlePicture->preserveAspect = true;
 
     Text* name = views::Caption(*titleScreen, "gameTitle", "game_title", th.font.heading * 1.5f, th.font.heading * 2,
@@ -67,6 +72,18 @@ void TitleView::Awake() {
 }
 
 void TitleView::Update() {
+    // The picture's height: its own proportions at the screen's width, or what the texts leave.
+    Vec2 canvas = engine::E().CanvasSize();
+    float others = titleScreen->layout.padding.top + titleScreen->layout.padding.bottom;
+    int inFlow = 0;
+    for (const auto& c : titleScreen->Children()) {
+        if (!c->visible || c->ignoreLayout) continue;
+        ++inFlow;
+        if (c.get() != titlePicture) others += LayoutPass::Measure(*c).y;
+    }
+    others += titleScreen->layout.gap * static_cast<float>(std::max(0, inFlow - 1));
+    float height = std::max(0.f, std::min(canvas.x * kPictureAspect, canvas.y - others));
+    if (titlePicture->size.y != height) titlePicture->size.y = height;
     // The blinking "tap" invitation.
     tapHint->opacity = 0.55f + 0.45f * static_cast<float>(std::abs(std::sin(engine::E().Time().unscaledTime * 2.5)));
     auto* startup = engine::E().FindObjectOfType<StartupManager>();
