@@ -74,7 +74,10 @@ void OfferCardsView::Update() {
     std::string next = NextCard();
     // A card is put away once it is on top again: closing it would close what lies above too.
     if (open_ && next != openName_ && engine::E().Modals().Top() == open_) engine::E().Modals().Close(open_);
-    if (!open_ && !next.empty() && views::TextsReady()) Open(next);
+    // Not over the loading cover: the colony is to be seen behind the card.
+    Widget* cover = GetScene()->Root().Find("loadCover");
+    bool covered = cover && cover->visible;
+    if (!open_ && !next.empty() && views::TextsReady() && !covered) Open(next);
 
     vkPanel->visible = gm->vkCardShown;
     if (vkPanel->opacity != gm->vkCardOpacity) vkPanel->opacity = gm->vkCardOpacity;

@@ -42,8 +42,13 @@ void SettingsView::Open() {
     views::Caption(*w, "title", "settings", th.font.title, th.font.title * 1.5f)->bold = true;
     auto slider = [&](const std::string& name, const std::string& key, float value) {
         views::Caption(*w, name + "Text", key, th.font.body, th.font.body * 1.4f)->align = Text::Align::Left;
-        Slider* s = w->Add<Slider>(name);
+        // Inset by the knob's half, so that it stays inside the window at either end.
+        Widget* track = UiKit::MakeRow(*w, name + "Row", 0, Insets::Sym(th.height.small / 2, 0));
+        track->size = {100, th.height.small};
+        track->layout.align = Align::Stretch;
+        Slider* s = track->Add<Slider>(name);
         s->size = {100, th.height.small};
+        s->grow = 1;
         s->value = value;
         return s;
     };
