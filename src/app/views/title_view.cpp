@@ -18,6 +18,9 @@ constexpr float kDialogHeight = 640;
 constexpr float kNewGameWidth = 340;
 constexpr float kNoticeHeight = 170;
 constexpr float kPictureAspect = 1430.f / 1080.f;  // the picture's height to its width
+constexpr float kGroundShare = 0.25f;             // the plain ground at the foot of the picture
+// The picture's night sky: a tall screen's room above it reads as more of the same sky.
+const Color kNightSky = Color::Rgb(14, 17, 36);
 }  // namespace
 
 void TitleView::Awake() {
@@ -25,20 +28,18 @@ void TitleView::Awake() {
     Panel& root = GetScene()->Root();
     titleScreen = root.Add<Panel>("title");
     titleScreen->Fill();
-    titleScreen->color = th.colour.background;
+    titleScreen->color = kNightSky;
     titleScreen->radius = 0;
     titleScreen->Column(th.space.m, Insets{0, 0, 0, th.space.xl + th.height.normal});
     titleScreen->layout.align = Align::Stretch;
-    // The sky over the picture takes what a tall screen has to spare.
+    // The room over the texts; the picture stands in it (Update), whole when there is room,
+    // smaller when not, its proportions kept, so it always stays on the screen.
     Widget* sky = titleScreen->Add<Widget>("sky");
     sky->size = {100, 0};
     sky->grow = 1;
-    // Its height follows the screen (Update): whole when there is room, smaller when not,
-    // its proportions kept, so it always stays on the screen.
     titlePicture = titleScreen->Add<Image>("picture", "title.svg");
-    titlePicture->size = {100, 0};
+    titlePicture->ignoreLayout = true;
     titlePicture->preserveAspect = true;
-
     Text* name = views::Caption(*titleScreen, "gameTitle", "game_title", th.font.heading * 1.5f, th.font.heading * 2,
                                 th.colour.gold);
     name->bold = true;
@@ -72,20 +73,25 @@ void TitleView::Awake() {
 }
 
 void TitleView::Update() {
-    // The picture's height: its own proportions at the screen's width, or what the texts leave.
+    // The picture stands on the texts, its dark ground under the title: at its own
+    // proportions across the screen's width, or as tall as the screen allows.
     Vec2 canvas = engine::E().CanvasSize();
-    float others = titleScreen->layout.padding.top + titleScreen->layout.padding.bottom;
+    float texts = titleScreen->layout.padding.top + titleScreen->layout.padding.bottom;
     int inFlow = 0;
     for (const auto& c : titleScreen->Children()) {
         if (!c->visible || c->ignoreLayout) continue;
         ++inFlow;
-        if (c.get() != titlePicture) others += LayoutPass::Measure(*c).y;
+        texts += LayoutPass::Measure(*c).y;
     }
-    others += titleScreen->layout.gap * static_cast<float>(std::max(0, inFlow - 1));
-    float height = std::max(0.f, std::min(canvas.x * kPictureAspect, canvas.y - others));
-    if (titlePicture->size.y != height) titlePicture->size.y = height;
-    // The blinking "tap" invitation.
-    tapHint->opacity = 0.55f + 0.45f * static_cast<float>(std::abs(std::sin(engine::E().Time().unscaledTime * 2.5)));
+    texts += titleScreen->layout.gap * static_cast<float>(std::max(0, inFlow - 1));
+    float natural = canvas.x * kPictureAspect;
+    float under = natural * kGroundShare;  // how far the texts may lie over its ground
+    float height = std::max(0.f, std::min(natural, canvas.y - texts + under));
+    float bottom = std::max(0.f, texts - height * kGroundShare);
+    if (titlePicture->size.y != height || titlePicture->margin.bottom != bottom) {
+        titlePicture->size = {canvas.x, height};
+        titlePicture->Pin(kHorizontal | kBottom, {0, 0, 0, bottom});
+    }
     auto* startup = engine::E().FindObjectOfType<StartupManager>();
     if (!startup) return;
     newGameBt->visible = startup->canStartNewGame;
