@@ -133,26 +133,44 @@ void ColonyTopBarView::Update() {
     if (!gm->newGameAsked && newGameDialog_) engine::E().Modals().Close(newGameDialog_);
     if (gm->newGameAsked && !newGameDialog_ && views::TextsReady()) OpenNewGameDialog();
     if (!gm->ready) return;
-    float healthShare = gm->maxHealth > 0 ? static_cast<float>(gm->health) / static_cast<float>(gm->maxHealth) : 0.f;
-    if (healthBar->fillAmount != healthShare) healthBar->fillAmount = healthShare;
-    views::SetText(healthText, std::to_string(gm->health) + "/" + std::to_string(gm->maxHealth));
-    views::SetText(coinText, std::to_string(gm->coinCount));
-    if (!views::TextsReady()) return;
-    views::SetText(clockText, Loc("day_word") + " " + std::to_string(gm->mainGameTime.Day()) + "  " +
-                                  gm->mainGameTime.GetStringTime());
-    views::SetText(lvlText, Loc("lvl") + ". " + std::to_string(gm->colonyLvl));
+    // Texts are rebuilt only when what they show changed: most frames change nothing.
+    const bool texts = views::TextsReady();
+    if (gm->health != shown_.health || gm->maxHealth != shown_.maxHealth) {
+        shown_.health = gm->health;
+        shown_.maxHealth = gm->maxHealth;
+        healthBar->fillAmount = gm->maxHealth > 0 ? static_cast<float>(gm->health) / static_cast<float>(gm->maxHealth) : 0.f;
+        healthText->text = std::to_string(gm->health) + "/" + std::to_string(gm->maxHealth);
+    }
+    if (gm->coinCount != shown_.coins) {
+        shown_.coins = gm->coinCount;
+        coinText->text = std::to_string(gm->coinCount);
+    }
     if (lvlBar->fillAmount != gm->lvlBarFill) lvlBar->fillAmount = gm->lvlBarFill;
     if (lvlBarBg->fillAmount != gm->lvlBarBgFill) lvlBarBg->fillAmount = gm->lvlBarBgFill;
+    if (!texts) return;
+    int clock = gm->mainGameTime.GetSeconds() / 60;  // the clock shows minutes
+    if (clock != shown_.clockMinutes) {
+        shown_.clockMinutes = clock;
+        views::SetText(clockText, Loc("day_word") + " " + std::to_string(gm->mainGameTime.Day()) + "  " +
+                                      gm->mainGameTime.GetStringTime());
+    }
+    if (gm->colonyLvl != shown_.lvl) {
+        shown_.lvl = gm->colonyLvl;
+        lvlText->text = Loc("lvl") + ". " + std::to_string(gm->colonyLvl);
+    }
 
     // The health timer: full health waits for nothing; otherwise the time to the next point.
     if (auto* bonus = SkillsAndBonusManager::Instance()) {
         bool full = gm->health >= gm->maxHealth;
-        healthAlertCanvas->visible = bonus->healthRecovery != 0;
+        if (healthAlertCanvas->visible != (bonus->healthRecovery != 0)) healthAlertCanvas->visible = bonus->healthRecovery != 0;
         if (bonus->healthRecovery != 0) {
-            views::SetText(healthTimerLabel, Loc(full ? "health_full" : "health_next"));
             // Under a second to go reads as one second, not as a blank.
-            int seconds = std::max(1, (3600 - static_cast<int>(bonus->healthTimer)) / bonus->healthRecovery);
-            views::SetText(healthTimerText, full ? std::string() : MiscFunc::TimeToString(seconds));
+            int seconds = full ? -1 : std::max(1, (3600 - static_cast<int>(bonus->healthTimer)) / bonus->healthRecovery);
+            if (seconds != shown_.timerSeconds) {
+                shown_.timerSeconds = seconds;
+                views::SetText(healthTimerLabel, Loc(full ? "health_full" : "health_next"));
+                views::SetText(healthTimerText, full ? std::string() : MiscFunc::TimeToString(seconds));
+            }
         }
         float recovery = full ? 1.0f : bonus->healthTimer / 3600.0f;
         if (healthIcone->fillAmount != recovery) healthIcone->fillAmount = recovery;

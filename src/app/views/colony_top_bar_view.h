@@ -38,4 +38,8 @@ private:
     engine::Panel* expPopup_ = nullptr;
     double expPopupUntil_ = 0;
     engine::Panel* newGameDialog_ = nullptr;
+    // What the texts show now (a change rebuilds them).
+    struct Shown {
+        int health = -1, maxHealth = -1, coins = -1, clockMinutes = -1, lvl = -1000, timerSeconds = -2;
+    } shown_;
 };

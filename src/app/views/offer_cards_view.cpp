@@ -75,8 +75,11 @@ void OfferCardsView::Update() {
     // A card is put away once it is on top again: closing it would close what lies above too.
     if (open_ && next != openName_ && engine::E().Modals().Top() == open_) engine::E().Modals().Close(open_);
     // Not over the loading cover: the colony is to be seen behind the card.
-    Widget* cover = GetScene()->Root().Find("loadCover");
-    bool covered = cover && cover->visible;
+    if (!coverGone_) {
+        Widget* cover = GetScene()->Root().Find("loadCover");
+        coverGone_ = !cover || !cover->visible;
+    }
+    bool covered = !coverGone_;
     if (!open_ && !next.empty() && views::TextsReady() && !covered) Open(next);
 
     vkPanel->visible = gm->vkCardShown;

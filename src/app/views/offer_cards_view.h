@@ -23,4 +23,5 @@ private:
     void PlaceSocialCard();
     engine::Panel* open_ = nullptr;
     std::string openName_;
+    bool coverGone_ = false;  // the loading cover has gone (it does not come back)
 };

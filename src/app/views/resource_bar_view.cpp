@@ -46,7 +46,12 @@ void ResourceBarView::Awake() {
 
 void ResourceBarView::Update() {
     if (ResoursesManager* res = ResoursesManager::Instance())
-        for (int i : kShown) views::SetText(resTexts[static_cast<size_t>(i)], std::to_string(res->resoursesCount[static_cast<size_t>(i)]));
+        for (int i : kShown) {
+            auto k = static_cast<size_t>(i);
+            if (shown_[k] == res->resoursesCount[k]) continue;  // most frames change nothing
+            shown_[k] = res->resoursesCount[k];
+            resTexts[k]->text = std::to_string(shown_[k]);
+        }
     if (tip_ && engine::E().Time().unscaledTime >= tipUntil_) {
         tip_->visible = false;
         tipRes_ = -1;

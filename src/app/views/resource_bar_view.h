@@ -24,5 +24,6 @@ private:
     engine::Text* tipName_ = nullptr;
     engine::Text* tipRate_ = nullptr;
     int tipRes_ = -1;
+    std::array<int, 11> shown_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // the counts the texts show
     double tipUntil_ = 0;
 };

@@ -92,7 +92,7 @@ void TitleView::Update() {
         titlePicture->size = {canvas.x, height};
         titlePicture->Pin(kHorizontal | kBottom, {0, 0, 0, bottom});
     }
-    auto* startup = engine::E().FindObjectOfType<StartupManager>();
+    auto* startup = engine::Instance<StartupManager>();
     if (!startup) return;
     newGameBt->visible = startup->canStartNewGame;
     if (!startup->newGameAsked && newGameDialog_) engine::E().Modals().Close(newGameDialog_);
@@ -139,18 +139,22 @@ void LoadingView::Build(const std::string& name, bool shown) {
     adviceText = UiKit::MakeLabel(*loadingScreen, "advice", "", th.font.body, th.font.body * 6, th.colour.textDim);
 }
 
+void LoadingView::Start() {
+    controller_ = engine::E().FindObjectOfType<LoadSceneController>();
+    advice_ = engine::E().FindObjectOfType<LoadScreen>();
+}
+
 void LoadingView::Update() {
     if (!loadingScreen) return;
-    if (auto* controller = engine::E().FindObjectOfType<LoadSceneController>(); controller && controller->Loading())
-        loadingScreen->visible = true;
-    if (auto* advice = engine::E().FindObjectOfType<LoadScreen>()) {
-        advice->screenShown = loadingScreen->VisibleInTree();
-        views::SetText(adviceText, advice->adviceText);
+    if (controller_ && controller_->Loading()) loadingScreen->visible = true;
+    if (advice_) {
+        advice_->screenShown = loadingScreen->VisibleInTree();
+        views::SetText(adviceText, advice_->adviceText);
     }
 }
 
 void SaveNoticeView::Update() {
-    SaveNotice* notice = SaveNotice::Find();
+    SaveNotice* notice = engine::Instance<SaveNotice>();  // cached: this runs every frame
     if (!notice) return;
     if (!panel) {
         const Theme& th = Theme::Current();

@@ -2,6 +2,9 @@
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
+class LoadSceneController;
+class LoadScreen;
+
 // The title screen (picture, name, the tap that opens the colony, "New game" with its
 // confirmation) and the loading screen with its advice. Reads StartupManager,
 // LoadSceneController and LoadScreen; calls their commands.
@@ -28,7 +31,12 @@ public:
     engine::Text* adviceText = nullptr;
     // Builds the screen; shown from the start when `shown`.
     void Build(const std::string& name, bool shown);
+    void Start() override;
     void Update() override;
+
+private:
+    LoadSceneController* controller_ = nullptr;
+    LoadScreen* advice_ = nullptr;
 };
 
 // The save notice line over every screen (SaveNotice says what and when).
