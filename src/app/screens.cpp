@@ -1,9 +1,11 @@
 #include "app/screens.h"
 
+#include "app/views/title_view.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
 
 void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
+    SaveNoticeView::Attach(engine);  // the save notice line shows over every screen
     RegisterStartScene(engine);
     RegisterMainScene(engine);
     RegisterBattleScenes(engine, options);

@@ -1,6 +1,7 @@
-// The start-up screen: the title picture, the loading of the save, the tap that opens
-// the colony, the "New game" choice and the loading advice.
+// The start-up screen: the title (its view), the loading of the save, the tap that opens
+// the colony, the "New game" choice and the loading screen with its advice.
 #include "app/screens.h"
+#include "app/views/title_view.h"
 #include "core/load_scene_controller.h"
 #include "core/load_screen.h"
 #include "persistence/startup_manager.h"
@@ -35,68 +36,16 @@ void AskToQuit() {
 
 void Build(Scene& s) {
     E().Modals().onBackWithoutDialog = AskToQuit;
+    SaveNoticeView::Attach(E());
     s.Add<LocalizationManager>();
     s.Add<SoundFactory>();
-    Panel& root = s.Root();
-    auto* texts = s.Add<LocalizedLabels>();
-
-    auto* controller = s.Add<LoadSceneController>();
+    s.Add<LocalizedLabels>();
+    s.Add<LoadSceneController>();
     auto* startup = s.Add<StartupManager>();
-    startup->controller = controller;
-    Panel* title = MakePanel(root, "title", 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::background, 0);
-    controller->titleScreen = title;
-    controller->titlePicture = MakeImage(*title, "picture", "title.svg", 0, 0, 1080, 1430);
-    controller->titlePicture->preserveAspect = false;
-
-    Text* name = MakeText(*title, "gameTitle", "", 60, 1260, 960, 150, 110, Palette::gold);
-    name->bold = true;
-    texts->labels.push_back({name, "game_title"});
-    Text* subtitle = MakeText(*title, "subtitle", "", 90, 1410, 900, 80, 42, Palette::textDim);
-    texts->labels.push_back({subtitle, "game_subtitle"});
-    Text* hint = MakeText(*title, "tapHint", "", 90, 1600, 900, 90, 48, Palette::text);
-    texts->labels.push_back({hint, "tap_to_start"});
-    MakeText(*title, "version", "v" + E().GetDevice().AppVersion(), 20, 1850, 300, 50, 28, Palette::textDim,
-             Text::Align::Left);
-
-    // The whole title catches the tap.
-    Button* tap = title->Add<Button>("tap");
-    Place(*tap, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
-    tap->color = {0, 0, 0, 0};
-    // The colony opens once the save is in the carrier; a tap while loading waits for it.
-    tap->onClick.AddListener([startup] { startup->OnTap(); });
-
-    Button* newGame = MakeButton(*title, "newGameBt", "", 700, 1760, 340, 110, Palette::panelLight);
-    newGame->visible = false;
-    newGame->onClick.AddListener([startup] {
-        if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
-        startup->OnNewGameClick();
-    });
-    startup->newGameBt = newGame;
-    if (auto* label = newGame->FindAs<Text>("label")) texts->labels.push_back({label, "new_game"});
-
-    Panel* dialog = MakeDialog(root, "newGameDialog", 900, 620);
-    dialog->visible = false;
-    startup->newGameDialog = dialog;
-    Panel* window = DialogWindow(dialog);
-    Text* question = MakeText(*window, "question", "", 50, 50, 800, 330, 44, Palette::text);
-    texts->labels.push_back({question, "new_game_confirm"});
-    Button* yes = MakeButton(*window, "yesBt", "", 60, 440, 360, 120, Palette::bad);
-    Button* no = MakeButton(*window, "noBt", "", 480, 440, 360, 120, Palette::panelLight);
-    if (auto* label = yes->FindAs<Text>("label")) texts->labels.push_back({label, "new_game_yes"});
-    if (auto* label = no->FindAs<Text>("label")) texts->labels.push_back({label, "new_game_no"});
-    yes->onClick.AddListener([startup] { startup->OnNewGameAnswer(true); });
-    no->onClick.AddListener([startup] { startup->OnNewGameAnswer(false); });
-
-    Panel* loading = MakePanel(root, "loading", 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight, Palette::background, 0);
-    loading->visible = false;
-    loading->raycastTarget = true;
-    controller->loadingPanel = loading;
-    Text* loadingText = MakeText(*loading, "loadingText", "", 90, 820, 900, 100, 64, Palette::text);
-    loadingText->bold = true;
-    texts->labels.push_back({loadingText, "loading"});
-    auto* advice = s.Add<LoadScreen>();
-    advice->adviceText = MakeText(*loading, "advice", "", 90, 1500, 900, 260, 40, Palette::textDim);
-    advice->loadingScreen = loading;
+    startup->controller = E().FindObjectOfType<LoadSceneController>();
+    s.Add<TitleView>();
+    s.Add<LoadScreen>();
+    s.Add<LoadingView>()->Build("loading", false);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/widgets.h"
+#include "platform/basics.h"
 
 // Grid coordinates of a battle cell: column x, row y (row 0 is the colony's side).
 struct Point {

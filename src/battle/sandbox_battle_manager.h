@@ -6,7 +6,7 @@
 #include "battle/i_battle_manager.h"
 #include "battle/skill.h"
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
+#include "platform/basics.h"
 
 // The battle manager of the sandbox battle (reached with --battle-sandbox until the colony
 // hands the battle screen a threat): waves of enemies composed by strength, the wall of a

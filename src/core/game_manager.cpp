@@ -13,7 +13,6 @@
 #include "ui/localization_manager.h"
 #include "ui/settings_manager.h"
 #include "ui/sound_factory.h"
-#include "ui/ui_kit.h"
 
 GameManager* GameManager::Instance() { return engine::Instance<GameManager>(); }
 
@@ -37,7 +36,7 @@ engine::Routine GameManager::StartRoutineBody() {
         StartFirstQuest();
         health = 5;
         if (startTime.empty()) startTime = engine::E().Clock().Now().ToGeneralText();
-        if (betaRewardPanel) betaRewardPanel->visible = true;
+        offerBetaReward = true;
     }
     maxHealth = MaxHealthNow();
     maxHealthTemp = maxHealth;
@@ -128,16 +127,6 @@ void GameManager::Update() {
     if (newMax != maxHealth) maxHealth = newMax;
     if (health > maxHealth) health = maxHealth;
     if (health < 0) health = 0;
-    if (healthBar) healthBar->fillAmount = maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 0.f;
-    if (healthText) healthText->text = std::to_string(health) + "/" + std::to_string(maxHealth);
-    if (coinText) coinText->text = std::to_string(coinCount);
-    if (clockText) clockText->text = Loc("day_word") + " " + std::to_string(mainGameTime.Day()) + "  " + mainGameTime.GetStringTime();
-    int k = 0;
-    for (size_t i = 0; i + 1 < alertIcons.size(); ++i) {
-        if (!alertIcons[i] || !alertIcons[i]->visible) continue;
-        alertIcons[i]->pos = {100.f + 150.f * static_cast<float>(k), 1022.f};
-        ++k;
-    }
     if (maxHealthTemp < maxHealth) {
         health = static_cast<int>(std::floor(GetFloathHealth() * static_cast<float>(maxHealth)));
         maxHealthTemp = maxHealth;
@@ -151,8 +140,6 @@ void GameManager::Update() {
         if (settings->settingsState.reviewLater && trigger) StartRoutine(ReviewTimer());
     }
     CheckForLvlUp();
-    if (vkRewardMarker) vkRewardMarker->visible = !vkReward;
-    if (engine::E().Input().backPressed) engine::E().Quit();
 }
 
 float GameManager::GetFloathHealth() const {
@@ -175,17 +162,16 @@ float GameManager::GetLevelProgress() const {
 
 void GameManager::SetLvlBars() {
     float share = colonyLvl > 24 ? 0.f : GetLevelProgress();
-    if (lvlBar) lvlBar->fillAmount = share;
-    if (lvlBarBg) lvlBarBg->fillAmount = share;
+    lvlBarFill = share;
+    lvlBarBgFill = share;
 }
 
 engine::Routine GameManager::LvlDisplay() {
     while (true) {
-        if (lvlText) lvlText->text = Loc("lvl") + ". " + std::to_string(colonyLvl);
         if (colonyLvl <= 24) {
             float share = GetLevelProgress();
             if (lvlSliderTrigger) StartRoutine(LvlSliderAnim(share));
-            if (lvlBarBg) lvlBarBg->fillAmount = share;
+            lvlBarBgFill = share;
         } else {
             SetLvlBars();
         }
@@ -195,11 +181,10 @@ engine::Routine GameManager::LvlDisplay() {
 
 engine::Routine GameManager::LvlSliderAnim(float share) {
     lvlSliderTrigger = false;
-    float current = lvlBar ? lvlBar->fillAmount : share;
-    float delta = (share - current) / 20.f;
+    float delta = (share - lvlBarFill) / 20.f;
     float remaining = 0.5f;
     while (remaining > 0) {
-        if (lvlBar) lvlBar->fillAmount = std::clamp(lvlBar->fillAmount + delta, 0.f, 1.f);
+        lvlBarFill = std::clamp(lvlBarFill + delta, 0.f, 1.f);
         remaining -= 0.025f;
         co_await engine::WaitForSecondsRealtime(0.025);
     }
@@ -228,27 +213,24 @@ engine::Routine GameManager::ReviewTimer() {
 engine::Routine GameManager::VkPrompt() {
     while (true) {
         if (vkReward) {
-            if (vkPanel) vkPanel->visible = false;
+            vkCardShown = false;
             co_return;
         }
         // Transparent while it waits; hidden as well, so that it catches no taps meanwhile.
-        if (vkPanel) {
-            vkPanel->opacity = 0;
-            vkPanel->visible = false;
-        }
+        vkCardOpacity = 0;
+        vkCardShown = false;
         co_await engine::WaitForSecondsRealtime(90.0);
         if (vkReward) continue;
-        if (vkPanel) vkPanel->visible = true;
-        while (vkPanel && vkPanel->opacity < 1) {
-            vkPanel->opacity = std::min(1.f, vkPanel->opacity + 10.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
+        vkCardShown = true;
+        while (vkCardShown && vkCardOpacity < 1) {
+            vkCardOpacity = std::min(1.f, vkCardOpacity + 10.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
             co_await engine::NextFrame();
         }
         co_await engine::WaitForSecondsRealtime(5.0);
-        while (vkPanel && vkPanel->opacity > 0) {
-            vkPanel->opacity = std::max(0.f, vkPanel->opacity - 10.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
+        while (vkCardShown && vkCardOpacity > 0) {
+            vkCardOpacity = std::max(0.f, vkCardOpacity - 10.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
             co_await engine::NextFrame();
         }
-        if (!vkPanel) co_await engine::WaitForSecondsRealtime(5.0);
     }
 }
 
@@ -258,7 +240,7 @@ void GameManager::OnVkBtClick() {
         coinCount += 50;
         if (auto* sound = SoundFactory::Instance()) sound->InvokeCoinSound();
     }
-    if (vkPanel) vkPanel->visible = false;
+    vkCardShown = false;
     engine::E().GetDevice().OpenURL(vkGroupUrl);
 }
 
@@ -273,24 +255,9 @@ void GameManager::ChangeTimeScale() {
     boostTime = engine::E().Clock().Now();
 }
 
-void GameManager::OnExpLineClick() {
-    engine::Widget* parent = expPopupParent;
-    if (!parent || !expLineBt) return;
+std::string GameManager::ExpText() const {
     int need = colonyLvl >= 0 && colonyLvl <= 24 ? Constants::expForLvl[colonyLvl] : 0;
-    // Centred 40 units above the bar's centre, in the parent's frame.
-    engine::Rect r = expLineBt->WorldRect();
-    engine::Rect p = parent->WorldRect();
-    const float w = 300, h = 64;
-    float x = r.x + r.w / 2 - w / 2 - p.x;
-    float y = r.y + r.h / 2 - 40 - h / 2 - p.y;
-    engine::Panel* popup = UiKit::MakePanel(*parent, "expPopup", x, y, w, h, UiKit::Palette::panelLight, 20);
-    UiKit::MakeText(*popup, "text", std::to_string(colonyExp) + "/" + std::to_string(need), 10, 4, w - 20, h - 8, 40);
-    StartRoutine(HideExpPopup(popup));
-}
-
-engine::Routine GameManager::HideExpPopup(engine::Widget* popup) {
-    co_await engine::WaitForSecondsRealtime(1.5);
-    if (popup->Parent()) popup->Parent()->RemoveChild(popup);
+    return std::to_string(colonyExp) + "/" + std::to_string(need);
 }
 
 void GameManager::OnWelcomeBtClick(bool response) {
@@ -300,8 +267,7 @@ void GameManager::OnWelcomeBtClick(bool response) {
         if (response) settings->settingsState.practiceInd = 0;
     }
     if (response) ColonyHooks::Call(ColonyHooks::startPractice, 0);
-    if (practicePanel) practicePanel->visible = false;
-    if (welcomePanel) welcomePanel->visible = false;
+    showWelcome = false;
 }
 
 void GameManager::DestroyAttackTranslators() {
@@ -309,8 +275,7 @@ void GameManager::DestroyAttackTranslators() {
 }
 
 void GameManager::ShowFirstStartPanels() {
-    if (practicePanel) practicePanel->visible = true;
-    if (welcomePanel) welcomePanel->visible = true;
+    showWelcome = true;
 }
 
 void GameManager::StartFirstQuest() { ColonyHooks::Call(ColonyHooks::startQuest, 0); }
@@ -320,13 +285,13 @@ void GameManager::GetBetaReward() {
     mainGameTime = GameTime::GetStartTime();
     ShowFirstStartPanels();
     StartFirstQuest();
-    if (newsPanel) newsPanel->visible = true;
+    showNews = true;
     static constexpr int kPack[10] = {1000, 1000, 650, 200, 800, 400, 400, 200, 200, 250};
     if (auto* res = engine::Instance<IColonyResourses>())
         for (int i = 0; i < 10; ++i) res->ResourseCount(i) = kPack[i];
     health = 5;
     isNewGame = false;
-    if (betaRewardPanel) betaRewardPanel->visible = false;
+    offerBetaReward = false;
 }
 
 void GameManager::GetEssenceBonus() {
@@ -343,29 +308,19 @@ void GameManager::GetEssenceBonus() {
 
 void GameManager::OnNewGameClick() {
     engine::E().SetTimeScale(1);
-    if (!newGameDialog) return;
-    if (newGameAcceptBt) newGameAcceptBt->onClick.RemoveAllListeners();
-    if (newGameCancelBt) newGameCancelBt->onClick.RemoveAllListeners();
-    newGameDialog->visible = true;
-    if (newGameAcceptBt) newGameAcceptBt->onClick.AddListener([this] { OnAcceptNewGame(); });
-    if (newGameCancelBt) newGameCancelBt->onClick.AddListener([this] { OnCloseNewGameDialog(); });
+    newGameAsked = true;
 }
 
-void GameManager::OnCloseNewGameDialog() {
-    if (newGameDialog) newGameDialog->visible = false;
-}
+void GameManager::OnCloseNewGameDialog() { newGameAsked = false; }
 void GameManager::OnCloseNewGame() { OnCloseNewGameDialog(); }
 
 void GameManager::OnAcceptNewGame() {
     // A confirmed new game starts one: the old saves are kept aside, never deleted.
-    if (newGameDialog) newGameDialog->visible = false;
+    newGameAsked = false;
     if (auto* state = ColonyState::Instance()) state->StartNewGame();
 }
 
-void GameManager::OnGetResClick() {
-    if (!debugResDropdown || !debugResField) return;
-    int ind = debugResDropdown->value;
-    int amount = debugResField->IntValue();
+void GameManager::OnGetResClick(int ind, int amount) {
     if (ind >= 0 && ind <= 9) {
         if (auto* res = engine::Instance<IColonyResourses>()) res->ResourseCount(ind) += amount;
     } else if (ind == 10) {

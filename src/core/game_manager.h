@@ -6,7 +6,6 @@
 #include "core/game_time.h"
 #include "platform/behaviour.h"
 #include "platform/date_time.h"
-#include "platform/widgets.h"
 
 class LocalizationManager;
 
@@ -43,28 +42,17 @@ public:
     bool lvlSliderTrigger = true;
     bool trigger = true;
 
-    // Screen objects by role (absent ones are skipped).
-    engine::Text* coinText = nullptr;
-    engine::Text* lvlText = nullptr;
-    engine::Text* clockText = nullptr;
-    engine::Image* healthBar = nullptr;
-    engine::Text* healthText = nullptr;
-    engine::Image* lvlBar = nullptr;    // animated towards the share
-    engine::Image* lvlBarBg = nullptr;  // set to the share at once
-    engine::Button* expLineBt = nullptr;
-    engine::Widget* expPopupParent = nullptr;
-    engine::Panel* vkPanel = nullptr;
-    engine::Widget* vkRewardMarker = nullptr;
-    engine::Panel* newsPanel = nullptr;
-    engine::Panel* welcomePanel = nullptr;
-    engine::Panel* practicePanel = nullptr;  // the tutorial offer
-    engine::Panel* betaRewardPanel = nullptr; // the first-start pack offer
-    engine::Panel* newGameDialog = nullptr;
-    engine::Button* newGameAcceptBt = nullptr;
-    engine::Button* newGameCancelBt = nullptr;
-    std::vector<engine::Widget*> alertIcons;
-    engine::Dropdown* debugResDropdown = nullptr;
-    engine::NumberField* debugResField = nullptr;
+    // What the colony's shell shows (its view reads these; the manager holds no widget).
+    float lvlBarFill = 0;    // the level bar, animated towards the share
+    float lvlBarBgFill = 0;  // its background, set to the share at once
+    // The first-start cards waiting to be shown: the view shows one at a time, in this order.
+    bool offerBetaReward = false;
+    bool showNews = false;
+    bool showWelcome = false;
+    // The social group's card: whether it shows and how opaque it is while it fades.
+    bool vkCardShown = false;
+    float vkCardOpacity = 0;
+    bool newGameAsked = false;  // the new-game confirmation is open
 
     // The social group's page; a setting, not part of the rules.
     std::string vkGroupUrl = "https://vk.com/";
@@ -94,16 +82,20 @@ public:
     void OnNewDay();
     void StopTime();
     void ChangeTimeScale();
-    void OnExpLineClick();
+    // "exp/need" of the current level, as the level bar's pop-up shows it.
+    std::string ExpText() const;
     void OnWelcomeBtClick(bool response);
     void GetBetaReward();
+    void SkipBetaReward() { offerBetaReward = false; }
+    void CloseNews() { showNews = false; }
     void GetEssenceBonus();
     void OnNewGameClick();
     void OnCloseNewGameDialog();
     void OnCloseNewGame();
     void OnAcceptNewGame();
     void OnVkBtClick();
-    void OnGetResClick();
+    // The debug panel's grant: materials 0..9 or, for 10, coins.
+    void OnGetResClick(int ind, int amount);
 
     // Maximum health from the hideout (BuildingsManager); with no buildings there is no
     // hideout, and the maximum is that of a hideout of level 0.
@@ -119,7 +111,6 @@ private:
     engine::Routine SaveTimer();
     engine::Routine ReviewTimer();
     engine::Routine VkPrompt();
-    engine::Routine HideExpPopup(engine::Widget* popup);
     void DestroyAttackTranslators();
     void ShowFirstStartPanels();
     void StartFirstQuest();

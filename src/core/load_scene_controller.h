@@ -3,18 +3,13 @@
 
 #include "platform/behaviour.h"
 #include "platform/scene.h"
-#include "platform/widgets.h"
 
 // The title screen: a tap starts loading the colony.
 class LoadSceneController : public engine::Behaviour {
 public:
-    engine::Panel* titleScreen = nullptr;
-    engine::Image* titlePicture = nullptr;
-    engine::Panel* loadingPanel = nullptr;  // shown while "MainScene" loads
-
-    void Start() override;
-    void Update() override;
     void OnTap();
+    // The colony is loading: the loading screen shows.
+    bool Loading() const { return loading_ != nullptr; }
     nlohmann::ordered_json Dump() const override;
 
 private:

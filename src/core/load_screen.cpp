@@ -4,13 +4,11 @@
 #include "ui/localization_manager.h"
 
 void LoadScreen::DrawAdvice() {
-    if (!adviceText) return;
-    adviceText->text = Loc("advice" + std::to_string(engine::E().CosmeticRand().Range(0, 8)));
+    adviceText = Loc("advice" + std::to_string(engine::E().CosmeticRand().Range(0, 8)));
 }
 
 void LoadScreen::Update() {
-    if (!adviceText) return;
-    if (loadingScreen && !loadingScreen->VisibleInTree()) {
+    if (!screenShown) {
         chosen_ = false;  // the next time it shows brings a new advice
         return;
     }
@@ -20,13 +18,11 @@ void LoadScreen::Update() {
         if (!loc || !loc->isReady) return;
         chosen_ = true;
         if (Loc("advice0") != LocalizationManager::missingTextString) DrawAdvice();
-        else adviceText->text = "";
+        else adviceText = "";
         return;
     }
     // A missing advice key shows the marker; draw another one instead.
-    if (adviceText->text == LocalizationManager::missingTextString) DrawAdvice();
+    if (adviceText == LocalizationManager::missingTextString) DrawAdvice();
 }
 
-nlohmann::ordered_json LoadScreen::Dump() const {
-    return {{"adviceText", adviceText ? adviceText->text : ""}, {"chosen", chosen_}};
-}
+nlohmann::ordered_json LoadScreen::Dump() const { return {{"adviceText", adviceText}, {"chosen", chosen_}}; }

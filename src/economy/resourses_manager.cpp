@@ -19,8 +19,6 @@ void ResoursesManager::Awake() {
 }
 
 void ResoursesManager::Update() {
-    for (size_t i = 0; i < resTexts.size(); ++i)
-        if (resTexts[i]) resTexts[i]->text = std::to_string(resoursesCount[i]);
     // Spending that overshoots is cut back here; counters 6..10 may stay negative.
     for (int i = 0; i < 6; ++i)
         if (resoursesCount[i] < 0) resoursesCount[i] = 0;

@@ -5,7 +5,6 @@
 
 #include "core/colony_economy.h"
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 
 // The colony's eleven counters: materials 0..5, four further counters 6..9 and
 // essence 10. Production accrues points; 3600 points make one unit.
@@ -13,7 +12,6 @@ class ResoursesManager : public engine::Behaviour, public IColonyResourses {
 public:
     static ResoursesManager* Instance();
 
-    std::array<engine::Text*, 11> resTexts{};
     std::array<int, 11> resoursesCount{};
     int& ResourseCount(int ind) override { return resoursesCount[static_cast<size_t>(ind)]; }
     std::vector<std::string> resourseSprites;  // 0..10 the counters, 11 health

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "persistence/game_state.h"
-#include "platform/widgets.h"
+#include "platform/basics.h"
 
 namespace engine {
 class Engine;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/widgets.h"
+#include "platform/basics.h"
 
 // Captures the state into a carrier before the colony screen is left.
 class MainSceneExitor {

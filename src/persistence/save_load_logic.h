@@ -7,7 +7,7 @@
 #include "persistence/directors.h"
 #include "persistence/game_state.h"
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
+#include "platform/basics.h"
 
 // The colony screen's save and load: takes the carried state (or the save on disk),
 // delivers it to the managers, saves on request, on going to the background and on quit.

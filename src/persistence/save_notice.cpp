@@ -5,7 +5,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "ui/localization_manager.h"
-#include "ui/ui_kit.h"
 
 using namespace engine;
 
@@ -14,22 +13,12 @@ SaveNotice* SaveNotice::Find() { return E().FindObjectOfType<SaveNotice>(); }
 void SaveNotice::Show(const std::string& key, const std::string& arg, double seconds) {
     Log::Info("Save notice: " + key + (arg.empty() ? "" : " (" + arg + ")"));
     SaveNotice* n = Find();
-    if (!n) {
-        n = E().AddPersistent<SaveNotice>();
-        n->panel = E().Overlay().FindAs<Panel>("saveNotice");
-        if (!n->panel) {
-            n->panel = UiKit::MakePanel(E().Overlay(), "saveNotice", 40, 200, 1000, 170, UiKit::Palette::panelDark, 28);
-            n->panel->border = UiKit::Palette::bad;
-            n->label = UiKit::MakeText(*n->panel, "text", "", 30, 15, 940, 140, 38, UiKit::Palette::text);
-        } else {
-            n->label = n->panel->FindAs<Text>("text");
-        }
-    }
+    if (!n) n = E().AddPersistent<SaveNotice>();
     n->key = key;
     n->arg = arg;
     n->text.clear();
     n->hideAt = E().Time().unscaledTime + seconds;
-    if (n->panel) n->panel->visible = true;
+    n->shown = true;
     n->Update();
 }
 
@@ -46,14 +35,13 @@ void SaveNotice::Rearm(const std::string& key) {
 void SaveNotice::Update() {
     if (text.empty() && LocalizationManager::instance && LocalizationManager::instance->isReady) {
         text = FormatLoc(key, arg);
-        if (label) label->text = text;
         hideAt = std::max(hideAt, E().Time().unscaledTime + 6);
     }
-    if (panel && panel->visible && E().Time().unscaledTime >= hideAt) panel->visible = false;
+    if (shown && E().Time().unscaledTime >= hideAt) shown = false;
 }
 
 nlohmann::ordered_json SaveNotice::Dump() const {
-    return {{"key", key}, {"text", text}, {"shown", panel && panel->visible}};
+    return {{"key", key}, {"text", text}, {"shown", shown}};
 }
 
 std::string FormatLoc(const std::string& key, const std::string& arg) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 
 // One clear line for the player about the saves (a save that failed, a damaged file
 // set aside), shown over every screen for a few seconds.
@@ -22,8 +21,7 @@ public:
     std::string key, arg, text;
     std::set<std::string> told;  // keys shown once for this run
     double hideAt = 0;
-    engine::Panel* panel = nullptr;
-    engine::Text* label = nullptr;
+    bool shown = false;  // the line is on the screen (a view draws it)
 };
 
 // Fills "{0}" in a localized text.

@@ -4,7 +4,7 @@
 
 #include "persistence/game_state.h"
 #include "platform/date_time.h"
-#include "platform/widgets.h"
+#include "platform/basics.h"
 
 enum class TypeOfSave { LOCAL = 0, CLOUD = 1, BACKUP = 2 };
 enum class TypeOfObtain { LOCAL = 0, CLOUD = 1, BACKUP = 2 };

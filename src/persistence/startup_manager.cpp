@@ -62,12 +62,12 @@ void StartupManager::FinishLoading() {
     loadFinished = true;
     bool hasColony = false;
     for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>()) hasColony |= c->HasState();
-    if (newGameBt) newGameBt->visible = hasColony;
+    canStartNewGame = hasColony;
     if (tapWaiting) OnTap();
 }
 
 void StartupManager::OnTap() {
-    if (newGameDialog && newGameDialog->visible) return;
+    if (newGameAsked) return;
     tapWaiting = true;
     if (!loadFinished || opening_) return;
     opening_ = true;
@@ -81,17 +81,17 @@ engine::Routine StartupManager::OpenMainScene() {
 }
 
 void StartupManager::OnNewGameClick() {
-    if (newGameDialog) newGameDialog->visible = true;
+    newGameAsked = true;
 }
 
 void StartupManager::OnNewGameAnswer(bool accepted) {
-    if (newGameDialog) newGameDialog->visible = false;
+    newGameAsked = false;
     if (!accepted) return;
     // Nothing is deleted: the old colony stays beside the new one as a backup.
     SaveLoadLogic::KeepAside(SaveDirector::kSaveFile, ".backup");
     SaveLoadLogic::KeepAside(SaveDirector::kReserveFile, ".backup");
     for (LoadDataComponent* c : E().FindObjectsOfType<LoadDataComponent>()) c->Destroy();
-    if (newGameBt) newGameBt->visible = false;
+    canStartNewGame = false;
     Log::Info("Startup: a new colony begins; the old saves are kept as .backup");
     OnTap();
 }
@@ -102,5 +102,6 @@ nlohmann::ordered_json StartupManager::Dump() const {
             {"signedIn", signedIn},
             {"loadFinished", loadFinished},
             {"tapWaiting", tapWaiting},
+            {"canStartNewGame", canStartNewGame},
             {"debugText", debugText}};
 }

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 
 class LoadSceneController;
 
@@ -19,8 +18,8 @@ public:
     bool loadFinished = false;
     bool tapWaiting = false;
     LoadSceneController* controller = nullptr;
-    engine::Widget* newGameBt = nullptr;    // shown when there is a colony to replace
-    engine::Panel* newGameDialog = nullptr;
+    bool canStartNewGame = false;  // there is a colony to replace: the title offers "New game"
+    bool newGameAsked = false;     // the confirmation is open
 
     void Start() override;
     nlohmann::ordered_json Dump() const override;

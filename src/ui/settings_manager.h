@@ -3,25 +3,18 @@
 #include <vector>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 #include "ui/settings_state.h"
 
 class AudioController;
 
-// Owns the settings record and the settings panel.
+// Owns the settings record and what the settings panel asks of it (the panel is a view).
 class SettingsManager : public engine::Behaviour {
 public:
     static SettingsManager* Instance();
 
     SettingsState settingsState;
 
-    // The panel's widgets (built by BuildPanel; absent on screens without the panel).
-    engine::Button* attackNotifBt = nullptr;
-    engine::Button* traderNotifBt = nullptr;
-    engine::Panel* settingsCanvas = nullptr;
-    engine::Slider* sfxSlider = nullptr;
-    engine::Slider* musicSlider = nullptr;
-    std::vector<std::pair<engine::Text*, std::string>> textForTranslate;  // label and its key
+    bool panelShown = false;  // the settings panel is open
     AudioController* mainTheme = nullptr;
 
     void Start() override;
@@ -31,11 +24,8 @@ public:
     void OnBgClick();
     void OnAttackNotifStateClick();
     void OnTraderNotifStateClick();
-    void OnSFXvolumeChanged(const engine::Slider& slider);
-    void OnMusicVolumeChanged(const engine::Slider& slider);
-
-    // Builds the settings panel under `parent` (hidden until the settings button is pressed).
-    void BuildPanel(engine::Widget& parent);
+    void OnSFXvolumeChanged(float volume);
+    void OnMusicVolumeChanged(float volume);
 
     // The settings file in the data folder. Reading falls back to the defaults when the
     // file is unreadable, keeps the bad file aside as "settings.txt.bad" and logs why.
@@ -48,6 +38,4 @@ public:
 
 private:
     engine::Routine StartRoutineBody();
-    void ShowSwitch(engine::Button* bt, bool on);
-    void LocalizePanel();
 };

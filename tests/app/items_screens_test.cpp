@@ -57,11 +57,7 @@ protected:
         RegisterScreens(*engine, {});
         engine->LoadScene("MainScene");
         Advance(2);
-        for (const char* card : {"MainScene/betaReward/window/skip", "MainScene/news/window/ok",
-                                 "MainScene/welcome/window/no"})
-            if (Widget* w = engine->FindWidget(card); w && w->VisibleInTree()) {
-                EXPECT_TRUE(player::Tap(*engine, card));
-            }
+        player::DismissFirstStartCards(*engine);
         Advance(0.5);
     }
     bool Shown(const std::string& path) {

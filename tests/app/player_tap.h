@@ -69,4 +69,16 @@ inline void CollectOffScreen(const engine::Widget& w, const engine::Rect& screen
     }
 }
 
+// Turns the first-start cards away as a player would (the starter pack, the news after it,
+// the tutorial offer), one at a time as they come; the colony is then free to tap.
+inline void DismissFirstStartCards(engine::Engine& e) {
+    for (const char* card : {"Overlay/modals/betaReward/window/buttons/skip", "Overlay/modals/news/window/buttons/ok",
+                             "Overlay/modals/welcome/window/buttons/no"}) {
+        if (engine::Widget* w = e.FindWidget(card); w && w->VisibleInTree()) {
+            EXPECT_TRUE(Tap(e, card));
+            e.Advance(0.1);
+        }
+    }
+}
+
 }  // namespace player

@@ -5,6 +5,9 @@
 
 #include "app/player_tap.h"
 #include "app/screens.h"
+#include "core/game_manager.h"
+#include "platform/layout_check.h"
+#include "ui/settings_manager.h"
 #include "platform/engine_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -56,6 +59,106 @@ TEST_F(ScreensTest, EveryScreenBuildsRunsAndDrawsAtPhoneSizes) {
         }
         engine->SetBackend(nullptr);
     }
+}
+
+// The parts of the screens whose layout is checked (path prefixes). Widen it as the
+// remaining panels are ported; at the end it is every screen's root.
+const std::vector<std::string> kCheckedPaths = {
+    "StartScene/title",         "StartScene/loading",          "MainScene/top",
+    "MainScene/resources",      "MainScene/resTip",            "MainScene/expPopup",
+    "MainScene/vkPanel",        "MainScene/loadCover",         "Overlay/saveNotice",
+    "Overlay/modals/quitDialog", "Overlay/modals/newGameDialog", "Overlay/modals/settings",
+    "Overlay/modals/betaReward", "Overlay/modals/news",        "Overlay/modals/welcome",
+};
+
+bool Checked(const std::string& path) {
+    for (const std::string& prefix : kCheckedPaths)
+        if (path == prefix || path.rfind(prefix + "/", 0) == 0) return true;
+    return false;
+}
+
+// Every layout problem on the screen and its dialogs inside the checked parts; `seen`
+// collects the parts that were there to check (a misspelt part would pass unseen).
+void ExpectCleanLayout(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen, const std::string& state) {
+    SCOPED_TRACE(state);
+    for (const std::string& prefix : kCheckedPaths)
+        if (Widget* w = e.FindWidget(prefix); w && w->VisibleInTree()) seen.insert(prefix);
+    float ppu = e.ScreenSize().x / e.CanvasSize().x;
+    Rect screen = player::VisibleCanvas(e);
+    for (Widget* root : {static_cast<Widget*>(&e.ActiveScene()->Root()), static_cast<Widget*>(&e.Overlay())})
+        for (const LayoutIssue& issue : CheckLayout(*root, screen, backend.Measure(), ppu))
+            if (Checked(issue.path)) ADD_FAILURE() << issue.ToString();
+}
+
+TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
+    const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
+    RegisterScreens(*engine, {});
+    std::vector<std::string> names = engine->SceneNames();
+    std::set<std::string> seen;
+    for (const char* lang : {"ru", "en"})
+        for (Vec2 size : sizes) {
+            HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
+            engine->SetBackend(&backend);
+            engine->GetDevice().languageOverride = lang;
+            for (const std::string& name : names) {
+                SCOPED_TRACE(name + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
+                             std::to_string(static_cast<int>(size.y)) + " in " + lang);
+                engine->LoadScene(name);
+                Advance(0.3);
+                ExpectCleanLayout(*engine, backend, seen, "settling");
+                Advance(2.7);
+                ASSERT_EQ(engine->ActiveSceneName(), name);
+                ExpectCleanLayout(*engine, backend, seen, "as it opens");
+                if (name == "StartScene") {
+                    engine->Input().backPressed = true;  // the quit question
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "asking to quit");
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/quitDialog/window/buttons/no"));
+                    engine->FindWidget("StartScene/loading")->visible = true;
+                    Advance(0.2);
+                    ExpectCleanLayout(*engine, backend, seen, "loading");
+                }
+                if (name == "MainScene") {
+                    // Each dialog of the shell in turn, then the pop-ups over the colony.
+                    GameManager* gm = GameManager::Instance();
+                    ASSERT_NE(gm, nullptr);
+                    gm->offerBetaReward = false;
+                    gm->showNews = true;
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "news");
+                    gm->showNews = false;
+                    gm->showWelcome = true;
+                    Frame();
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "welcome");
+                    gm->showWelcome = false;
+                    gm->newGameAsked = true;
+                    Frame();
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "new game");
+                    gm->newGameAsked = false;
+                    SettingsManager::Instance()->panelShown = true;
+                    Frame();
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "settings");
+                    SettingsManager::Instance()->panelShown = false;
+                    Frame();
+                    Frame();
+                    ASSERT_EQ(engine->Modals().Count(), 0u);
+                    gm->colonyExp = 1234;
+                    gm->coinCount = 999999;
+                    ASSERT_TRUE(player::Tap(*engine, "MainScene/resources/res3"));
+                    ASSERT_TRUE(player::Tap(*engine, "MainScene/top/stats/level/expBt"));
+                    gm->vkCardShown = true;
+                    gm->vkCardOpacity = 1;
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "pop-ups");
+                }
+            }
+            engine->SetBackend(nullptr);
+        }
+    for (const std::string& prefix : kCheckedPaths)
+        if (!seen.count(prefix) && prefix != "Overlay/saveNotice") ADD_FAILURE() << prefix << " was never on the screen";
 }
 
 }  // namespace

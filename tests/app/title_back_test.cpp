@@ -1,5 +1,6 @@
 // The back key on the title screen asks before quitting; "No" keeps the game running.
 #include "app/screens.h"
+#include "persistence/startup_manager.h"
 #include "platform/engine_fixture.h"
 
 using namespace engine;
@@ -33,4 +34,24 @@ TEST_F(EngineTest, BackOnTheTitleAsksBeforeQuitting) {
     Frame();
     TapWidget(*engine, "Overlay/modals/quitDialog/window/buttons/yes");
     EXPECT_TRUE(engine->QuitRequested());
+}
+
+// With the new-game question open, the back key answers "no": the question goes, the
+// colony stays, and the game does not ask to quit.
+TEST_F(EngineTest, BackOnTheNewGameQuestionKeepsTheColony) {
+    RegisterScreens(*engine, {});
+    engine->LoadScene("StartScene");
+    Advance(1);
+    auto* startup = engine->FindObjectOfType<StartupManager>();
+    ASSERT_NE(startup, nullptr);
+    startup->OnNewGameClick();
+    Frame();
+    ASSERT_NE(engine->FindWidget("Overlay/modals/newGameDialog/window/buttons/noBt"), nullptr);
+    engine->Input().backPressed = true;
+    Frame();
+    Frame();
+    EXPECT_FALSE(startup->newGameAsked);
+    EXPECT_EQ(engine->Modals().Count(), 0u);
+    EXPECT_FALSE(engine->QuitRequested());
+    EXPECT_EQ(engine->ActiveSceneName(), "StartScene");
 }

@@ -54,7 +54,9 @@ TEST_F(BrokenBattleDataTest, ABrokenWeaponsFileIsShownOnThePracticeBattle) {
     SaveNotice* notice = SaveNotice::Find();
     ASSERT_NE(notice, nullptr) << "a log line alone leaves the player an empty board";
     EXPECT_EQ(notice->key, "battle_data_unreadable");
-    EXPECT_TRUE(notice->panel && notice->panel->visible);
+    EXPECT_TRUE(notice->shown);
+    engine::Widget* line = engine->FindWidget("Overlay/saveNotice");
+    EXPECT_TRUE(line && line->VisibleInTree());
     EXPECT_THAT(notice->text, HasSubstr("The practice battle cannot start: data/items_weapons.json is broken"));
 }
 

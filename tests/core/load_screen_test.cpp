@@ -34,18 +34,13 @@ TEST_F(LoadScreenTest, TheTitleTapShowsAnAdviceOnTheLoadingScreen) {
 }
 
 TEST_F(LoadScreenTest, WithoutTextsTheAdviceStaysEmpty) {
-    engine->RegisterScene("Bare", [](engine::Scene& s) {
-        auto* screen = s.Root().Add<engine::Panel>("loading");
-        auto* advice = s.Add<LoadScreen>();
-        advice->adviceText = screen->Add<engine::Text>("advice");
-        advice->loadingScreen = screen;
-    });
+    LoadScreen* advice = nullptr;
+    engine->RegisterScene("Bare", [&advice](engine::Scene& s) { advice = s.Add<LoadScreen>(); });
     engine->LoadScene("Bare");
     Advance(1);
     ASSERT_EQ(LocalizationManager::instance, nullptr);
-    auto* advice = dynamic_cast<engine::Text*>(engine->FindWidget("Bare/loading/advice"));
     ASSERT_NE(advice, nullptr);
-    EXPECT_EQ(advice->text, "");
+    EXPECT_EQ(advice->adviceText, "");
 }
 
 }  // namespace

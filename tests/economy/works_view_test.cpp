@@ -46,6 +46,7 @@ TEST_F(WorksViewLayoutTest, TheTabAndItsAdviceFitEveryPhoneInBothLanguages) {
             Open("MainScene");
             // Row 1 meets its MINE level but its cave is not cleared: the lock shows the cave button.
             B(BuildingsManager::MINE).lvl = 2;
+            player::DismissFirstStartCards(*engine);
             ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/worksTab"));
             Advance(0.5);
             WorksView* view = WorksView::Instance();

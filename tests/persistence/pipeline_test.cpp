@@ -241,12 +241,15 @@ TEST_F(PipelineTest, NewGameFromTheTitleKeepsTheOldColonyAside) {
     ASSERT_NE(bt, nullptr);
     ASSERT_TRUE(bt->visible);
     bt->Click();
-    auto* no = dynamic_cast<engine::Button*>(engine->FindWidget("StartScene/newGameDialog/window/noBt"));
+    Frame();  // the title's view opens the question
+    auto* no = dynamic_cast<engine::Button*>(engine->FindWidget("Overlay/modals/newGameDialog/window/buttons/noBt"));
     ASSERT_NE(no, nullptr);
     no->Click();
+    Frame();
     EXPECT_TRUE(Has("save.txt"));
     bt->Click();
-    dynamic_cast<engine::Button*>(engine->FindWidget("StartScene/newGameDialog/window/yesBt"))->Click();
+    Frame();
+    dynamic_cast<engine::Button*>(engine->FindWidget("Overlay/modals/newGameDialog/window/buttons/yesBt"))->Click();
     Advance(0.5);
     ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
     EXPECT_EQ(Logic()->loadedFrom, "new game");

@@ -1,6 +1,9 @@
 #include <fstream>
 
+#include "app/player_tap.h"
+#include "app/views/settings_view.h"
 #include "platform/engine_fixture.h"
+#include "ui/localization_manager.h"
 #include "ui/settings_manager.h"
 #include "ui/sound_factory.h"
 #include "ui/sound_synth.h"
@@ -67,16 +70,18 @@ class SettingsManagerTest : public EngineTest {
 protected:
     SettingsManager* Open() {
         engine->RegisterScene("S", [this](Scene& s) {
+            s.Add<LocalizationManager>();
             s.Add<SoundFactory>();
             s.Add<AudioController>();
             manager = s.Add<SettingsManager>();
-            manager->BuildPanel(s.Root());
+            view = s.Add<SettingsView>();
         });
         engine->LoadScene("S");
         Advance(0.1);
         return manager;
     }
     SettingsManager* manager = nullptr;
+    SettingsView* view = nullptr;
 };
 
 TEST_F(SettingsManagerTest, FirstRunUsesDefaultsAndTheFileRoundTrips) {
@@ -107,26 +112,37 @@ TEST_F(SettingsManagerTest, CorruptFileFallsBackToDefaultsIsKeptAsideAndLogged) 
     EXPECT_NE(errors[0].find("settings.txt"), std::string::npos);
 }
 
-TEST_F(SettingsManagerTest, PanelActions) {
+TEST_F(SettingsManagerTest, ThePanelSetsTheSettingsAndClosingSavesThem) {
     Open();
-    EXPECT_FALSE(manager->settingsCanvas->visible);
+    EXPECT_EQ(view->settingsCanvas, nullptr);
     manager->OnSettingsBtClick();
-    EXPECT_TRUE(manager->settingsCanvas->visible);
-    manager->OnAttackNotifStateClick();
-    manager->OnTraderNotifStateClick();
+    Frame();
+    ASSERT_NE(view->settingsCanvas, nullptr);
+    EXPECT_EQ(engine->Modals().Top(), view->settingsCanvas);
+    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/attack/attackNotif"));
+    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/trader/traderNotif"));
     EXPECT_FALSE(manager->settingsState.attackNotif);
     EXPECT_FALSE(manager->settingsState.traderNotif);
-    manager->musicSlider->SetValue(1.0f);
-    manager->musicSlider->SetValue(0.5f);
+    Frame();
+    EXPECT_EQ(view->attackNotifBt->label->text, Loc("off"));
+    view->musicSlider->SetValue(1.0f);
+    view->musicSlider->SetValue(0.5f);
     EXPECT_FLOAT_EQ(manager->settingsState.musicVolume, 0.5f);
     ASSERT_NE(manager->mainTheme, nullptr);
     EXPECT_FLOAT_EQ(manager->mainTheme->Volume(), 0.5f * 0.57f);
-    manager->musicSlider->SetValue(1.0f);
+    view->musicSlider->SetValue(1.0f);
     EXPECT_FLOAT_EQ(manager->mainTheme->Volume(), 0.57f);
-    manager->sfxSlider->SetValue(0.2f);
+    view->sfxSlider->SetValue(0.2f);
     EXPECT_FLOAT_EQ(manager->settingsState.sfxVolume, 0.2f);
-    manager->OnBgClick();
-    EXPECT_FALSE(manager->settingsCanvas->visible);
+    // The back key closes it as "close" does: put away, and what was set is on disk.
+    engine->Input().backPressed = true;
+    Frame();
+    EXPECT_EQ(view->settingsCanvas, nullptr);
+    EXPECT_FALSE(manager->panelShown);
+    manager->settingsState = SettingsState{};
+    ASSERT_TRUE(manager->LoadSettings());
+    EXPECT_FLOAT_EQ(manager->settingsState.sfxVolume, 0.2f);
+    EXPECT_FALSE(manager->settingsState.attackNotif);
 }
 
 TEST_F(SettingsManagerTest, SoundsPlayOnceAtHalfTheEffectsVolumeAndGo) {

@@ -1,0 +1,230 @@
+#include "app/views/colony_top_bar_view.h"
+
+#include <algorithm>
+
+#include "app/views/view_texts.h"
+#include "characters/skills_and_bonus_manager.h"
+#include "core/game_manager.h"
+#include "core/misc_func.h"
+#include "economy/content.h"
+#include "ui/settings_manager.h"
+#include "ui/sound_factory.h"
+
+using namespace engine;
+
+namespace {
+// Widths of the parts of the bar that do not share the room left over.
+constexpr float kCoinsWidth = 170;
+constexpr float kLevelWidth = 300;
+constexpr float kClockWidth = 270;
+constexpr float kTimerWidth = 150;
+constexpr float kExpPopupWidth = 300;
+
+void Click() {
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+}
+}  // namespace
+
+void ColonyTopBarView::Awake() {
+    const Theme& th = Theme::Current();
+    Panel& root = GetScene()->Root();
+    nlohmann::json economy = ReadContent("economy.json");
+
+    top = root.Add<Panel>("top");
+    top->color = th.colour.panel;
+    top->radius = th.radius.normal;
+    top->size = {100, 2 * th.height.small + 3 * th.space.s};
+    top->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m, 0});
+    top->Column(th.space.s, Insets::All(th.space.s));
+    top->layout.align = Align::Stretch;
+
+    // Coins, health, level, settings.
+    Widget* stats = UiKit::MakeRow(*top, "stats", th.space.s);
+    stats->size = {100, th.height.small};
+    views::Picture(*stats, "coinIcon", ContentValue<std::string>(economy, "coinSprite", "emoji:🪙"), th.height.small * 0.8f);
+    coinText = UiKit::MakeLabel(*stats, "coins", "0", th.font.title, th.height.small, th.colour.gold);
+    coinText->size.x = kCoinsWidth;
+    coinText->align = Text::Align::Left;
+    coinText->bold = true;
+
+    views::Picture(*stats, "healthIcon", "emoji:❤️", th.height.small * 0.8f);
+    Widget* health = UiKit::MakeColumn(*stats, "health", th.space.xs);
+    health->size = {100, th.height.small};
+    health->grow = 1;
+    health->layout.justify = Justify::Center;
+    healthBar = views::Bar(*health, "healthBar", th.height.small * 0.55f, th.colour.bad);
+    healthText = healthBar->Parent()->Add<Text>("healthText");
+    healthText->Fill();
+    healthText->fontSize = th.font.caption;
+    healthText->bold = true;
+    healthIcone = views::Bar(*health, "healthRecovery", th.space.xs, th.colour.good);
+
+    Widget* level = UiKit::MakeColumn(*stats, "level", th.space.xs);
+    level->size = {kLevelWidth, th.height.small};
+    level->layout.justify = Justify::Center;
+    lvlText = UiKit::MakeLabel(*level, "lvl", "", th.font.body, th.font.body * 1.2f);
+    lvlText->align = Text::Align::Left;
+    lvlText->bold = true;
+    lvlBarBg = views::Bar(*level, "lvlBarBg", th.height.bar, engine::Color::Rgb(60, 80, 130));
+    lvlBar = lvlBarBg->Parent()->Add<Image>("lvlBar");
+    lvlBar->Widget::Fill();
+    lvlBar->color = th.colour.accent;
+    lvlBar->fill = Image::Fill::Horizontal;
+    lvlBar->radius = th.height.bar / 2;
+    // The whole level block takes the tap that shows the experience.
+    expLineBt = level->Add<Button>("expBt");
+    expLineBt->ignoreLayout = true;
+    expLineBt->Fill();
+    expLineBt->color = {0, 0, 0, 0};
+    expLineBt->onClick.AddListener([this] { OnExpLineClick(); });
+
+    Button* gear = stats->Add<Button>("settingsBt");
+    gear->size = {th.height.small, th.height.small};
+    gear->color = th.colour.panelLight;
+    gear->radius = th.radius.normal;
+    gear->picture = gear->Add<Image>("icon", "emoji:⚙️");
+    gear->picture->Widget::Fill(Insets::All(th.space.s));
+    gear->onClick.AddListener([] {
+        if (auto* settings = SettingsManager::Instance()) settings->OnSettingsBtClick();
+    });
+
+    // The clock, the health timer, a new game.
+    Widget* status = UiKit::MakeRow(*top, "status", th.space.s);
+    status->size = {100, th.height.small};
+    views::Picture(*status, "clockIcon", "emoji:🕒", th.height.small * 0.7f);
+    clockText = UiKit::MakeLabel(*status, "clock", "", th.font.body, th.height.small);
+    clockText->size.x = kClockWidth;
+    clockText->align = Text::Align::Left;
+    healthAlertCanvas = status->Add<Panel>("healthInfo");
+    healthAlertCanvas->size = {100, th.height.small};
+    healthAlertCanvas->grow = 1;
+    healthAlertCanvas->color = th.colour.panelDark;
+    healthAlertCanvas->radius = th.radius.small;
+    healthAlertCanvas->Row(th.space.s, Insets::Sym(th.space.s, th.space.xs));
+    healthAlertCanvas->layout.align = Align::Stretch;
+    // It reads "full" at full health, else the time to the next point.
+    healthTimerLabel = UiKit::MakeLabel(*healthAlertCanvas, "label", "", th.font.caption, th.height.small,
+                                        th.colour.textDim);
+    healthTimerLabel->grow = 1;
+    healthTimerLabel->align = Text::Align::Left;
+    healthTimerText = UiKit::MakeLabel(*healthAlertCanvas, "time", "", th.font.body, th.height.small);
+    healthTimerText->size.x = kTimerWidth;
+    healthTimerText->align = Text::Align::Right;
+
+    Button* newGame = status->Add<Button>("newGameBt");
+    newGame->size = {th.height.small, th.height.small};
+    newGame->color = th.colour.panelLight;
+    newGame->radius = th.radius.normal;
+    newGame->picture = newGame->Add<Image>("icon", "emoji:🔄");
+    newGame->picture->Widget::Fill(Insets::All(th.space.s));
+    newGame->onClick.AddListener([] {
+        Click();
+        if (auto* gm = GameManager::Instance()) gm->OnNewGameClick();
+    });
+}
+
+void ColonyTopBarView::Update() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (expPopup_ && engine::E().Time().unscaledTime >= expPopupUntil_) {
+        if (expPopup_->Parent()) expPopup_->Parent()->RemoveChild(expPopup_);
+        expPopup_ = nullptr;
+    }
+    if (!gm->newGameAsked && newGameDialog_) engine::E().Modals().Close(newGameDialog_);
+    if (gm->newGameAsked && !newGameDialog_ && views::TextsReady()) OpenNewGameDialog();
+    if (!gm->ready) return;
+    // Texts are rebuilt only when what they show changed: most frames change nothing.
+    const bool texts = views::TextsReady();
+    if (gm->health != shown_.health || gm->maxHealth != shown_.maxHealth) {
+        shown_.health = gm->health;
+        shown_.maxHealth = gm->maxHealth;
+        healthBar->fillAmount = gm->maxHealth > 0 ? static_cast<float>(gm->health) / static_cast<float>(gm->maxHealth) : 0.f;
+        healthText->text = std::to_string(gm->health) + "/" + std::to_string(gm->maxHealth);
+    }
+    if (gm->coinCount != shown_.coins) {
+        shown_.coins = gm->coinCount;
+        coinText->text = std::to_string(gm->coinCount);
+    }
+    if (lvlBar->fillAmount != gm->lvlBarFill) lvlBar->fillAmount = gm->lvlBarFill;
+    if (lvlBarBg->fillAmount != gm->lvlBarBgFill) lvlBarBg->fillAmount = gm->lvlBarBgFill;
+    if (!texts) return;
+    int clock = gm->mainGameTime.GetSeconds() / 60;  // the clock shows minutes
+    if (clock != shown_.clockMinutes) {
+        shown_.clockMinutes = clock;
+        views::SetText(clockText, Loc("day_word") + " " + std::to_string(gm->mainGameTime.Day()) + "  " +
+                                      gm->mainGameTime.GetStringTime());
+    }
+    if (gm->colonyLvl != shown_.lvl) {
+        shown_.lvl = gm->colonyLvl;
+        lvlText->text = Loc("lvl") + ". " + std::to_string(gm->colonyLvl);
+    }
+
+    // The health timer: full health waits for nothing; otherwise the time to the next point.
+    if (auto* bonus = SkillsAndBonusManager::Instance()) {
+        bool full = bonus->HealthFull();
+        bool recovers = bonus->HealthRecovers();
+        if (healthAlertCanvas->visible != recovers) healthAlertCanvas->visible = recovers;
+        if (recovers) {
+            int seconds = full ? -1 : bonus->SecondsToNextHealthPoint();
+            if (seconds != shown_.timerSeconds) {
+                shown_.timerSeconds = seconds;
+                views::SetText(healthTimerLabel, Loc(full ? "health_full" : "health_next"));
+                views::SetText(healthTimerText, full ? std::string() : MiscFunc::TimeToString(seconds));
+            }
+        }
+        float recovery = bonus->HealthRecoveryFill();
+        if (healthIcone->fillAmount != recovery) healthIcone->fillAmount = recovery;
+    }
+}
+
+void ColonyTopBarView::OnExpLineClick() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    const Theme& th = Theme::Current();
+    Panel& root = GetScene()->Root();
+    if (expPopup_ && expPopup_->Parent()) expPopup_->Parent()->RemoveChild(expPopup_);
+    // Centred on the bar, kExpPopupRise above its centre, in the root's frame.
+    Rect r = expLineBt->WorldRect();
+    const float h = th.height.small * 0.8f;
+    expPopup_ = UiKit::MakePanel(root, "expPopup", r.x + r.w / 2 - kExpPopupWidth / 2, r.y + r.h / 2 - kExpPopupRise - h / 2,
+                                 kExpPopupWidth, h, th.colour.panelLight, th.radius.normal);
+    Text* text = expPopup_->Add<Text>("text", gm->ExpText());
+    text->Fill(Insets::Sym(th.space.s, th.space.xs));
+    text->fontSize = th.font.body;
+    text->bold = true;
+    expPopupUntil_ = engine::E().Time().unscaledTime + kExpPopupSeconds;
+}
+
+void ColonyTopBarView::OpenNewGameDialog() {
+    const Theme& th = Theme::Current();
+    newGameDialog_ = UiKit::OpenModal(engine::E().Modals(), "newGameDialog", 900, 640, [this] {
+        newGameDialog_ = nullptr;
+        // Closed by the back key or the backdrop: the same as "cancel".
+        if (auto* gm = GameManager::Instance(); gm && gm->newGameAsked) gm->OnCloseNewGameDialog();
+    });
+    Panel* w = UiKit::DialogWindow(newGameDialog_);
+    views::Picture(*w, "icon", "emoji:🔄", th.height.large)->preserveAspect = true;
+    Text* title = views::Caption(*w, "title", "new_game_title", th.font.title, th.font.title * 1.4f);
+    title->bold = true;
+    views::Caption(*w, "text", "new_game_text", th.font.body, th.font.body * 4.5f, th.colour.textDim)->grow = 1;
+    Widget* row = UiKit::MakeRow(*w, "buttons", th.space.m);
+    row->size = {100, th.height.normal};
+    row->layout.align = Align::Stretch;
+    Button* accept = views::KeyButton(*row, "accept", "new_game_accept", th.colour.bad);
+    Button* cancel = views::KeyButton(*row, "cancel", "cancel", th.colour.panelLight);
+    accept->grow = cancel->grow = 1;
+    accept->onClick.AddListener([] {
+        if (auto* gm = GameManager::Instance()) gm->OnAcceptNewGame();
+    });
+    cancel->onClick.AddListener([] {
+        Click();
+        if (auto* gm = GameManager::Instance()) gm->OnCloseNewGameDialog();
+    });
+}
+
+nlohmann::ordered_json ColonyTopBarView::Dump() const {
+    return {{"coins", coinText ? coinText->text : ""},
+            {"health", healthText ? healthText->text : ""},
+            {"expPopup", expPopup_ != nullptr},
+            {"newGameDialog", newGameDialog_ != nullptr}};
+}

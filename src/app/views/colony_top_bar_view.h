@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+// The colony's top bar: coins, health with its recovery timer, the colony level bar
+// (a tap shows the experience above it), the clock, settings and "new game" with its
+// confirmation. Reads GameManager and SkillsAndBonusManager; calls their commands.
+class ColonyTopBarView : public engine::Behaviour {
+public:
+    // How far above the level bar's centre the experience pop-up is centred.
+    static constexpr float kExpPopupRise = 40;
+    static constexpr float kExpPopupSeconds = 1.5f;
+
+    // Screen objects the colony shows (names as the game calls them).
+    engine::Panel* top = nullptr;
+    engine::Text* coinText = nullptr;
+    engine::Text* lvlText = nullptr;
+    engine::Text* clockText = nullptr;
+    engine::Image* healthBar = nullptr;
+    engine::Text* healthText = nullptr;
+    engine::Image* healthIcone = nullptr;  // the recovery of the next health point
+    engine::Image* lvlBar = nullptr;
+    engine::Image* lvlBarBg = nullptr;
+    engine::Button* expLineBt = nullptr;
+    engine::Panel* healthAlertCanvas = nullptr;
+    engine::Text* healthTimerLabel = nullptr;
+    engine::Text* healthTimerText = nullptr;
+
+    void Awake() override;
+    void Update() override;
+    void OnExpLineClick();
+    nlohmann::ordered_json Dump() const override;
+
+private:
+    void OpenNewGameDialog();
+    engine::Panel* expPopup_ = nullptr;
+    double expPopupUntil_ = 0;
+    engine::Panel* newGameDialog_ = nullptr;
+    // What the texts show now (a change rebuilds them).
+    struct Shown {
+        int health = -1, maxHealth = -1, coins = -1, clockMinutes = -1, lvl = -1000, timerSeconds = -2;
+    } shown_;
+};

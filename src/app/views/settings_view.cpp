@@ -1,0 +1,92 @@
+#include "app/views/settings_view.h"
+
+#include "app/views/view_texts.h"
+#include "ui/settings_manager.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kWidth = 860;
+constexpr float kHeight = 1000;
+constexpr float kSwitchWidth = 220;
+}  // namespace
+
+void SettingsView::Update() {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) return;
+    if (!settings->panelShown && settingsCanvas) engine::E().Modals().Close(settingsCanvas);
+    if (settings->panelShown && !settingsCanvas && views::TextsReady()) Open();
+    if (!settingsCanvas) return;
+    ShowSwitch(attackNotifBt, settings->settingsState.attackNotif);
+    ShowSwitch(traderNotifBt, settings->settingsState.traderNotif);
+}
+
+void SettingsView::ShowSwitch(Button* bt, bool on) {
+    const Theme& th = Theme::Current();
+    bt->color = on ? th.colour.good : th.colour.panelLight;
+    views::SetText(bt->label, Loc(on ? "on" : "off"));
+}
+
+void SettingsView::Open() {
+    const Theme& th = Theme::Current();
+    SettingsManager* settings = SettingsManager::Instance();
+    settingsCanvas = UiKit::OpenModal(engine::E().Modals(), "settings", kWidth, kHeight, [this] {
+        settingsCanvas = nullptr;
+        // However it closes, the panel is put away and what was set is kept.
+        if (auto* s = SettingsManager::Instance(); s && s->panelShown) {
+            s->OnBgClick();
+            s->SaveSettings();
+        }
+    });
+    Panel* w = UiKit::DialogWindow(settingsCanvas);
+    views::Caption(*w, "title", "settings", th.font.title, th.font.title * 1.5f)->bold = true;
+    auto slider = [&](const std::string& name, const std::string& key, float value) {
+        views::Caption(*w, name + "Text", key, th.font.body, th.font.body * 1.4f)->align = Text::Align::Left;
+        // Inset by the knob's half, so that it stays inside the window at either end.
+        Widget* track = UiKit::MakeRow(*w, name + "Row", 0, Insets::Sym(th.height.small / 2, 0));
+        track->size = {100, th.height.small};
+        track->layout.align = Align::Stretch;
+        Slider* s = track->Add<Slider>(name);
+        s->size = {100, th.height.small};
+        s->grow = 1;
+        s->value = value;
+        return s;
+    };
+    sfxSlider = slider("sfx", "sfx", settings->settingsState.sfxVolume);
+    sfxSlider->onValueChanged.AddListener([](float v) {
+        if (auto* s = SettingsManager::Instance()) s->OnSFXvolumeChanged(v);
+    });
+    musicSlider = slider("music", "music", settings->settingsState.musicVolume);
+    musicSlider->onValueChanged.AddListener([](float v) {
+        if (auto* s = SettingsManager::Instance()) s->OnMusicVolumeChanged(v);
+    });
+    auto toggle = [&](const std::string& row, const std::string& name, const std::string& key) {
+        Widget* r = UiKit::MakeRow(*w, row, th.space.m);
+        r->size = {100, th.height.normal};
+        r->layout.align = Align::Stretch;
+        Text* t = views::Caption(*r, name + "Text", key, th.font.body, th.height.normal);
+        t->grow = 1;
+        t->align = Text::Align::Left;
+        return UiKit::MakeActionButton(*r, name, "", th.colour.good, kSwitchWidth);
+    };
+    attackNotifBt = toggle("attack", "attackNotif", "attack_notif");
+    attackNotifBt->onClick.AddListener([] {
+        if (auto* s = SettingsManager::Instance()) s->OnAttackNotifStateClick();
+    });
+    traderNotifBt = toggle("trader", "traderNotif", "trader_notif");
+    traderNotifBt->onClick.AddListener([] {
+        if (auto* s = SettingsManager::Instance()) s->OnTraderNotifStateClick();
+    });
+    Widget* spacer = w->Add<Widget>("spacer");
+    spacer->size = {100, 0};
+    spacer->grow = 1;
+    Button* close = views::KeyButton(*w, "close", "close", th.colour.accent);
+    close->onClick.AddListener([] {
+        if (auto* s = SettingsManager::Instance()) {
+            s->OnBgClick();
+            s->SaveSettings();
+        }
+    });
+}
+
+nlohmann::ordered_json SettingsView::Dump() const { return {{"open", settingsCanvas != nullptr}}; }

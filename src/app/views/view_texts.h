@@ -1,0 +1,61 @@
+#pragma once
+// Small helpers the views share: captions that follow the language, and texts set only
+// when what they show changed (so an unchanged frame draws nothing).
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+#include "ui/localization_manager.h"
+#include "ui/localized_labels.h"
+#include "ui/theme.h"
+#include "ui/ui_kit.h"
+
+namespace views {
+
+// The texts are read: captions can be set now.
+inline bool TextsReady() { return LocalizationManager::instance && LocalizationManager::instance->isReady; }
+
+// A label whose text is the localized `key`: set now when the texts are read, else by
+// the screen's LocalizedLabels once they are.
+inline engine::Text* Caption(engine::Widget& parent, const std::string& name, const std::string& key, float fontSize,
+                             float height, engine::Color colour = Theme::Current().colour.text) {
+    engine::Text* t = UiKit::MakeLabel(parent, name, TextsReady() ? Loc(key) : "", fontSize, height, colour);
+    if (!TextsReady())
+        if (auto* labels = engine::E().FindObjectOfType<LocalizedLabels>()) labels->Add(t, key);
+    return t;
+}
+
+// A button's caption by key, the same way.
+inline engine::Button* KeyButton(engine::Widget& parent, const std::string& name, const std::string& key,
+                                 engine::Color colour, float width = 0) {
+    engine::Button* b = UiKit::MakeActionButton(parent, name, TextsReady() ? Loc(key) : "", colour, width);
+    if (!TextsReady())
+        if (auto* labels = engine::E().FindObjectOfType<LocalizedLabels>()) labels->Add(b->label, key);
+    return b;
+}
+
+inline void SetText(engine::Text* t, const std::string& s) {
+    if (t && t->text != s) t->text = s;
+}
+
+// A bar: a dark track named `name` whose child "fill" shows the share (returned).
+inline engine::Image* Bar(engine::Widget& parent, const std::string& name, float height, engine::Color colour) {
+    engine::Image* track = parent.Add<engine::Image>(name);
+    track->size = {100, height};
+    track->color = Theme::Current().colour.panelDark;
+    track->radius = height / 2;
+    engine::Image* fill = track->Add<engine::Image>("fill");
+    fill->Widget::Fill();
+    fill->color = colour;
+    fill->fill = engine::Image::Fill::Horizontal;
+    fill->radius = height / 2;
+    return fill;
+}
+
+inline engine::Image* Picture(engine::Widget& parent, const std::string& name, const std::string& sprite, float side) {
+    engine::Image* i = parent.Add<engine::Image>(name, sprite);
+    i->size = {side, side};
+    return i;
+}
+
+}  // namespace views

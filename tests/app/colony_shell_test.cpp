@@ -1,0 +1,236 @@
+// The colony's shell as the player meets it: the first-start cards one at a time, the
+// back key, the new-game question, the social card, the top bar and the resource bar.
+#include "app/player_tap.h"
+#include "app/views/resource_bar_view.h"
+#include "economy/colony_fixture.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/layout_check.h"
+#include "platform/text_layout.h"
+#include "ui/settings_manager.h"
+#include "ui/theme.h"
+
+namespace {
+
+class ColonyShellTest : public ColonyTest {
+protected:
+    void SetUp() override {
+        ColonyTest::SetUp();
+        Open("MainScene");
+    }
+    ::testing::AssertionResult Tap(const std::string& path) { return player::Tap(*engine, path); }
+    std::string TopDialog() {
+        engine::Widget* top = engine->Modals().Top();
+        return top ? top->name : "";
+    }
+    void Back() {
+        engine->Input().backPressed = true;
+        Frame();
+    }
+    // The first-start cards put away with the back key, one after another.
+    void DismissCards() {
+        for (int i = 0; i < 4 && engine->Modals().Count() > 0; ++i) {
+            Back();
+            Frame();
+        }
+        ASSERT_EQ(engine->Modals().Count(), 0u);
+    }
+};
+
+TEST_F(ColonyShellTest, TheFirstStartShowsOneCardAtATimeWithTheColonyBehind) {
+    // Taking the pack brings the news, then the tutorial offer; turning it down skips the news.
+    for (bool take : {true, false}) {
+        SCOPED_TRACE(take);
+        if (!take) {
+            Gm()->offerBetaReward = true;
+            Gm()->showWelcome = true;
+            Frame();
+        }
+        ASSERT_EQ(engine->Modals().Count(), 1u);
+        EXPECT_EQ(TopDialog(), "betaReward");
+        EXPECT_TRUE(engine->FindWidget("MainScene/colony")->VisibleInTree());
+        ASSERT_TRUE(Tap(take ? "Overlay/modals/betaReward/window/buttons/take"
+                             : "Overlay/modals/betaReward/window/buttons/skip"));
+        Frame();
+        if (take) {
+            EXPECT_EQ(Res()->resoursesCount[0], 1000);
+            ASSERT_EQ(engine->Modals().Count(), 1u);
+            EXPECT_EQ(TopDialog(), "news");
+            ASSERT_TRUE(Tap("Overlay/modals/news/window/buttons/ok"));
+            Frame();
+        }
+        ASSERT_EQ(engine->Modals().Count(), 1u);
+        EXPECT_EQ(TopDialog(), "welcome");
+        ASSERT_TRUE(Tap("Overlay/modals/welcome/window/buttons/no"));
+        Frame();
+        EXPECT_EQ(engine->Modals().Count(), 0u);
+    }
+}
+
+TEST_F(ColonyShellTest, BackClosesTheTopDialogAndWithNoneLeavesTheColonyRunning) {
+    // The first-start cards go one by one, each put away as if turned down.
+    Back();
+    Frame();
+    EXPECT_EQ(TopDialog(), "welcome");
+    EXPECT_EQ(Res()->resoursesCount[0], 120) << "the starter pack was not taken";
+    Back();
+    Frame();
+    EXPECT_EQ(engine->Modals().Count(), 0u);
+    EXPECT_FALSE(Gm()->showWelcome);
+
+    ASSERT_TRUE(Tap("MainScene/top/stats/settingsBt"));
+    Frame();
+    EXPECT_EQ(TopDialog(), "settings");
+    Back();
+    Frame();
+    EXPECT_EQ(engine->Modals().Count(), 0u);
+    EXPECT_FALSE(SettingsManager::Instance()->panelShown);
+
+    Back();
+    Advance(0.5);
+    EXPECT_FALSE(engine->QuitRequested());
+    EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
+}
+
+TEST_F(ColonyShellTest, ANewGameIsAskedForThenStartsOver) {
+    ASSERT_TRUE(Tap("Overlay/modals/betaReward/window/buttons/take"));
+    Frame();
+    DismissCards();
+    ASSERT_TRUE(Tap("MainScene/top/status/newGameBt"));
+    Frame();
+    ASSERT_EQ(TopDialog(), "newGameDialog");
+    ASSERT_TRUE(Tap("Overlay/modals/newGameDialog/window/buttons/cancel"));
+    Frame();
+    EXPECT_EQ(engine->Modals().Count(), 0u);
+    EXPECT_EQ(Res()->resoursesCount[0], 1000);
+    ASSERT_TRUE(Tap("MainScene/top/status/newGameBt"));
+    Frame();
+    ASSERT_TRUE(Tap("Overlay/modals/newGameDialog/window/buttons/accept"));
+    Advance(2.5);
+    ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
+    EXPECT_TRUE(Gm()->isNewGame);
+    EXPECT_LT(Res()->resoursesCount[0], 1000);  // the starter pack is offered again
+    EXPECT_EQ(TopDialog(), "betaReward");
+}
+
+TEST_F(ColonyShellTest, TheSocialCardComesAndGoesUntilItsRewardIsTaken) {
+    auto* card = engine->FindWidget("MainScene/vkPanel");
+    EXPECT_FALSE(card->visible);
+    Advance(88);
+    EXPECT_FALSE(card->visible);
+    Advance(3);
+    EXPECT_TRUE(card->visible);
+    Advance(7);
+    EXPECT_FLOAT_EQ(card->opacity, 0.f);
+    Advance(88);  // the next round: 90 s after the last one ended
+    ASSERT_TRUE(card->visible);
+    DismissCards();  // the first-start cards would take the tap
+    ASSERT_TRUE(Tap("MainScene/vkPanel/vkBt"));
+    EXPECT_EQ(Gm()->coinCount, 50);
+    EXPECT_FALSE(card->visible);
+    Advance(100);
+    EXPECT_FALSE(card->visible);
+}
+
+TEST_F(ColonyShellTest, TheSocialCardCoversNoPlotAtAnySize) {
+    for (engine::Vec2 size : {engine::Vec2{540, 960}, engine::Vec2{720, 1560}, engine::Vec2{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        engine::HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
+        engine->SetBackend(&backend);
+        Gm()->vkCardShown = true;
+        Gm()->vkCardOpacity = 1;
+        Frame();
+        engine::Rect card = engine->FindWidget("MainScene/vkPanel")->WorldRect();
+        EXPECT_TRUE(player::Inside(player::VisibleCanvas(*engine), card));
+        for (int i = 0; i < 6; ++i) {
+            engine::Rect plot = engine->FindWidget("MainScene/colony/ground/plot" + std::to_string(i))->WorldRect();
+            EXPECT_LE(engine::Intersect(card, plot).h, 0.f) << "plot" << i;
+        }
+        engine->SetBackend(nullptr);
+    }
+}
+
+TEST_F(ColonyShellTest, TheExperiencePopupOpensAboveTheLevelBar) {
+    DismissCards();
+    Gm()->colonyExp = 7;
+    ASSERT_TRUE(Tap("MainScene/top/stats/level/expBt"));
+    engine::Widget* popup = engine->FindWidget("MainScene/expPopup");
+    ASSERT_NE(popup, nullptr);
+    engine::Rect bar = engine->FindWidget("MainScene/top/stats/level/expBt")->WorldRect();
+    engine::Rect r = popup->WorldRect();
+    EXPECT_FLOAT_EQ(r.y + r.h / 2, bar.y + bar.h / 2 - 40);
+    EXPECT_TRUE(player::Inside(player::VisibleCanvas(*engine), r));
+    EXPECT_EQ(dynamic_cast<engine::Text*>(popup->Find("text"))->text, Gm()->ExpText());
+    EXPECT_EQ(Gm()->ExpText().substr(0, 2), "7/");
+    // It leaves the health timer below it readable.
+    engine::Rect timer = engine->FindWidget("MainScene/top/status/healthInfo")->WorldRect();
+    EXPECT_LE(r.y + r.h, timer.y);
+    Advance(2);
+    EXPECT_EQ(engine->FindWidget("MainScene/expPopup"), nullptr);
+}
+
+TEST_F(ColonyShellTest, TheHealthTimerSaysFullAtFullHealth) {
+    auto* label = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/top/status/healthInfo/label"));
+    auto* time = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/top/status/healthInfo/time"));
+    ASSERT_TRUE(label && time);
+    Gm()->health = 1;
+    for (float timer : {0.f, 1800.f, 3599.f}) {
+        SCOPED_TRACE(timer);
+        Bonus()->healthTimer = timer;
+        Frame();
+        EXPECT_EQ(label->text, Loc("health_next"));
+        EXPECT_FALSE(time->text.empty());  // under a second to go still reads as a time
+    }
+    Gm()->health = Gm()->maxHealth;
+    for (float timer : {0.f, 3590.f}) {
+        Bonus()->healthTimer = timer;
+        Frame();
+        EXPECT_EQ(label->text, Loc("health_full"));
+        EXPECT_EQ(time->text, "");
+    }
+}
+
+TEST_F(ColonyShellTest, AMaterialTappedTellsItsNameAndRate) {
+    DismissCards();
+    Bonus()->resActiveIncoming[1] = 40;
+    Bonus()->resWorkIncoming[1] = 2;
+    ASSERT_TRUE(Tap("MainScene/resources/res1"));
+    auto* name = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/resTip/name"));
+    auto* rate = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/resTip/rate"));
+    ASSERT_TRUE(name && rate);
+    EXPECT_EQ(name->text, Loc("res1"));
+    EXPECT_EQ(rate->text, "+42 " + Loc("per_hour"));
+    // Under the material it names, and gone after a while.
+    engine::Rect tip = engine->FindWidget("MainScene/resTip")->WorldRect();
+    engine::Rect cell = engine->FindWidget("MainScene/resources/res1")->WorldRect();
+    EXPECT_GE(tip.y, cell.y + cell.h);
+    EXPECT_TRUE(player::Inside(player::VisibleCanvas(*engine), tip));
+    Advance(ResourceBarView::kTipSeconds + 0.1);
+    EXPECT_FALSE(engine->FindWidget("MainScene/resTip")->visible);
+    ASSERT_TRUE(Tap("MainScene/resources/res10"));
+    EXPECT_EQ(name->text, Loc("res10"));
+}
+
+TEST_F(ColonyShellTest, FourDigitCountsNeverTouchTheNextPicture) {
+    engine::HeadlessBackend backend(540, 960, AssetsPath());
+    engine->SetBackend(&backend);
+    for (int i = 0; i < 11; ++i) Res()->resoursesCount[static_cast<size_t>(i)] = 9999;
+    Frame();
+    engine::Widget* bar = engine->FindWidget("MainScene/resources");
+    auto issues = engine::CheckLayout(*bar, player::VisibleCanvas(*engine), backend.Measure(), 0.5f);
+    for (const auto& issue : issues) ADD_FAILURE() << issue.ToString();
+    // The drawn width of each count ends before the next cell's picture.
+    for (size_t c = 0; c + 1 < 7; ++c) {
+        int i = ResourceBarView::kShown[c], next = ResourceBarView::kShown[c + 1];
+        auto* count = dynamic_cast<engine::Text*>(bar->Find("res" + std::to_string(i) + "/count" + std::to_string(i)));
+        engine::Rect icon = bar->Find("res" + std::to_string(next) + "/icon" + std::to_string(next))->WorldRect();
+        ASSERT_EQ(count->text, "9999");
+        engine::TextFit fit = engine::FitText(*count, count->world.w * 0.5f, count->world.h * 0.5f, 0.5f, *backend.Measure());
+        EXPECT_FALSE(fit.overflow);
+        // Left-aligned: the drawn text ends at its start plus its width, a clear gap before the picture.
+        EXPECT_GE(icon.x - (count->world.x + fit.width / 0.5f), Theme::Current().space.s - 0.5f) << i;
+        EXPECT_EQ(fit.pixelSize, static_cast<int>(count->fontSize * 0.5f)) << i << " is shrunk";
+    }
+    engine->SetBackend(nullptr);
+}
+
+}  // namespace
