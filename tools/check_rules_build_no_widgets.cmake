@@ -14,20 +14,7 @@ set(RULE_FOLDERS economy core characters battle items persistence)
 
 # Files whose panels are still being moved to views (relative to src/). Take a file off
 # as soon as its port lands; never add one.
-set(NOT_YET_PORTED
-  economy/build_menu.h economy/build_menu.cpp
-  economy/buildings_logic.h economy/buildings_logic.cpp
-  economy/boost_manager.h economy/boost_manager.cpp
-  economy/income_window_controller.h economy/income_window_controller.cpp
-  economy/works_gui_controller.h economy/works_gui_controller.cpp
-  characters/skills_and_bonus_manager.h characters/skills_and_bonus_manager.cpp
-  battle/char_placer.h battle/char_placer.cpp
-  battle/unit_object.h battle/unit_object.cpp
-  battle/core_battle_manager.h battle/core_battle_manager.cpp
-  battle/battle_effects.h battle/battle_effects.cpp
-  battle/cell_object.h
-  items/craft_logic.h
-)
+set(NOT_YET_PORTED)
 
 set(failures "")
 set(checked 0)

@@ -10,6 +10,7 @@
 #include "app/state_rows.h"
 #include "app/views/idle_income_view.h"
 #include "app/views/works_view.h"
+#include "app/views/main_tabs_view.h"
 #include "app/views/colony_top_bar_view.h"
 #include "app/views/offer_cards_view.h"
 #include "app/views/resource_bar_view.h"
@@ -50,28 +51,6 @@ using namespace UiKit;
 namespace {
 
 
-// The main tabs at the bottom: the colony view and the works screen.
-class MainTabs : public Behaviour {
-public:
-    std::vector<std::pair<Widget*, Button*>> tabs;
-    int current = 0;
-    void Show(int index) {
-        current = index;
-        for (size_t i = 0; i < tabs.size(); ++i) {
-            tabs[i].first->visible = static_cast<int>(i) == index;
-            tabs[i].second->color = static_cast<int>(i) == index ? Palette::accent : Palette::panelLight;
-        }
-    }
-    void Start() override { Show(current); }
-    nlohmann::ordered_json Dump() const override { return {{"current", current}}; }
-};
-
-Button* KeyButton(LocalizedLabels* texts, Widget& parent, const std::string& name, const std::string& key, float x,
-                  float y, float w, float h, Color color = Palette::accent, const std::string& icon = "") {
-    Button* b = MakeButton(parent, name, " ", x, y, w, h, color, icon);
-    if (b->label) texts->labels.push_back({b->label, key});
-    return b;
-}
 
 void Build(Scene& s) {
     SaveNoticeView::Attach(E());
@@ -80,7 +59,7 @@ void Build(Scene& s) {
     s.Add<SoundFactory>();
     s.Add<AudioController>();
     s.Add<SettingsManager>();
-    auto* texts = s.Add<LocalizedLabels>();
+    s.Add<LocalizedLabels>();
     nlohmann::json economy = ReadContent("economy.json");
 
     auto* gm = s.Add<GameManager>();
@@ -124,26 +103,14 @@ void Build(Scene& s) {
 
     // The works tab takes the room between the resource bar and the tabs, however tall the screen.
     Widget* worksView = root.Add<Widget>("works");
-    worksView->Fill({20, 350, 20, 220});
+    worksView->Fill(ColonyView::kRoom);
     s.Add<WorkAdButtonLogic>();
     auto* works = s.Add<WorksView>();
     works->worksRoot = worksView;
 
     // The main tabs.
-    auto* tabs = s.Add<MainTabs>();
-    Panel* tabBar = MakePanel(root, "tabs", 20, 1720, 1040, 180, Palette::panel);
-    tabBar->Pin(engine::kHorizontal | engine::kBottom, {20, 0, 20, 20});  // stays at the bottom of a tall screen
-    Button* colonyTab = KeyButton(texts, *tabBar, "colonyTab", "tab_colony", 20, 20, 340, 140, Palette::accent, "emoji:🏘️");
-    Button* worksTab = KeyButton(texts, *tabBar, "worksTab", "tab_works", 380, 20, 340, 140, Palette::panelLight, "emoji:⛏️");
-    tabs->tabs = {{colonyView, colonyTab}, {worksView, worksTab}};
-    colonyTab->onClick.AddListener([tabs] {
-        if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
-        tabs->Show(0);
-    });
-    worksTab->onClick.AddListener([tabs] {
-        if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
-        tabs->Show(1);
-    });
+    auto* tabs = s.Add<MainTabsView>();
+    tabs->tabs = {{colonyView, tabs->colonyTab}, {worksView, tabs->worksTab}};
 
     s.Add<BuildMenuView>();
     s.Add<IncomeWindowView>();
@@ -158,17 +125,13 @@ void Build(Scene& s) {
     // The workshop and the equipment: two buttons at the end of the tab bar open their screens
     // (the item in progress shows over the workshop's button).
     {
-        Button* workshopBt = MakeButton(*tabBar, "workshopBt", "", 740, 20, CraftView::kSideColumn, 140,
-                                        Palette::panelLight, "emoji:🛠️");
-        Button* equipmentBt = MakeButton(*tabBar, "equipmentBt", "", 890, 20, CraftView::kSideColumn, 140,
-                                         Palette::panelLight, "emoji:🎒");
         auto* craftView = s.Add<CraftView>();  // after the workshop button: its widget goes over it
         auto* equipmentView = s.Add<EquipmentView>();
-        workshopBt->onClick.AddListener([craftView] {
+        tabs->workshopBt->onClick.AddListener([craftView] {
             if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
             craftView->Open();
         });
-        equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
+        tabs->equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
     }
 
     // The loading cover fades away once the colony is ready.

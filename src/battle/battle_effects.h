@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"  // Vec2
+#include "platform/basics.h"  // Vec2
 
 // The short-lived pieces of a battle: projectiles, swings, hit and heal marks, damage
 // numbers, death puffs. Each is known by an id, so a routine whose piece was cleared

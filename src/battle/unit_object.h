@@ -7,7 +7,7 @@
 #include "battle/unit.h"
 #include "battle/unit_ref.h"
 #include "platform/behaviour.h"
-#include "platform/widgets.h"  // Vec2
+#include "platform/basics.h"  // Vec2
 
 class CoreBattleManager;
 

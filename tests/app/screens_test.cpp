@@ -61,9 +61,11 @@ TEST_F(ScreensTest, EveryScreenBuildsRunsAndDrawsAtPhoneSizes) {
     }
 }
 
-// The parts of the screens whose layout is checked (path prefixes). Widen it as the
-// remaining panels are ported; at the end it is every screen's root.
+// The parts of the screens whose layout is checked (path prefixes): every screen's root and
+// the overlay, and by name the dialogs the test opens (each must have been on the screen).
 const std::vector<std::string> kCheckedPaths = {
+    "StartScene",               "MainScene",                   "TestBattleScene",
+    "Overlay",
     "StartScene/title",         "StartScene/loading",          "MainScene/top",
     "MainScene/resources",      "MainScene/resTip",            "MainScene/expPopup",
     "MainScene/vkPanel",        "MainScene/loadCover",         "Overlay/saveNotice",

@@ -16,10 +16,8 @@
 using namespace engine;
 
 namespace {
-// The room the colony takes: under the top bar and the resource bar, over the tabs.
-constexpr float kColonyTop = 350;
-constexpr float kColonyBottom = 220;
-constexpr float kSide = 20;
+constexpr float kColonyTop = ColonyView::kRoom.top;
+constexpr float kColonyBottom = ColonyView::kRoom.bottom;
 constexpr float kRows = 3, kColumns = 2;
 constexpr float kProgressHeight = 230;  // title, bar, then the advert and the time with cancel
 constexpr float kAdWidth = 150;
@@ -64,7 +62,7 @@ void ColonyView::Awake() {
     siteSprite = ContentValue<std::string>(buildings, "site", siteSprite);
     plotSprite = ContentValue<std::string>(buildings, "plot", plotSprite);
     root = GetScene()->Root().Add<Widget>("colony");
-    root->Fill({kSide, kColonyTop, kSide, kColonyBottom});
+    root->Fill(kRoom);
     root->Row(th.space.s);
     root->layout.align = Align::Stretch;
     ground = root->Add<Panel>("ground");

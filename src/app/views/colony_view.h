@@ -14,6 +14,10 @@ class ColonyView : public engine::Behaviour {
 public:
     static ColonyView* Instance();
 
+    // The room the colony's parts take (the colony view, the works tab): under the top bar and
+    // the resource bar, over the tabs.
+    static constexpr engine::Insets kRoom{20, 350, 20, 220};
+
     // The progress panel of one building: title, time, slider, advert and cancel buttons.
     struct BuildProcessCanvas {
         engine::Panel* panel = nullptr;

@@ -1,0 +1,79 @@
+#include "app/views/main_tabs_view.h"
+
+#include "app/views/view_texts.h"
+#include "ui/sound_factory.h"
+
+using namespace engine;
+
+namespace {
+
+// A tab: its picture and its caption side by side, the caption taking the room left.
+Button* Tab(Widget& bar, const std::string& name, const std::string& key, const std::string& icon) {
+    const Theme& th = Theme::Current();
+    Button* b = bar.Add<Button>(name);
+    b->size = {100, th.height.large};
+    b->grow = 1;
+    b->color = th.colour.panelLight;
+    b->disabledColor = th.colour.disabled;
+    b->radius = th.radius.normal;
+    b->Row(th.space.s, Insets::Sym(th.space.m, th.space.s));
+    b->layout.align = Align::Center;
+    b->picture = views::Picture(*b, "icon", icon, th.height.large - 2 * th.space.m);
+    b->label = views::Caption(*b, "label", key, th.font.title, th.height.normal);
+    b->label->bold = true;
+    b->label->grow = 1;
+    return b;
+}
+
+// A square button with a picture only.
+Button* Entry(Widget& bar, const std::string& name, const std::string& icon) {
+    const Theme& th = Theme::Current();
+    Button* b = bar.Add<Button>(name);
+    b->size = {MainTabsView::kEntryWidth, th.height.large};
+    b->color = th.colour.panelLight;
+    b->radius = th.radius.normal;
+    b->Row(0, Insets::All(th.space.s));
+    b->layout.align = Align::Center;
+    b->layout.justify = Justify::Center;
+    b->picture = views::Picture(*b, "icon", icon, th.height.large - 2 * th.space.m);
+    return b;
+}
+
+void Click() {
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+}
+
+}  // namespace
+
+void MainTabsView::Awake() {
+    const Theme& th = Theme::Current();
+    bar = GetScene()->Root().Add<Panel>("tabs");
+    bar->size = {100, kBarHeight};
+    bar->color = th.colour.panel;
+    bar->radius = th.radius.large;
+    bar->Pin(kHorizontal | kBottom, {kMargin, 0, kMargin, kMargin});  // the bottom of any screen
+    bar->Row(th.space.m, Insets::All(th.space.m));
+    bar->layout.align = Align::Center;
+    colonyTab = Tab(*bar, "colonyTab", "tab_colony", "emoji:🏘️");
+    worksTab = Tab(*bar, "worksTab", "tab_works", "emoji:⛏️");
+    workshopBt = Entry(*bar, "workshopBt", "emoji:🛠️");
+    equipmentBt = Entry(*bar, "equipmentBt", "emoji:🎒");
+    colonyTab->onClick.AddListener([this] {
+        Click();
+        Show(0);
+    });
+    worksTab->onClick.AddListener([this] {
+        Click();
+        Show(1);
+    });
+}
+
+void MainTabsView::Show(int index) {
+    const Theme& th = Theme::Current();
+    current = index;
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        bool on = static_cast<int>(i) == index;
+        if (tabs[i].first) tabs[i].first->visible = on;
+        tabs[i].second->color = on ? th.colour.accent : th.colour.panelLight;
+    }
+}
