@@ -1,6 +1,7 @@
 # Fails when the subsystem folders under src/ include each other in a cycle that is not one of
-# the known ones. Reads every '#include "folder/..."' line of the folder's sources.
-# Run: cmake -DSRC=<the src folder> -P tools/check_include_cycles.cmake
+# the known ones, or (given LINKS) a folder includes one its library does not link. Reads every
+# '#include "folder/..."' line of the folder's sources.
+# Run: cmake -DSRC=<the src folder> [-DLINKS=folder:dep,dep|...] -P tools/check_include_cycles.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SRC)
   message(FATAL_ERROR "give the src folder: -DSRC=...")
@@ -108,8 +109,32 @@ foreach(e ${KNOWN_EDGES})
   endif()
 endforeach()
 
+# With LINKS (folder:dep,dep|... as the build declares them), every include of another
+# folder must be one of that folder's declared links.
+if(LINKS)
+  string(REPLACE "|" ";" entries "${LINKS}")
+  foreach(entry ${entries})
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 d)
+    list(LENGTH parts n)
+    set(declared "")
+    if(n GREATER 1)
+      list(GET parts 1 declared)
+      string(REPLACE "," ";" declared "${declared}")
+    endif()
+    if(NOT d IN_LIST dirs)
+      continue()
+    endif()
+    foreach(m ${out_${d}})
+      if(NOT m STREQUAL "platform" AND NOT m IN_LIST declared)
+        list(APPEND failures "${d} includes ${m} (${why_${d}_${m}}) but its library does not link colony_${m}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
 if(failures)
   list(JOIN failures "\n  " text)
-  message(FATAL_ERROR "Include cycles between subsystem folders:\n  ${text}")
+  message(FATAL_ERROR "Include cycles or undeclared links between subsystem folders:\n  ${text}")
 endif()
 message(STATUS "No new include cycle between the folders of ${SRC}")
