@@ -1,4 +1,5 @@
 #include "app/views/craft_view.h"
+#include "app/views/view_texts.h"
 
 #include "ads/construct_ad.h"
 #include "app/views/item_card.h"
@@ -83,24 +84,11 @@ void CraftView::Start() { BuildScreen(); }
 void CraftView::BuildScreen() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
-    screen = root.Add<Panel>("craft");
-    screen->Fill();
-    screen->color = th.colour.background;
-    screen->radius = 0;
-    screen->raycastTarget = true;  // the colony under it takes no taps
-    screen->visible = false;
-
-    Widget* body = UiKit::MakeColumn(*screen, "body", th.space.m);
-    body->Fill(Insets::All(th.space.m));
-
-    Widget* header = UiKit::MakeRow(*body, "header", th.space.s);
-    header->size.y = th.height.normal;
-    Image* pic = header->Add<Image>("icon", "emoji:🛠️");
-    pic->size = {th.height.normal, th.height.normal};
-    title_ = UiKit::MakeLabel(*header, "title", "", th.font.title, th.height.normal);
-    title_->align = Text::Align::Left;
-    title_->bold = true;
-    title_->grow = 1;
+    views::ScreenFrame frame = views::MakeScreenFrame(root, "craft", "emoji:🛠️", th.space.m);
+    screen = frame.screen;
+    title_ = frame.title;
+    Widget* body = frame.body;
+    Widget* header = frame.header;
     Button* close = UiKit::MakeActionButton(*header, "close", "✖", th.colour.panelLight, th.height.normal);
     close->onClick.AddListener([this] {
         Click();

@@ -1,4 +1,5 @@
 #include "app/views/equipment_view.h"
+#include "app/views/view_texts.h"
 
 #include <cmath>
 
@@ -57,24 +58,11 @@ void EquipmentView::Start() {
 void EquipmentView::BuildScreen() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
-    screen = root.Add<Panel>("equipment");
-    screen->Fill();
-    screen->color = th.colour.background;
-    screen->radius = 0;
-    screen->raycastTarget = true;
-    screen->visible = false;
-
-    Widget* body = UiKit::MakeColumn(*screen, "body", th.space.s);
-    body->Fill(Insets::All(th.space.m));
-
-    Widget* header = UiKit::MakeRow(*body, "header", th.space.s);
-    header->size.y = th.height.normal;
-    Image* pic = header->Add<Image>("icon", "emoji:🎒");
-    pic->size = {th.height.normal, th.height.normal};
-    title_ = UiKit::MakeLabel(*header, "title", "", th.font.title, th.height.normal);
-    title_->align = Text::Align::Left;
-    title_->bold = true;
-    title_->grow = 1;
+    views::ScreenFrame frame = views::MakeScreenFrame(root, "equipment", "emoji:🎒", th.space.s);
+    screen = frame.screen;
+    title_ = frame.title;
+    Widget* body = frame.body;
+    Widget* header = frame.header;
     capacity_ = UiKit::MakeLabel(*header, "capacity", "", th.font.caption, th.height.normal, th.colour.textDim);
     capacity_->size.x = 200;
     Button* close = UiKit::MakeActionButton(*header, "close", "✖", th.colour.panelLight, th.height.normal);

@@ -58,4 +58,36 @@ inline engine::Image* Picture(engine::Widget& parent, const std::string& name, c
     return i;
 }
 
+// A full-screen panel over the colony, hidden until opened, that takes the taps meant for
+// what is under it: a column "body" whose first row "header" holds a picture and the title
+// (which takes the room left; the caller adds its own buttons after it).
+struct ScreenFrame {
+    engine::Panel* screen = nullptr;
+    engine::Widget* body = nullptr;
+    engine::Widget* header = nullptr;
+    engine::Text* title = nullptr;
+};
+
+inline ScreenFrame MakeScreenFrame(engine::Widget& root, const std::string& name, const std::string& icon,
+                                   float bodyGap) {
+    const Theme& th = Theme::Current();
+    ScreenFrame f;
+    f.screen = root.Add<engine::Panel>(name);
+    f.screen->Fill();
+    f.screen->color = th.colour.background;
+    f.screen->radius = 0;
+    f.screen->raycastTarget = true;  // the colony under it takes no taps
+    f.screen->visible = false;
+    f.body = UiKit::MakeColumn(*f.screen, "body", bodyGap);
+    f.body->Fill(engine::Insets::All(th.space.m));
+    f.header = UiKit::MakeRow(*f.body, "header", th.space.s);
+    f.header->size.y = th.height.normal;
+    Picture(*f.header, "icon", icon, th.height.normal);
+    f.title = UiKit::MakeLabel(*f.header, "title", "", th.font.title, th.height.normal);
+    f.title->align = engine::Text::Align::Left;
+    f.title->bold = true;
+    f.title->grow = 1;
+    return f;
+}
+
 }  // namespace views
