@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/i_battle_manager.h"
-#include "battle/skill.h"
+#include "characters/skill.h"
 #include "platform/behaviour.h"
 #include "platform/basics.h"
 

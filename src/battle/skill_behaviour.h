@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "battle/skill.h"
+#include "characters/skill.h"
 #include "battle/unit_object.h"
 #include "platform/behaviour.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/skill.h"
+#include "characters/skill.h"
 #include "items/item.h"
 
 // Bonuses of a fighter record; the character equipment fills them for the three characters.

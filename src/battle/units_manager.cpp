@@ -2,7 +2,7 @@
 #include "items/json_read.h"
 
 #include "core/game_manager.h"
-#include "events/threat.h"
+#include "core/threat.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"

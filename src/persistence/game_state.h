@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/game_time.h"
-#include "events/threat.h"
+#include "core/threat.h"
 #include "platform/date_time.h"
 #include "quests/quest.h"
 #include "quests/reward.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "events/threat.h"
+#include "core/threat.h"
 #include "quests/quest.h"
 
 // What a quest asks for. The quest logic tests these records; here they are plain data.

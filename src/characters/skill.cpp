@@ -1,4 +1,4 @@
-#include "battle/skill.h"
+#include "characters/skill.h"
 #include "items/json_read.h"
 
 #include "platform/engine.h"
