@@ -19,6 +19,10 @@
 #include "app/views/craft_view.h"
 #include "app/views/equipment_view.h"
 #include "characters/skills_and_bonus_manager.h"
+#include "characters/character_stats.h"
+#include "characters/skill_manager.h"
+#include "characters/skills_manager.h"
+#include "characters/stats_gui_controller.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
 #include "economy/boost_manager.h"
@@ -75,6 +79,10 @@ void Build(Scene& s) {
         inv->bonus = bonus;
         bonus->inventories[c] = inv;
     }
+    s.Add<ImageFactory>();
+    s.Add<SkillManager>();  // kept across screens: a second copy starts the kept one afresh
+    s.Add<StatsGuiController>();
+    s.Add<SkillsManager>();
     s.Add<WeaponItemsManager>();
     s.Add<ArmorItemManager>();
     s.Add<ToolItemsManager>();

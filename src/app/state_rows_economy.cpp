@@ -97,6 +97,12 @@ void AddEconomyStateRows(StateRowTable& table) {
                                                  Same("toolIncomeBonus", &GameState::toolIncomeBonus, &C::toolIncomeBonus),
                                                  Same("workCountBonus", &GameState::workCountBonus, &C::workCountBonus),
                                                  Same("workTapBonus", &GameState::workTapBonus, &C::workTapBonus),
+                                                 // The chest counts, until the chests have a manager of their own.
+                                                 {"chestCount", [](const C& c, GameState& s) { s.chestCount = c.chestsCount; },
+                                                  [](C& c, const GameState& s) {
+                                                      c.chestsCount = s.chestCount.value_or(std::vector<int>(3, 0));
+                                                      if (c.chestsCount.size() < 3) c.chestsCount.resize(3, 0);
+                                                  }},
                                              }));
 }
 

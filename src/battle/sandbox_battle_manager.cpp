@@ -6,6 +6,7 @@
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/units_manager.h"
+#include "characters/skill_manager.h"
 #include "items/armor_item_manager.h"
 #include "items/colony_equipment.h"
 #include "items/item_catalogue.h"
@@ -47,8 +48,8 @@ engine::Routine SandboxBattleManager::StartSteps() {
 }
 
 void SandboxBattleManager::EquipCharacters() {
-    // Until the colony's equipment and skill choices reach this screen, the characters
-    // fight with starter equipment and skills authored for the sandbox.
+    // The characters fight with what the colony gave them; starter equipment and skills
+    // authored for the sandbox fill in where the colony has given nothing.
     nlohmann::json data;
     std::string error;
     auto text = engine::E().Files().ReadAsset("data/characters.json");
@@ -63,6 +64,7 @@ void SandboxBattleManager::EquipCharacters() {
     SkillCatalogue skills = SkillCatalogue::Load();
     int lvl = JsonGet(sb, "skillLvl", 1);
     ColonyEquipment* colony = ColonyEquipment::Find();
+    SkillManager* chosen = SkillManager::Instance();
     for (int c = 0; c < 3; ++c) {
         UnitPtr rec = units->FindUnitById(100 + c);
         if (!rec) continue;
@@ -93,7 +95,12 @@ void SandboxBattleManager::EquipCharacters() {
             rec->weapon = weapons->FindWeaponById(w.get<int>());
         if (auto a = at("armors"); !rec->armor && a.is_number_integer() && armors)
             rec->armor = armors->FindToolById(a.get<int>());
-        if (auto s = at("skills"); !rec->activeSkill && !rec->passiveSkill && s.is_array() && s.size() == 2) {
+        // The colony's choices when there is a colony (even none chosen); the sandbox's own
+        // skills only when the battle was opened without one.
+        if (chosen) {
+            rec->activeSkill = chosen->BattleActive(c);
+            rec->passiveSkill = chosen->BattlePassive(c);
+        } else if (auto s = at("skills"); !rec->activeSkill && !rec->passiveSkill && s.is_array() && s.size() == 2) {
             if (s[0].is_number_integer())
                 if (auto active = skills.GetActive(s[0].get<int>())) {
                     active->lvl = lvl;

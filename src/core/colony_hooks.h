@@ -6,7 +6,7 @@
 
 // Calls from the colony's managers into managers the colony screen does not have
 // yet (events, quests, the level map's generator, the enemy catalogue, the tutorial,
-// the review prompt, the top messages, crafting, chests). Each is empty until its
+// the review prompt, the top messages, crafting). Each is empty until its
 // manager arrives and sets it; an empty hook is skipped, as an absent manager is.
 namespace ColonyHooks {
 
@@ -31,8 +31,6 @@ inline std::function<void()> endCraftByAd;                      // the crafting 
 inline std::function<void()> onMarketAdComplete;                // MarketController.OnAdComplete
 inline std::function<void()> onRandomAdComplete;                // RandomAd.OnAdComplete
 inline std::function<void(int)> startCaveBattle;                // caves: the cave that guards work i
-inline std::function<void()> announceNewSkills;                 // SkillManager: a new training ground level
-inline std::function<void(int)> addChest;                       // ChestManager: one more chest of a kind
 
 // Empties every hook (a test's engine goes, and with it whatever set them).
 inline void Reset() {
@@ -51,8 +49,6 @@ inline void Reset() {
     onMarketAdComplete = nullptr;
     onRandomAdComplete = nullptr;
     startCaveBattle = nullptr;
-    announceNewSkills = nullptr;
-    addChest = nullptr;
 }
 
 template <typename F, typename... Args>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/colony_hooks.h"
+#include "economy/skill_links.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
@@ -159,7 +160,8 @@ void BuildingsLogic::OnBuildEnd(int ind) {
         bonus->CalculateCraftAndBuildSpeed();
         bonus->Recalculate();
     }
-    if (ind == BuildingsManager::TRAINING_GROUND) ColonyHooks::Call(ColonyHooks::announceNewSkills);
+    if (ind == BuildingsManager::TRAINING_GROUND)
+        if (auto* skills = engine::Instance<INewSkillAnnouncer>()) skills->OnNewSkillAvailable();
     RemoveAdButtons(ind);
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 #include <array>
+#include <string>
+#include <vector>
 
 #include "core/colony_economy.h"
 #include "platform/behaviour.h"
 
 class BuildingsManager;
 
-// The colony level's rewards and the colony's bonus points. This holds the bonus
-// values the economy reads and the level-up's building caps; the bonus dialog
-// comes with the colony level screen.
+// The colony level's rewards (building caps, fireworks, a chest) and the colony's bonus
+// points: one point per level gained, each spent in the bonus dialog on one of two options
+// that raise the six colony bonuses the economy and the characters read.
 class ColonyLvlManager : public engine::Behaviour, public IColonyLevelUp {
 public:
     struct BattleBonus {
@@ -17,6 +19,10 @@ public:
         int towerDamage = 0;
         int wallDefence = 0;
     };
+    static constexpr int kFireworks = 4;
+    static constexpr float kFireworkGap = 0.6f;  // real seconds between two fireworks
+    static constexpr float kFireworkScale = 60;
+    static constexpr int kEssence = 10;  // the essence counter
 
     static ColonyLvlManager* Instance();
 
@@ -30,12 +36,44 @@ public:
     int freePoints = 0;
     int spendPoints = 0;
     BuildingsManager* buildingsManager = nullptr;
+    // Chests by kind, kept in the save's chest counts until the chests have their own manager.
+    std::vector<int> chestsCount = std::vector<int>(3, 0);
+
+    // The bonus dialog as the view shows it.
+    bool dialogShown = false;
+    bool optionChosen = false;  // the accept button is enabled once an option is marked
+    std::string leveltext, optionText1, optionText2, chooseBonusText, acceptText;
+    std::array<float, 2> optionAlpha{0.5f, 0.5f};
+    // The level-up button shows while points are free, with their number.
+    bool lvlUpBtShown = false;
+    std::string freePointsText;
+    // Fireworks launched by the last level-up (0..4): the view sets one off at place i when this passes i.
+    int fireworksLaunched = 0;
+    unsigned fireworksRevision = 0;  // counts level-ups, so a second one restarts the show
+    std::string lastMessage;         // the last top message this manager raised
 
     void Start() override;
+    void Update() override;
     nlohmann::ordered_json Dump() const override;
 
     void OnGetLevel(int lvl) override;
     // Level caps of the six buildings at colony level `lvl`.
     std::array<int, 6> GetMaxLvls(int lvl) const;
     const BattleBonus* GetBattleBonus() const { return nullptr; }
+
+    void OnBonusClick();
+    void OnOptionClick(int ind);
+    // Spends one point on the marked option; false (nothing spent) without a free point or a mark.
+    bool OnRewardAccepted();
+    void OnCloseClick();
+    // Applies the option of the point spent after `n` others (the option table), nothing from 25 on.
+    void ApplyOption(int n, int option);
+    void RegretSkills();
+    // The essence the skill reset pays back for battle levels 0..lastCompletedLvl.
+    static int RefundFor(int lastCompletedLvl);
+
+private:
+    engine::Routine Fireworks(unsigned revision);
+    void Recompute();
+    void Message(const std::string& text);
 };

@@ -6,6 +6,7 @@
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
 #include "items/armor_item_manager.h"
+#include "items/character_class_rules.h"
 #include "items/item_bonus_source.h"
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
@@ -72,11 +73,8 @@ void CharacterInventory::SetFists() {
 
 void CharacterInventory::CalcCharBonuses() {
     statsBonus.Clear();
-    bool melee = charWeapon && charWeapon->melee;
-    if (classType == RANGER && charWeapon && !melee) statsBonus.asRangeBonus = 1.15f;
-    if (classType == WARRIOR && melee) statsBonus.dmgBonus = 1.2f;
-    if (classType == WARRIOR) statsBonus.armorBonus += 15;
-    if (classType == SUPPORT) statsBonus.heatlhBonus += 6;
+    if (auto* classes = engine::Instance<ICharacterClassRules>())
+        classes->ApplyClassBonus(charCode, charWeapon.get(), statsBonus);
     if (auto* colony = ColonyLvlManager::Instance()) statsBonus.heatlhBonus += colony->healthBonus;
     if (auto* bm = BuildingsManager::Instance()) {
         const auto& table = BuildingsManager::hideoutColonyHealthBonus;
@@ -118,9 +116,14 @@ nlohmann::ordered_json CharacterInventory::Dump() const {
             {"armorCode", armorCode},
             {"toolsCode", toolsCode},
             {"ready", ready},
-            {"classType", classType},
+            {"classType", ClassType()},
             {"heatlhBonus", statsBonus.heatlhBonus},
             {"armorBonus", statsBonus.armorBonus},
             {"dmgBonus", statsBonus.dmgBonus},
             {"asRangeBonus", statsBonus.asRangeBonus}};
+}
+
+int CharacterInventory::ClassType() const {
+    auto* classes = engine::Instance<ICharacterClassRules>();
+    return classes ? classes->CharClass(charCode) : 0;
 }

@@ -13,9 +13,6 @@ class IItemBonusSource;
 // refreshes production once) and handed over to the character's battle record.
 class CharacterInventory : public engine::Behaviour {
 public:
-    // Class of the character as the class chooser sets it (GENERAL 0, WARRIOR 1, SUPPORT 2, RANGER 3).
-    enum ClassType : int { GENERAL = 0, WARRIOR = 1, SUPPORT = 2, RANGER = 3 };
-
     // Empty slots hold items without an icon, never nothing.
     std::array<ToolPtr, 2> charTools{std::make_shared<Tool>(), std::make_shared<Tool>()};
     WeaponPtr charWeapon = std::make_shared<Weapon>();
@@ -26,7 +23,6 @@ public:
     int armorCode = ItemCodes::kNoArmor;
     std::array<int, 2> toolsCode{-1, -1};
     bool ready = false;
-    int classType = GENERAL;
     CharacterBonus statsBonus;  // CalcCharBonuses' result, handed to the battle record
     int recalculations = 0;     // production refreshes this character's tool changes asked for
 
@@ -42,7 +38,9 @@ public:
     // ItemType WEAPON 0, ARMOR 1, TOOL 2.
     bool IsItemTypeEquiped(int type) const;
     void SetFists();
+    // Clear, the class's part (from the characters' rules), then the colony's and the hideout's health.
     void CalcCharBonuses();
+    int ClassType() const;  // as the characters' rules tell it, 0 without them
 
     static bool HasIcon(const ItemPtr& item) { return item && !item->sprite.empty(); }
 

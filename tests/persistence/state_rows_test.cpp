@@ -85,7 +85,8 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
     EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "Works",
                                                "BuildingsManager", "ColonyLvlManager", "MainInventoryManager",
                                                "MainInventoryManager", "CraftLogic", "SkillsAndBonusManager",
-                                               "BoostManager", "WorksGUIController", "Late"}));
+                                               "BoostManager", "WorksGUIController", "SkillManager",
+                                               "SkillManager", "Late"}));
 }
 
 // Loading a late-game file and saving it again keeps every member no manager of the screen owns.
@@ -114,7 +115,7 @@ TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
         EXPECT_EQ(now[name], was[name]) << name;
         ++kept;
     }
-    EXPECT_GE(kept, 34u);
+    EXPECT_GE(kept, 28u);
     EXPECT_GT(after.size(), before.size() * 9 / 10);
 }
 

@@ -1,0 +1,378 @@
+#include "characters/skill_manager.h"
+
+#include <algorithm>
+
+#include "core/colony_state.h"
+#include "economy/buildings_manager.h"
+#include "economy/resourses_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "ui/localization_manager.h"
+
+namespace {
+
+bool Chosen(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+// ---- MidGUI ----
+
+void MidGUI::ConstructGui(const SkillManager& manager, int charInd) {
+    const CharacterStats& stats = manager.charStats[static_cast<size_t>(charInd)];
+    ++revision;
+    classFrame = ClassChooser::EntryOf(stats.classType);
+    chooseClassGroup = classFrame < 0;
+    for (size_t slot = 0; slot < cells.size(); ++slot) {
+        SkillCell cell;
+        int id = stats.SkillAt(slot);
+        if (id != 0) {
+            if (auto skill = manager.GetSkillById(id)) {
+                cell = {id, skill->sprite, skill->lvl, false};
+            } else {
+                engine::Log::Error("SkillManager: character " + std::to_string(charInd) + " has chosen skill " +
+                                   std::to_string(id) + ", which is no skill; the slot shows empty");
+            }
+        }
+        cells[slot] = cell;
+    }
+}
+
+// ---- ClassChooser ----
+
+Skill::ClassType ClassChooser::ClassOf(int ind) {
+    switch (ind) {
+        case 0: return Skill::WARRIOR;
+        case 1: return Skill::RANGER;
+        case 2: return Skill::SUPPORT;
+        default: return Skill::GENERAL;
+    }
+}
+
+int ClassChooser::EntryOf(Skill::ClassType type) {
+    switch (type) {
+        case Skill::WARRIOR: return 0;
+        case Skill::RANGER: return 1;
+        case Skill::SUPPORT: return 2;
+        default: return -1;
+    }
+}
+
+void ClassChooser::Open(int id) {
+    if (id < 0 || id > 2) return;
+    charId = id;
+    choice = -1;
+    message.clear();
+    closed = {};
+    for (const CharacterStats& c : manager_.charStats)
+        if (int entry = EntryOf(c.classType); entry >= 0) closed[static_cast<size_t>(entry)] = true;
+    for (size_t i = 0; i < 3; ++i) panelAlpha[i] = closed[i] ? 0.5f : 0.8f;
+    acceptEnabled = false;
+    acceptAlpha = 0.6f;
+    shown = true;
+}
+
+void ClassChooser::OnClassClick(int ind) {
+    if (!shown || ind < 0 || ind > 2 || closed[static_cast<size_t>(ind)]) return;
+    choice = ind;
+    for (size_t i = 0; i < 3; ++i) panelAlpha[i] = static_cast<int>(i) == ind ? 1.f : 0.5f;
+    acceptEnabled = true;
+    acceptAlpha = 1.f;
+}
+
+bool ClassChooser::OnAcceptClick() {
+    if (!shown || choice < 0 || charId < 0) return false;
+    // The button follows the stock, but the stock may have moved since: check at paying.
+    if (manager_.Essence() < kPrice) {
+        message = "not_enough_essence";
+        return false;
+    }
+    if (closed[static_cast<size_t>(choice)]) {
+        message = "class_taken";
+        return false;
+    }
+    manager_.SetCharClass(choice, charId);
+    manager_.Pay(kPrice);
+    shown = false;
+    return true;
+}
+
+// ---- SkillChooserGUI ----
+
+void SkillChooserGUI::Construct(Skill::ClassType t, int c, int cell, const std::vector<int>& selected) {
+    type = t;
+    charInd = c;
+    cellInd = cell;
+    selectedSkills = selected;
+    ++revision;
+    int tg = manager_.TrainingGroundLvl();
+    for (size_t i = 0; i < 3; ++i) reqVisible[i] = tg < 2 * static_cast<int>(i + 1);
+    classCells.clear();
+    generalCells.clear();
+    std::array<int, 4> activeInTier{};
+    for (const auto& skill : manager_.skillList) {
+        CellState state = skill->lvl > 0 ? LEARNED : NOT_BOUGHT;
+        if (skill->classType == type && type != Skill::GENERAL) {
+            Cell cellOf{skill, state, std::clamp(skill->tier, 0, 3), 2};
+            if (skill->tier > tg / 2) cellOf.state = CLOSED;
+            if (skill->skillType == Skill::ACTIVE) cellOf.column = activeInTier[static_cast<size_t>(cellOf.tier)]++ % 2;
+            classCells.push_back(cellOf);
+        }
+        if (skill->classType == Skill::GENERAL) generalCells.push_back({skill, state, 0, 0});
+    }
+    shown = true;
+}
+
+void SkillChooserGUI::OnSkillClisk(const std::shared_ptr<Skill>& skill) {
+    detail = skill;
+    message.clear();
+}
+
+int SkillChooserGUI::DetailPrice() const {
+    if (!DetailHasPrice()) return 0;
+    return detail->cost[static_cast<size_t>(std::clamp(detail->lvl, 0, 2))];
+}
+
+bool SkillChooserGUI::CanUpgrade() const { return DetailHasPrice() && manager_.Essence() >= DetailPrice(); }
+
+bool SkillChooserGUI::CanSelect() const {
+    if (!detail || detail->lvl <= 0) return false;
+    const CharacterStats& c = manager_.charStats[static_cast<size_t>(charInd)];
+    return !Chosen(c.skillInds, detail->id);
+}
+
+bool SkillChooserGUI::OnSkillBuyClick(const std::shared_ptr<Skill>& skill) {
+    if (!skill) return false;
+    if (skill->lvl >= 3 || skill->lvl < 0) {
+        message = "skill_max_level";
+        return false;
+    }
+    int price = skill->cost[static_cast<size_t>(skill->lvl)];
+    if (manager_.Essence() < price) {
+        message = "not_enough_essence";
+        return false;
+    }
+    manager_.Pay(price);
+    skill->lvl += 1;
+    Construct(type, charInd, cellInd, manager_.charStats[static_cast<size_t>(charInd)].skillInds);
+    OnSkillClisk(skill);
+    manager_.UpdateMidCanvas(charInd);
+    return true;
+}
+
+bool SkillChooserGUI::OnSkillSelectClick(const std::shared_ptr<Skill>& skill, int c) {
+    if (!skill || skill->lvl <= 0 || c < 0 || c > 2) return false;
+    Skill::ClassType cls = manager_.charStats[static_cast<size_t>(c)].classType;
+    if (skill->classType != Skill::GENERAL && skill->classType != cls) return false;
+    if (Chosen(manager_.charStats[static_cast<size_t>(c)].skillInds, skill->id)) {
+        message = "skill_already_chosen";
+        return false;
+    }
+    manager_.OnSkillSelected(skill, c);
+    shown = false;
+    return true;
+}
+
+void SkillChooserGUI::ClearCanvas() {
+    classCells.clear();
+    generalCells.clear();
+    detail = nullptr;
+}
+
+// ---- SkillManager ----
+
+SkillManager* SkillManager::Instance() { return engine::Instance<SkillManager>(); }
+
+void SkillManager::Awake() {
+    // One manager for the whole run: a screen that brings a second copy starts the kept one
+    // afresh (its state then comes from the save's delivery) and drops the newcomer.
+    for (SkillManager* other : engine::E().FindObjectsOfType<SkillManager>())
+        if (other != this && other->primary_) {
+            other->OnNewGame();
+            Destroy();
+            return;
+        }
+    primary_ = true;
+    tag = kTag;
+    engine::E().DontDestroyOnLoad(this);
+    SkillCatalogue catalogue = SkillCatalogue::Load();
+    activeSkills = std::move(catalogue.activeSkills);
+    passiveSkills = std::move(catalogue.passiveSkills);
+    SetSkills();
+    if (auto* images = ImageFactory::Instance())
+        for (size_t c = 0; c < 3; ++c) charStats[c].charSprite = images->GetCharImage(static_cast<int>(c));
+}
+
+void SkillManager::Start() {
+    if (primary_) StartRoutine(StartSteps());
+}
+
+engine::Routine SkillManager::StartSteps() {
+    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    RefreshMidCanvas();
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) {
+        co_await engine::WaitForSecondsRealtime(1);
+        if (!LocalizationManager::instance) co_return;  // no texts on this screen: the keys stay
+    }
+    SetNames();
+}
+
+void SkillManager::SetNames() {
+    for (size_t i = 0; i < activeSkills.size(); ++i) {
+        activeSkills[i]->name = Loc("abilityActive" + std::to_string(i) + "Name");
+        activeSkills[i]->description = Loc("abilityActive" + std::to_string(i) + "Desc");
+    }
+    for (size_t i = 0; i < passiveSkills.size(); ++i) {
+        passiveSkills[i]->name = Loc("abilityPassive" + std::to_string(i) + "Name");
+        passiveSkills[i]->description = Loc("abilityPassive" + std::to_string(i) + "Desc");
+    }
+    namesSet = true;
+}
+
+void SkillManager::Update() {
+    bool can = Essence() > ClassChooser::kPrice - 1;
+    for (MidGUI& m : midGuis) m.canChooseClass = can;
+}
+
+void SkillManager::SetSkills() {
+    skillList.clear();
+    for (const auto& s : activeSkills) skillList.push_back(s);
+    for (const auto& s : passiveSkills) skillList.push_back(s);
+}
+
+void SkillManager::RestoreLevels(const std::vector<int>& skillLvls) {
+    for (size_t j = 0; j < skillLvls.size(); ++j) {
+        if (j >= skillList.size()) {
+            if (skillLvls[j] != 0)
+                engine::Log::Error("SkillManager: the save has a level for skill " + std::to_string(j) + " of " +
+                                   std::to_string(skillList.size()) + "; skipped");
+            continue;
+        }
+        skillList[j]->lvl = std::clamp(skillLvls[j], 0, 3);
+    }
+}
+
+std::shared_ptr<Skill> SkillManager::GetSkillById(int id) const {
+    for (const auto& s : skillList)
+        if (s->id == id) return s;
+    return nullptr;
+}
+
+void SkillManager::OnSkillSelect(Skill::ClassType classType, int charInd, int cellInd) {
+    if (charInd < 0 || charInd > 2) return;
+    skillChooser.detail = nullptr;
+    skillChooser.message.clear();
+    skillChooser.Construct(classType, charInd, cellInd, charStats[static_cast<size_t>(charInd)].skillInds);
+}
+
+void SkillManager::OnSkillSelected(const std::shared_ptr<Skill>& skill, int charInd) {
+    if (!skill || charInd < 0 || charInd > 2) return;
+    std::vector<int>& inds = charStats[static_cast<size_t>(charInd)].skillInds;
+    if (inds.size() < 2) inds.resize(2, 0);
+    inds[skill->skillType == Skill::ACTIVE ? 0 : 1] = skill->id;
+    UpdateMidCanvas(charInd);
+}
+
+void SkillManager::SetCharClass(int classInd, int charInd) {
+    if (charInd < 0 || charInd > 2) return;
+    Skill::ClassType type = ClassChooser::ClassOf(classInd);
+    if (type == Skill::GENERAL) return;
+    charStats[static_cast<size_t>(charInd)].classType = type;
+    UpdateMidCanvas(charInd);
+}
+
+void SkillManager::UpdateMidCanvas(int charInd) {
+    if (charInd >= 0 && charInd < 3) midGuis[static_cast<size_t>(charInd)].ConstructGui(*this, charInd);
+}
+
+void SkillManager::RefreshMidCanvas() {
+    for (int c = 0; c < 3; ++c) UpdateMidCanvas(c);
+}
+
+void SkillManager::OnNewGame() {
+    for (CharacterStats& c : charStats) {
+        c.classType = Skill::GENERAL;
+        c.skillInds = {0, 0};
+    }
+    for (const auto& s : skillList) s->lvl = 0;
+    classChooser.shown = false;
+    skillChooser.shown = false;
+    RefreshMidCanvas();
+}
+
+void SkillManager::ResetClassesAndSkills() {
+    for (CharacterStats& c : charStats) {
+        c.classType = Skill::GENERAL;
+        c.skillInds = {0, 0, 0};
+    }
+    for (const auto& s : skillList) s->lvl = 0;
+    RefreshMidCanvas();
+}
+
+ActiveSkillPtr SkillManager::BattleActive(int charInd) const {
+    if (charInd < 0 || charInd > 2) return nullptr;
+    int id = charStats[static_cast<size_t>(charInd)].SkillAt(0);
+    if (id == 0) return nullptr;
+    for (const auto& s : activeSkills)
+        if (s->id == id) return std::make_shared<ActiveSkill>(*s);
+    engine::Log::Error("SkillManager: character " + std::to_string(charInd) + "'s active skill " + std::to_string(id) +
+                       " is no active skill; the character fights without one");
+    return nullptr;
+}
+
+PassiveSkillPtr SkillManager::BattlePassive(int charInd) const {
+    if (charInd < 0 || charInd > 2) return nullptr;
+    int id = charStats[static_cast<size_t>(charInd)].SkillAt(1);
+    if (id == 0) return nullptr;
+    for (const auto& s : passiveSkills)
+        if (s->id == id) return std::make_shared<PassiveSkil>(*s);
+    engine::Log::Error("SkillManager: character " + std::to_string(charInd) + "'s passive skill " +
+                       std::to_string(id) + " is no passive skill; the character fights without one");
+    return nullptr;
+}
+
+int SkillManager::Essence() const {
+    auto* res = ResoursesManager::Instance();
+    return res ? res->resoursesCount[kEssence] : 0;
+}
+
+bool SkillManager::Pay(int essence) {
+    auto* res = ResoursesManager::Instance();
+    if (!res || essence < 0 || res->resoursesCount[kEssence] < essence) return false;
+    res->resoursesCount[kEssence] -= essence;
+    return true;
+}
+
+int SkillManager::TrainingGroundLvl() const {
+    auto* bm = BuildingsManager::Instance();
+    return bm ? bm->GetBuildLvl(BuildingsManager::TRAINING_GROUND) : 0;
+}
+
+int SkillManager::CharClass(int charInd) const {
+    if (charInd < 0 || charInd > 2) return 0;
+    return static_cast<int>(charStats[static_cast<size_t>(charInd)].classType);
+}
+
+void SkillManager::ApplyClassBonus(int charInd, const Weapon* weapon, CharacterBonus& b) const {
+    if (charInd < 0 || charInd > 2) return;
+    Skill::ClassType cls = charStats[static_cast<size_t>(charInd)].classType;
+    bool melee = weapon && weapon->melee;
+    if (cls == Skill::RANGER && weapon && !melee) b.asRangeBonus = 1.15f;
+    if (cls == Skill::WARRIOR && melee) b.dmgBonus = 1.2f;
+    if (cls == Skill::WARRIOR) b.armorBonus += 15;
+    if (cls == Skill::SUPPORT) b.heatlhBonus += 6;
+}
+
+nlohmann::ordered_json SkillManager::Dump() const {
+    nlohmann::ordered_json chars = nlohmann::ordered_json::array();
+    for (const CharacterStats& c : charStats)
+        chars.push_back({{"classType", static_cast<int>(c.classType)}, {"skillInds", c.skillInds}});
+    nlohmann::ordered_json lvls = nlohmann::ordered_json::object();
+    for (const auto& s : skillList)
+        if (s->lvl > 0) lvls[std::to_string(s->id)] = s->lvl;
+    return {{"chars", chars},
+            {"skillLvls", lvls},
+            {"classChooser", {{"shown", classChooser.shown}, {"choice", classChooser.choice},
+                              {"closed", classChooser.closed}, {"message", classChooser.message}}},
+            {"skillChooser", {{"shown", skillChooser.shown}, {"detail", skillChooser.detail ? skillChooser.detail->id : 0},
+                              {"message", skillChooser.message}}}};
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "characters/skill_manager.h"
+#include "economy/colony_fixture.h"
+
+namespace {
+
+class ColonyLevelTest : public ColonyTest {
+protected:
+    ColonyLvlManager& Lvl() { return *ColonyLvlManager::Instance(); }
+    // Spends the next point on `option` through the dialog's commands.
+    bool Spend(int option) {
+        Lvl().freePoints += 1;
+        Lvl().OnBonusClick();
+        Lvl().OnOptionClick(option);
+        return Lvl().OnRewardAccepted();
+    }
+    struct Bonuses {
+        int tap, tools, build, craft, health, count;
+        bool operator==(const Bonuses&) const = default;
+    };
+    Bonuses Now() {
+        ColonyLvlManager& l = Lvl();
+        return {l.workTapBonus, l.toolIncomeBonus, l.buildSpeedBonus, l.craftSpeedBonus, l.healthBonus, l.workCountBonus};
+    }
+};
+
+TEST_F(ColonyLevelTest, EveryPointRaisesWhatTheOptionTableSays) {
+    Open("Rules");
+    struct Case {
+        int n, option;
+        Bonuses gain;
+    } cases[] = {
+        {0, 0, {1, 0, 0, 0, 0, 0}},  {0, 1, {0, 1, 0, 0, 0, 0}},  {2, 0, {0, 0, 1, 0, 0, 0}},
+        {2, 1, {0, 0, 0, 1, 0, 0}},  {3, 1, {0, 0, 0, 0, 2, 0}},  {4, 0, {0, 1, 0, 0, 0, 0}},
+        {4, 1, {0, 0, 0, 0, 0, 1}},  {5, 0, {0, 0, 0, 0, 4, 0}},  {7, 0, {0, 0, 0, 0, 0, 1}},
+        {7, 1, {1, 0, 0, 0, 0, 0}},  {11, 0, {0, 0, 0, 0, 6, 0}}, {17, 1, {0, 0, 0, 0, 8, 0}},
+        {23, 0, {0, 0, 0, 0, 10, 0}}, {24, 1, {0, 1, 0, 0, 0, 0}}, {25, 0, {0, 0, 0, 0, 0, 0}},
+        {40, 1, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + "/" + std::to_string(c.option));
+        Lvl().spendPoints = c.n;
+        Bonuses before = Now();
+        ASSERT_TRUE(Spend(c.option));
+        Bonuses after = Now();
+        EXPECT_EQ((Bonuses{after.tap - before.tap, after.tools - before.tools, after.build - before.build,
+                           after.craft - before.craft, after.health - before.health, after.count - before.count}),
+                  c.gain);
+        EXPECT_EQ(Lvl().spendPoints, c.n + 1);  // counted even where nothing is raised
+    }
+}
+
+TEST_F(ColonyLevelTest, EveryPointRecomputesTheFactorsEvenBeyondTheTable) {
+    Open("Rules");
+    Lvl().spendPoints = 2;
+    ASSERT_TRUE(Spend(1));  // craft speed
+    EXPECT_FLOAT_EQ(Bonus()->bonusCraftSpeed, 0.95f);
+    // The 26th point raises nothing but still recomputes: a change made meanwhile shows.
+    Lvl().toolIncomeBonus = 3;
+    Lvl().spendPoints = 25;
+    ASSERT_TRUE(Spend(0));
+    EXPECT_FLOAT_EQ(Bonus()->bonusToolsIncome, 1.15f);
+    EXPECT_EQ(Lvl().spendPoints, 26);
+    // Without a free point or a marked option nothing is spent.
+    Lvl().freePoints = 0;
+    Lvl().OnBonusClick();
+    EXPECT_FALSE(Lvl().dialogShown);
+    EXPECT_FALSE(Lvl().OnRewardAccepted());
+    Lvl().freePoints = 1;
+    Lvl().OnBonusClick();
+    EXPECT_FALSE(Lvl().OnRewardAccepted());
+    EXPECT_EQ(Lvl().freePoints, 1);
+}
+
+TEST_F(ColonyLevelTest, TheThirteenthPointGivesEssenceOrResetsTheSkills) {
+    struct Case {
+        int option, last, essenceAfter;
+    } cases[] = {{0, 9, 30 + 50}, {1, 9, 80}, {1, -1, 0}, {1, 4, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.option) + " " + std::to_string(c.last));
+        Open("Rules");
+        ColonyHooks::lastCompletedLvl = [&c] { return c.last; };
+        Res()->resoursesCount[10] = 30;
+        Lvl().spendPoints = 13;
+        ASSERT_TRUE(Spend(c.option));
+        EXPECT_EQ(Res()->resoursesCount[10], c.essenceAfter);
+    }
+    EXPECT_EQ(ColonyLvlManager::RefundFor(9), 80);
+    EXPECT_EQ(ColonyLvlManager::RefundFor(-1), 0);
+}
+
+TEST_F(ColonyLevelTest, ALevelUpGrantsAPointFireworksAndFromLevelThreeToTwentyFiveAChest) {
+    Open("Rules");
+    struct Case {
+        int lvl;
+        int chests;
+    } cases[] = {{2, 0}, {3, 1}, {25, 1}, {26, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lvl);
+        int before = Lvl().chestsCount[0];
+        int points = Lvl().freePoints;
+        Lvl().lastMessage.clear();
+        Lvl().OnGetLevel(c.lvl);
+        EXPECT_EQ(Lvl().chestsCount[0] - before, c.chests);
+        EXPECT_EQ(Lvl().lastMessage, c.chests ? "Сундук получен" : "");
+        EXPECT_EQ(Lvl().freePoints, points + 1);
+        // Four fireworks 0.6 s of real time apart.
+        EXPECT_EQ(Lvl().fireworksLaunched, 1);
+        Advance(0.65);
+        EXPECT_EQ(Lvl().fireworksLaunched, 2);
+        Advance(1.3);
+        EXPECT_EQ(Lvl().fireworksLaunched, 4);
+    }
+    // The button shows while points are free, with their number.
+    Frame();
+    EXPECT_TRUE(Lvl().lvlUpBtShown);
+    EXPECT_EQ(Lvl().freePointsText, std::to_string(Lvl().freePoints));
+}
+
+TEST_F(ColonyLevelTest, TheDialogNamesTheOptionsOfTheNextPoint) {
+    Open("Rules");
+    Lvl().freePoints = 1;
+    Lvl().spendPoints = 4;
+    Lvl().OnBonusClick();
+    EXPECT_EQ(Lvl().optionText1, Loc("option51"));
+    EXPECT_EQ(Lvl().optionText2, Loc("option52"));
+    EXPECT_EQ(Lvl().leveltext, Loc("level_reached") + " 5");
+    EXPECT_EQ(Lvl().optionAlpha, (std::array<float, 2>{0.5f, 0.5f}));
+    EXPECT_FALSE(Lvl().optionChosen);
+    Lvl().OnOptionClick(1);
+    EXPECT_EQ(Lvl().optionAlpha, (std::array<float, 2>{0.5f, 1.f}));
+    EXPECT_EQ(Lvl().selectedOption, 1);
+    EXPECT_TRUE(Lvl().optionChosen);
+}
+
+}  // namespace
