@@ -18,6 +18,11 @@
 #include "app/views/title_view.h"
 #include "app/views/craft_view.h"
 #include "app/views/equipment_view.h"
+#include "app/views/characters_view.h"
+#include "app/views/class_chooser_view.h"
+#include "app/views/level_bonus_view.h"
+#include "app/views/skill_chooser_view.h"
+#include "app/views/skills_screen_view.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "characters/character_stats.h"
 #include "characters/skill_manager.h"
@@ -140,6 +145,16 @@ void Build(Scene& s) {
             craftView->Open();
         });
         tabs->equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
+    }
+
+    // The survivors' window from the tab bar, its dialogs, the squad's skill screen, the level-up.
+    {
+        auto* charactersView = s.Add<CharactersView>();
+        tabs->charactersBt->onClick.AddListener([charactersView] { charactersView->Open(); });
+        s.Add<ClassChooserView>();
+        s.Add<SkillChooserView>();
+        s.Add<SkillsScreenView>();
+        s.Add<LevelBonusView>();
     }
 
     // The loading cover fades away once the colony is ready.

@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+// The survivors' window: each survivor's portrait, class and battle figures, the middle
+// panel with the choose-class button or the two skill slots, the three description panels,
+// and the way to the squad's skill screen.
+class CharactersView : public engine::Behaviour {
+public:
+    static constexpr float kPortrait = 150;
+    static constexpr float kSlot = 150;
+
+    engine::Panel* screen = nullptr;
+    engine::Panel* backGuard = nullptr;  // an empty modal entry, so the back key closes the window
+    engine::Panel* discriptionPanel = nullptr;
+    engine::Button* skillsScreenBt = nullptr;
+
+    void Start() override;
+    void Update() override;
+    nlohmann::ordered_json Dump() const override;
+
+    void Open();
+    void Close();
+
+private:
+    struct CharPanel {
+        engine::Panel* panel = nullptr;
+        engine::Image* portrait = nullptr;
+        engine::Text* name = nullptr;
+        engine::Text* className = nullptr;
+        engine::Text* health = nullptr;
+        engine::Text* attack = nullptr;
+        engine::Text* armour = nullptr;
+        engine::Widget* chooseClassGroup = nullptr;
+        engine::Button* chooseClassBt = nullptr;
+        engine::Text* classPrice = nullptr;
+        engine::Widget* slots = nullptr;
+        std::array<engine::Button*, 2> slotBts{};
+        unsigned shownRevision = 0;
+    };
+    void BuildScreen();
+    void RefreshChar(int c);
+    void ShowSlots(int c);
+    std::array<CharPanel, 3> chars_{};
+    std::array<engine::Text*, 4> discTexts_{};
+    engine::Text* essence_ = nullptr;
+    int shownDiscription_ = -2;
+};

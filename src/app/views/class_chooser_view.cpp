@@ -1,0 +1,83 @@
+#include "app/views/class_chooser_view.h"
+
+#include "app/views/view_texts.h"
+#include "characters/skill_manager.h"
+#include "ui/sound_factory.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kWindowWidth = 980;
+constexpr float kPanelHeight = 260;
+constexpr float kIcon = 130;
+const char* kIcons[3] = {"emoji:⚔️", "emoji:🏹", "emoji:💚"};
+}  // namespace
+
+void ClassChooserView::Update() {
+    auto* sm = SkillManager::Instance();
+    if (!sm || !sm->classChooser.shown) {
+        if (root) E().Modals().Close(root);
+        return;
+    }
+    if (!root) Open();
+    const ClassChooser& ch = sm->classChooser;
+    const Theme& th = Theme::Current();
+    for (size_t i = 0; i < 3; ++i) {
+        panels[i]->opacity = ch.panelAlpha[i];
+        panels[i]->color = static_cast<int>(i) == ch.choice ? th.colour.accent : th.colour.panelLight;
+    }
+    acceptBt->interactable = ch.acceptEnabled;
+    acceptBt->opacity = ch.acceptAlpha;
+    views::SetText(message, ch.message.empty() ? "" : Loc(ch.message));
+    message->visible = !ch.message.empty();
+}
+
+void ClassChooserView::Open() {
+    const Theme& th = Theme::Current();
+    root = UiKit::OpenModal(E().Modals(), "classChooser", kWindowWidth, 0, [this] {
+        root = nullptr;
+        if (auto* sm = SkillManager::Instance(); sm && sm->classChooser.shown) sm->classChooser.OnCloseClick();
+    });
+    Panel* w = UiKit::DialogWindow(root);
+    w->layout.fitContent = true;
+    Widget* header = UiKit::MakeRow(*w, "header", th.space.s);
+    header->size.y = th.height.normal;
+    Text* title = UiKit::MakeLabel(*header, "title", Loc("classChooseText"), th.font.title, th.height.normal);
+    title->bold = true;
+    title->grow = 1;
+    Button* close = UiKit::MakeActionButton(*header, "close", "✖", th.colour.panelLight, th.height.normal);
+    close->onClick.AddListener([] {
+        if (auto* sm = SkillManager::Instance()) sm->classChooser.OnCloseClick();
+    });
+    for (int i = 0; i < 3; ++i) {
+        Button* p = w->Add<Button>("class" + std::to_string(i));
+        p->size.y = kPanelHeight;
+        p->radius = th.radius.normal;
+        p->Row(th.space.s, Insets::All(th.space.s));
+        p->layout.align = Align::Center;
+        p->picture = views::Picture(*p, "icon", kIcons[i], kIcon);
+        Widget* texts = UiKit::MakeColumn(*p, "texts", 0);
+        texts->grow = 1;
+        texts->size.y = kPanelHeight - 2 * th.space.s;
+        std::string base = "class" + std::to_string(i);
+        Text* name = UiKit::MakeLabel(*texts, "name", Loc(base + "Name"), th.font.title, 64);
+        name->bold = true;
+        name->align = Text::Align::Left;
+        Text* disc = UiKit::MakeLabel(*texts, "discription", Loc(base + "Descripton"), th.font.caption, 100);
+        disc->align = Text::Align::Left;
+        Text* bonus = UiKit::MakeLabel(*texts, "bonus", Loc(base + "Bonus"), th.font.caption, 60, th.colour.gold);
+        bonus->align = Text::Align::Left;
+        p->onClick.AddListener([i] {
+            if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+            if (auto* sm = SkillManager::Instance()) sm->classChooser.OnClassClick(i);
+        });
+        panels[static_cast<size_t>(i)] = p;
+    }
+    message = UiKit::MakeLabel(*w, "message", "", th.font.body, 56, th.colour.bad);
+    acceptBt = UiKit::MakeActionButton(*w, "accept",
+                                       Loc("classChooseAccept") + "  ✨ " + std::to_string(ClassChooser::kPrice),
+                                       th.colour.good);
+    acceptBt->onClick.AddListener([] {
+        if (auto* sm = SkillManager::Instance()) sm->classChooser.OnAcceptClick();
+    });
+}

@@ -1,0 +1,116 @@
+#include "app/views/skills_screen_view.h"
+
+#include "app/views/view_texts.h"
+#include "characters/skills_manager.h"
+#include "ui/sound_factory.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kWindowWidth = 980;
+
+void Click() {
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+}
+}  // namespace
+
+void SkillsScreenView::Update() {
+    auto* sm = SkillsManager::Instance();
+    if (!sm || !sm->shown) {
+        if (root) E().Modals().Close(root);
+        return;
+    }
+    if (!root) Open();
+    const Theme& th = Theme::Current();
+    std::vector<ActiveSkillPtr> listed = sm->Listed();
+    for (size_t i = 0; i < slotBts.size(); ++i) {
+        Button* b = slotBts[i];
+        bool open = static_cast<int>(i) < sm->slotsCount;
+        b->interactable = open;
+        b->opacity = open ? 1.f : 0.5f;
+        int stored = sm->slots[i];
+        // A slot shows the entry before its stored id (ids count from 1).
+        std::string sprite = "emoji:➕";
+        if (stored > 0 && static_cast<size_t>(stored - 1) < sm->skills.size()) sprite = sm->skills[static_cast<size_t>(stored - 1)]->sprite;
+        b->picture->sprite = open ? sprite : "emoji:🔒";
+        b->color = sm->selectMode && sm->selectedSlot == static_cast<int>(i) ? th.colour.accent : th.colour.panelLight;
+    }
+    for (size_t i = 0; i < skillBts_.size() && i < listed.size(); ++i)
+        skillBts_[i]->opacity = sm->Stored(listed[i]->id) ? 0.5f : 1.f;
+    if (sm->shownSkill) {
+        detailIcon->sprite = sm->shownSkill->sprite;
+        views::SetText(detailName, Loc(sm->shownSkill->name));
+        views::SetText(detailDisc, Loc(sm->shownSkill->description));
+    }
+    detailIcon->visible = sm->shownSkill != nullptr;
+}
+
+void SkillsScreenView::Open() {
+    const Theme& th = Theme::Current();
+    auto* sm = SkillsManager::Instance();
+    root = UiKit::OpenModal(E().Modals(), "skillsScreen", kWindowWidth, 0, [this] {
+        root = nullptr;
+        skillBts_.clear();
+        if (auto* s = SkillsManager::Instance(); s && s->shown) s->OnCloseSkillCanvasClick();
+    });
+    Panel* w = UiKit::DialogWindow(root);
+    w->layout.fitContent = true;
+    Widget* header = UiKit::MakeRow(*w, "header", th.space.s);
+    header->size.y = th.height.normal;
+    Text* title = UiKit::MakeLabel(*header, "title", Loc("skills_screen_title"), th.font.title, th.height.normal);
+    title->bold = true;
+    title->grow = 1;
+    Button* close = UiKit::MakeActionButton(*header, "close", "✖", th.colour.panelLight, th.height.normal);
+    close->onClick.AddListener([] {
+        if (auto* s = SkillsManager::Instance()) s->OnCloseSkillCanvasClick();
+    });
+    hint = UiKit::MakeLabel(*w, "hint", Loc("skills_screen_hint"), th.font.body, 56, th.colour.textDim);
+    Widget* slots = UiKit::MakeRow(*w, "slots", th.space.m);
+    slots->size.y = kIcon + 2 * th.space.s;
+    slots->layout.justify = Justify::Center;
+    for (int i = 0; i < 2; ++i) {
+        Button* b = slots->Add<Button>("slot" + std::to_string(i));
+        b->size = {kIcon + 2 * th.space.s, kIcon + 2 * th.space.s};
+        b->radius = th.radius.normal;
+        b->Row(0, Insets::All(th.space.s));
+        b->layout.align = Align::Center;
+        b->layout.justify = Justify::Center;
+        b->picture = views::Picture(*b, "icon", "", kIcon);
+        b->onClick.AddListener([i] {
+            Click();
+            if (auto* s = SkillsManager::Instance()) s->OnSkillSlotClick(i);
+        });
+        slotBts[static_cast<size_t>(i)] = b;
+    }
+    list = w->Add<Widget>("skills");
+    list->Grid(6, th.space.s, Insets::All(0));
+    list->layout.fitContent = true;
+    skillBts_.clear();
+    for (const ActiveSkillPtr& skill : sm->Listed()) {
+        Button* b = list->Add<Button>("skill" + std::to_string(skill->id));
+        b->size = {kIcon, kIcon};
+        b->color = th.colour.panel;
+        b->radius = th.radius.normal;
+        b->Row(0, Insets::All(th.space.xs));
+        b->layout.align = Align::Center;
+        b->layout.justify = Justify::Center;
+        b->picture = views::Picture(*b, "icon", skill->sprite, kIcon - 2 * th.space.xs);
+        b->onClick.AddListener([skill] {
+            Click();
+            if (auto* s = SkillsManager::Instance()) s->OnSkillClick(skill);
+        });
+        skillBts_.push_back(b);
+    }
+    Widget* detail = UiKit::MakeRow(*w, "detail", th.space.s);
+    detail->size.y = kIcon + 60;
+    detail->layout.align = Align::Center;
+    detailIcon = views::Picture(*detail, "icon", "", kIcon);
+    Widget* texts = UiKit::MakeColumn(*detail, "texts", 0);
+    texts->grow = 1;
+    texts->size.y = kIcon + 60;
+    detailName = UiKit::MakeLabel(*texts, "name", "", th.font.title, 60);
+    detailName->bold = true;
+    detailName->align = Text::Align::Left;
+    detailDisc = UiKit::MakeLabel(*texts, "discription", "", th.font.caption, 120, th.colour.textDim);
+    detailDisc->align = Text::Align::Left;
+}
