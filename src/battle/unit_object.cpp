@@ -283,6 +283,7 @@ void UnitObject::UseSkill() {
     UnitRef self(this);
     auto fire = [&](UnitObject* target) {
         skills->UseSkill(target, this, *skill);
+        ++skillCasts;
         curMana = 0;
         weaponCd = attackSpeed;
         StartWeaponCd();
@@ -460,6 +461,9 @@ nlohmann::ordered_json UnitObject::Dump() const {
     j["maxHp"] = maxHp;
     j["curArmor"] = curArmor;
     j["curMana"] = curMana;
+    if (activeSkill) j["activeSkill"] = {activeSkill->id, activeSkill->lvl};
+    if (passiveSkill) j["passiveSkill"] = {passiveSkill->id, passiveSkill->lvl};
+    j["skillCasts"] = skillCasts;
     j["position"] = {position.x, position.y};
     j["isDestroyed"] = isDestroyed;
     return j;

@@ -40,6 +40,7 @@ public:
     int maxArmor = 0;
     int curMana = 0;
     int maxMana = 0;
+    int skillCasts = 0;  // active skills cast this battle
     int exp = 0;
     int energyShiledCur = 0;
     int energyShiledMax = 0;

@@ -223,6 +223,11 @@ nlohmann::ordered_json WorksGUIController::Dump() const {
             {"inAdBoost", inAdBoost},
             {"adBoostTime", adBoostTime},
             {"workBoostCd", static_cast<int>(workBoostCd)},
-            {"firstTapAdvice", firstTapAdvice}};
+            {"firstTapAdvice", firstTapAdvice},
+            {"tapPower", [this] {
+                 std::vector<int> power;
+                 for (int r = 0; r < 6; ++r) power.push_back(GetTapPower(r));
+                 return power;
+             }()}};
 }
 
