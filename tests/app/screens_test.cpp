@@ -6,6 +6,9 @@
 #include "app/player_tap.h"
 #include "app/screens.h"
 #include "core/game_manager.h"
+#include "economy/buildings_manager.h"
+#include "economy/colony_lvl_manager.h"
+#include "economy/resourses_manager.h"
 #include "platform/layout_check.h"
 #include "ui/settings_manager.h"
 #include "platform/engine_fixture.h"
@@ -71,6 +74,8 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/vkPanel",        "MainScene/loadCover",         "Overlay/saveNotice",
     "Overlay/modals/quitDialog", "Overlay/modals/newGameDialog", "Overlay/modals/settings",
     "Overlay/modals/betaReward", "Overlay/modals/news",        "Overlay/modals/welcome",
+    "MainScene/characters",     "MainScene/lvlUpBt",           "Overlay/modals/classChooser",
+    "Overlay/modals/skillChooser", "Overlay/modals/levelBonus", "Overlay/modals/skillsScreen",
 };
 
 bool Checked(const std::string& path) {
@@ -90,6 +95,39 @@ void ExpectCleanLayout(Engine& e, HeadlessBackend& backend, std::set<std::string
     for (Widget* root : {static_cast<Widget*>(&e.ActiveScene()->Root()), static_cast<Widget*>(&e.Overlay())})
         for (const LayoutIssue& issue : CheckLayout(*root, screen, backend.Measure(), ppu))
             if (Checked(issue.path)) ADD_FAILURE() << issue.ToString();
+}
+
+// The survivors' window with a class taken and skills chosen, its dialogs, the squad's skill
+// screen and the level bonus dialog, each opened by taps.
+void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    ResoursesManager::Instance()->resoursesCount[10] = 999;
+    BuildingsManager* bm = BuildingsManager::Instance();
+    bm->buildings[BuildingsManager::TRAINING_GROUND].lvl = 3;
+    bm->RefreshBuildLvls();
+    ColonyLvlManager::Instance()->freePoints = 2;
+    e.RunFrame(1.0 / 60);
+    ASSERT_TRUE(player::Tap(e, "MainScene/tabs/charactersBt"));
+    ExpectCleanLayout(e, backend, seen, "characters");
+    ASSERT_TRUE(player::Tap(e, "MainScene/characters/body/chars/content/char1/mid/chooseClass/chooseClassBt"));
+    ExpectCleanLayout(e, backend, seen, "class chooser");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/classChooser/window/class2"));
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/classChooser/window/accept"));
+    ASSERT_TRUE(player::Tap(e, "MainScene/characters/body/chars/content/char1/mid/slots/slot0"));
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/skillChooser/window/tiers/tier0/skill5"));
+    ExpectCleanLayout(e, backend, seen, "skill chooser");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/skillChooser/window/detail/buttons/upgradeBt"));
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/skillChooser/window/detail/buttons/selectBt"));
+    ASSERT_TRUE(player::Tap(e, "MainScene/characters/body/discs/disc0"));
+    ExpectCleanLayout(e, backend, seen, "characters with skills");
+    ASSERT_TRUE(player::Tap(e, "MainScene/characters/body/skillsScreenBt"));
+    ExpectCleanLayout(e, backend, seen, "skill screen");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/skillsScreen/window/header/close"));
+    ASSERT_TRUE(player::Tap(e, "MainScene/characters/body/header/close"));
+    ASSERT_TRUE(player::Tap(e, "MainScene/lvlUpBt"));
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/levelBonus/window/option2"));
+    ExpectCleanLayout(e, backend, seen, "level bonus");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/levelBonus/window/acceptBt"));
+    ASSERT_EQ(e.Modals().Count(), 0u);
 }
 
 TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
@@ -155,6 +193,8 @@ TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
                     gm->vkCardOpacity = 1;
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "pop-ups");
+                    gm->vkCardShown = false;
+                    CheckCharacterWindows(*engine, backend, seen);
                 }
             }
             engine->SetBackend(nullptr);

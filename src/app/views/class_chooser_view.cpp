@@ -65,7 +65,11 @@ void ClassChooserView::Open() {
         name->align = Text::Align::Left;
         Text* disc = UiKit::MakeLabel(*texts, "discription", Loc(base + "Descripton"), th.font.caption, 100);
         disc->align = Text::Align::Left;
-        Text* bonus = UiKit::MakeLabel(*texts, "bonus", Loc(base + "Bonus"), th.font.caption, 60, th.colour.gold);
+        // A class another survivor has shows that it is taken instead of its bonus.
+        bool taken = false;
+        if (auto* sm = SkillManager::Instance()) taken = sm->classChooser.closed[static_cast<size_t>(i)];
+        Text* bonus = UiKit::MakeLabel(*texts, "bonus", Loc(taken ? "class_taken" : base + "Bonus"), th.font.caption, 60,
+                                       taken ? th.colour.bad : th.colour.gold);
         bonus->align = Text::Align::Left;
         p->onClick.AddListener([i] {
             if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
