@@ -147,14 +147,13 @@ void Build(Scene& s) {
         tabs->equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
     }
 
-    // The survivors' window from the tab bar, its dialogs, the squad's skill screen, the level-up.
+    // The survivors' window from its button on the colony, its dialogs, the squad's skill screen, the level-up.
     {
-        auto* charactersView = s.Add<CharactersView>();
-        tabs->charactersBt->onClick.AddListener([charactersView] { charactersView->Open(); });
+        s.Add<CharactersView>()->host = colonyView;
         s.Add<ClassChooserView>();
         s.Add<SkillChooserView>();
         s.Add<SkillsScreenView>();
-        s.Add<LevelBonusView>();
+        s.Add<LevelBonusView>()->host = colonyView;
     }
 
     // The loading cover fades away once the colony is ready.

@@ -310,24 +310,36 @@ void SkillManager::ResetClassesAndSkills() {
 
 ActiveSkillPtr SkillManager::BattleActive(int charInd) const {
     if (charInd < 0 || charInd > 2) return nullptr;
-    int id = charStats[static_cast<size_t>(charInd)].SkillAt(0);
-    if (id == 0) return nullptr;
-    for (const auto& s : activeSkills)
-        if (s->id == id) return std::make_shared<ActiveSkill>(*s);
-    engine::Log::Error("SkillManager: character " + std::to_string(charInd) + "'s active skill " + std::to_string(id) +
-                       " is no active skill; the character fights without one");
-    return nullptr;
+    return ActiveCopy(charStats[static_cast<size_t>(charInd)].SkillAt(0));
 }
 
 PassiveSkillPtr SkillManager::BattlePassive(int charInd) const {
     if (charInd < 0 || charInd > 2) return nullptr;
-    int id = charStats[static_cast<size_t>(charInd)].SkillAt(1);
+    return PassiveCopy(charStats[static_cast<size_t>(charInd)].SkillAt(1));
+}
+
+ActiveSkillPtr SkillManager::ActiveCopy(int id) const {
+    if (id == 0) return nullptr;
+    for (const auto& s : activeSkills)
+        if (s->id == id) return std::make_shared<ActiveSkill>(*s);
+    engine::Log::Error("SkillManager: the active skill " + std::to_string(id) +
+                       " is no active skill; the character fights without one");
+    return nullptr;
+}
+
+PassiveSkillPtr SkillManager::PassiveCopy(int id) const {
     if (id == 0) return nullptr;
     for (const auto& s : passiveSkills)
         if (s->id == id) return std::make_shared<PassiveSkil>(*s);
-    engine::Log::Error("SkillManager: character " + std::to_string(charInd) + "'s passive skill " +
-                       std::to_string(id) + " is no passive skill; the character fights without one");
+    engine::Log::Error("SkillManager: the passive skill " + std::to_string(id) +
+                       " is no passive skill; the character fights without one");
     return nullptr;
+}
+
+std::array<CharacterStatsData, 3> SkillManager::GetCharDatas() const {
+    std::array<CharacterStatsData, 3> out;
+    for (size_t c = 0; c < 3; ++c) out[c] = charStats[c].GetCharData();
+    return out;
 }
 
 int SkillManager::Essence() const {

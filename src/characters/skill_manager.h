@@ -140,6 +140,12 @@ public:
     // The battle's copy of character c's chosen active and passive skill (none where the id names no skill).
     ActiveSkillPtr BattleActive(int charInd) const;
     PassiveSkillPtr BattlePassive(int charInd) const;
+    // A copy of the active (passive) skill `id` at the colony's level, for a battle carried by
+    // CharacterStatsData; none (with a log line) when the id names no such skill, none for 0.
+    ActiveSkillPtr ActiveCopy(int id) const;
+    PassiveSkillPtr PassiveCopy(int id) const;
+    // The three survivors as another screen carries them.
+    std::array<CharacterStatsData, 3> GetCharDatas() const;
 
     int Essence() const;
     bool Pay(int essence);

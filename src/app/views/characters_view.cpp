@@ -30,7 +30,22 @@ Text* Line(Widget& parent, const std::string& name, float height, Color colour =
 
 }  // namespace
 
-void CharactersView::Start() { BuildScreen(); }
+void CharactersView::Start() {
+    const Theme& th = Theme::Current();
+    // A round button in the colony's top left corner, over the first plot's empty corner.
+    Widget& at = host ? *host : GetScene()->Root();
+    charactersBt = at.Add<Button>("charactersBt");
+    charactersBt->ignoreLayout = true;
+    charactersBt->Anchor(0, 0).Size(kButtonSide, kButtonSide).At(th.space.m + th.space.xs, th.space.m + th.space.xs);
+    charactersBt->color = th.colour.accent;
+    charactersBt->radius = kButtonSide / 2;
+    charactersBt->Row(0, Insets::All(th.space.s));
+    charactersBt->layout.align = Align::Center;
+    charactersBt->layout.justify = Justify::Center;
+    charactersBt->picture = views::Picture(*charactersBt, "icon", "emoji:👥", kButtonSide - 2 * th.space.m);
+    charactersBt->onClick.AddListener([this] { Open(); });
+    BuildScreen();
+}
 
 void CharactersView::BuildScreen() {
     const Theme& th = Theme::Current();

@@ -16,6 +16,9 @@ public:
     engine::Panel* backGuard = nullptr;  // an empty modal entry, so the back key closes the window
     engine::Panel* discriptionPanel = nullptr;
     engine::Button* skillsScreenBt = nullptr;
+    engine::Widget* host = nullptr;        // where the opening button sits (the colony's room)
+    engine::Button* charactersBt = nullptr;  // opens the window
+    static constexpr float kButtonSide = 130;
 
     void Start() override;
     void Update() override;

@@ -17,16 +17,18 @@ constexpr std::array<Vec2, 4> kPlaces{{{0.25f, 0.3f}, {0.75f, 0.25f}, {0.3f, 0.5
 void LevelBonusView::Start() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
-    lvlUpBt = root.Add<Button>("lvlUpBt");
-    lvlUpBt->size = {kButtonSide, kButtonSide};
+    // Under the survivors' button in the colony's top left corner, while points are free.
+    Widget& at = host ? *host : static_cast<Widget&>(root);
+    lvlUpBt = at.Add<Button>("lvlUpBt");
+    lvlUpBt->ignoreLayout = true;
+    lvlUpBt->Anchor(0, 0).Size(kButtonSide, kButtonSide).At(th.space.m + th.space.xs, th.space.m + 2 * th.space.xs + kButtonSide);
     lvlUpBt->color = th.colour.gold;
     lvlUpBt->radius = kButtonSide / 2;
-    lvlUpBt->Pin(kTop | kRight, {0, ColonyView::kRoom.top + th.space.s, ColonyView::kRoom.right + th.space.s, 0});
     lvlUpBt->Column(0, Insets::All(th.space.xs));
     lvlUpBt->layout.align = Align::Center;
     lvlUpBt->layout.justify = Justify::Center;
-    lvlUpBt->picture = views::Picture(*lvlUpBt, "icon", "emoji:⭐", kButtonSide / 2);
-    freePointsText = UiKit::MakeLabel(*lvlUpBt, "points", "", th.font.body, 50, th.colour.background);
+    lvlUpBt->picture = views::Picture(*lvlUpBt, "icon", "emoji:⭐", kButtonSide / 2 - th.space.xs);
+    freePointsText = UiKit::MakeLabel(*lvlUpBt, "points", "", th.font.body, 44, th.colour.background);
     freePointsText->bold = true;
     freePointsText->size.x = kButtonSide;
     lvlUpBt->visible = false;
@@ -38,7 +40,7 @@ void LevelBonusView::Start() {
     fireworks = root.Add<Widget>("fireworks");
     fireworks->Fill();
     for (size_t i = 0; i < fireworks_.size(); ++i) {
-        Image* img = fireworks->Add<Image>("firework" + std::to_string(i), "emoji:🎆");
+        Image* img = fireworks->Add<Image>("firework" + std::to_string(i), "emoji:✨");
         img->anchor = img->pivot = kPlaces[i];
         img->size = {kFireworkSide, kFireworkSide};
         img->visible = false;

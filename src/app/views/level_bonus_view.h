@@ -8,10 +8,11 @@
 // with its two options, and the fireworks of a new level.
 class LevelBonusView : public engine::Behaviour {
 public:
-    static constexpr float kButtonSide = 150;
+    static constexpr float kButtonSide = 130;
     static constexpr float kFireworkLife = 0.9f;  // real seconds one firework shows
     static constexpr float kFireworkSide = 6 * 60;  // the fireworks' scale in canvas units
 
+    engine::Widget* host = nullptr;  // where the button sits (the colony's room)
     engine::Button* lvlUpBt = nullptr;
     engine::Text* freePointsText = nullptr;
     engine::Panel* levelBonusObj = nullptr;

@@ -58,7 +58,6 @@ void MainTabsView::Awake() {
     worksTab = Tab(*bar, "worksTab", "tab_works", "emoji:⛏️");
     workshopBt = Entry(*bar, "workshopBt", "emoji:🛠️");
     equipmentBt = Entry(*bar, "equipmentBt", "emoji:🎒");
-    charactersBt = Entry(*bar, "charactersBt", "emoji:👥");
     colonyTab->onClick.AddListener([this] {
         Click();
         Show(0);

@@ -18,7 +18,6 @@ public:
     engine::Button* worksTab = nullptr;
     engine::Button* workshopBt = nullptr;
     engine::Button* equipmentBt = nullptr;
-    engine::Button* charactersBt = nullptr;
     std::vector<std::pair<engine::Widget*, engine::Button*>> tabs;  // each tab's screen part and button
     int current = 0;
 
