@@ -146,6 +146,13 @@ bool SkillChooserGUI::OnSkillBuyClick(const std::shared_ptr<Skill>& skill) {
         message = "skill_max_level";
         return false;
     }
+    // Only what the chooser offers: the general skills and the open tiers of the character's class.
+    Skill::ClassType cls = manager_.charStats[static_cast<size_t>(charInd)].classType;
+    bool general = skill->classType == Skill::GENERAL;
+    if (!general && (skill->classType != cls || skill->tier > manager_.TrainingGroundLvl() / 2)) {
+        message = "skill_closed";
+        return false;
+    }
     int price = skill->cost[static_cast<size_t>(skill->lvl)];
     if (manager_.Essence() < price) {
         message = "not_enough_essence";

@@ -201,6 +201,16 @@ TEST_F(CharactersTest, BuyUpgradeAndChooseFollowTheRules) {
     EXPECT_EQ(ch.message, "not_enough_essence");
     EXPECT_EQ(Essence(), active->cost[0] - 1);
     EXPECT_EQ(active->lvl, 0);
+    // Nor is a skill of another class or of a tier the training ground has not opened.
+    Essence() = 1000;
+    SetTrainingGround(0);
+    for (int id : {4, 7}) {  // a ranger's skill; a warrior's of tier 1
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(ch.OnSkillBuyClick(SkillOf(id)));
+        EXPECT_EQ(ch.message, "skill_closed");
+        EXPECT_EQ(SkillOf(id)->lvl, 0);
+    }
+    EXPECT_EQ(Essence(), 1000);
 }
 
 TEST_F(CharactersTest, BrokenSavedSkillsAreSkipped) {
