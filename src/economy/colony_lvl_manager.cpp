@@ -13,6 +13,13 @@
 
 ColonyLvlManager* ColonyLvlManager::Instance() { return engine::Instance<ColonyLvlManager>(); }
 
+namespace {
+
+// The last battle level the colony has won, -1 for none (the enemy catalogue keeps it).
+int LastCompletedLvl() { return ColonyHooks::lastCompletedLvl ? ColonyHooks::lastCompletedLvl() : -1; }
+
+}  // namespace
+
 void ColonyLvlManager::Start() { buildingsManager = BuildingsManager::Instance(); }
 
 void ColonyLvlManager::Update() {
@@ -134,7 +141,7 @@ void ColonyLvlManager::RegretSkills() {
     auto* res = ResoursesManager::Instance();
     if (res) res->resoursesCount[kEssence] = 0;
     if (auto* skills = engine::Instance<ISkillReset>()) skills->ResetClassesAndSkills();
-    int last = ColonyHooks::lastCompletedLvl ? ColonyHooks::lastCompletedLvl() : -1;
+    int last = LastCompletedLvl();
     if (res) res->resoursesCount[kEssence] += RefundFor(last);
     engine::Log::Info("ColonyLvlManager: skills reset, " + std::to_string(RefundFor(last)) + " essence refunded");
 }

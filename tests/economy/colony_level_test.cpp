@@ -75,19 +75,21 @@ TEST_F(ColonyLevelTest, EveryPointRecomputesTheFactorsEvenBeyondTheTable) {
 
 TEST_F(ColonyLevelTest, TheThirteenthPointGivesEssenceOrResetsTheSkills) {
     struct Case {
-        int option, last, essenceAfter;
-    } cases[] = {{0, 9, 30 + 50}, {1, 9, 80}, {1, -1, 0}, {1, 4, 40}};
+        int option, essenceAfter;
+    } cases[] = {{0, 30 + 50}, {1, 0}};  // the reset empties the essence; no battle level won, no refund
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.option) + " " + std::to_string(c.last));
+        SCOPED_TRACE(c.option);
         Open("Rules");
-        ColonyHooks::lastCompletedLvl = [&c] { return c.last; };
         Res()->resoursesCount[10] = 30;
         Lvl().spendPoints = 13;
         ASSERT_TRUE(Spend(c.option));
         EXPECT_EQ(Res()->resoursesCount[10], c.essenceAfter);
     }
-    EXPECT_EQ(ColonyLvlManager::RefundFor(9), 80);
-    EXPECT_EQ(ColonyLvlManager::RefundFor(-1), 0);
+    // The refund by battle levels won: 20 for every fifth, 5 for the others.
+    struct Refund {
+        int last, essence;
+    } refunds[] = {{-1, 0}, {0, 5}, {4, 40}, {9, 80}, {24, 5 * 20 + 20 * 5}};
+    for (const Refund& r : refunds) EXPECT_EQ(ColonyLvlManager::RefundFor(r.last), r.essence) << r.last;
 }
 
 TEST_F(ColonyLevelTest, ALevelUpGrantsAPointFireworksAndFromLevelThreeToTwentyFiveAChest) {
