@@ -23,6 +23,7 @@
 #include "app/views/level_bonus_view.h"
 #include "app/views/skill_chooser_view.h"
 #include "app/views/skills_screen_view.h"
+#include "app/views/top_message_view.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "characters/character_stats.h"
 #include "characters/skill_manager.h"
@@ -154,6 +155,7 @@ void Build(Scene& s) {
         s.Add<SkillChooserView>();
         s.Add<SkillsScreenView>();
         s.Add<LevelBonusView>()->host = colonyView;
+        s.Add<TopMessageView>();
     }
 
     // The loading cover fades away once the colony is ready.

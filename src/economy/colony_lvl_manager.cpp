@@ -61,6 +61,7 @@ engine::Routine ColonyLvlManager::Fireworks(unsigned revision) {
 
 void ColonyLvlManager::Message(const std::string& text) {
     lastMessage = text;
+    ++messageRevision;
     ColonyHooks::Call(ColonyHooks::topMessage, text);
 }
 

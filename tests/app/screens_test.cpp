@@ -76,6 +76,7 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/modals/betaReward", "Overlay/modals/news",        "Overlay/modals/welcome",
     "MainScene/characters",     "MainScene/colony/lvlUpBt",           "Overlay/modals/classChooser",
     "Overlay/modals/skillChooser", "Overlay/modals/levelBonus", "Overlay/modals/skillsScreen",
+    "MainScene/topMessage",
 };
 
 bool Checked(const std::string& path) {
@@ -128,6 +129,9 @@ void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::st
     ExpectCleanLayout(e, backend, seen, "level bonus");
     ASSERT_TRUE(player::Tap(e, "Overlay/modals/levelBonus/window/acceptBt"));
     ASSERT_EQ(e.Modals().Count(), 0u);
+    ColonyLvlManager::Instance()->OnGetLevel(3);  // a chest and its message, the fireworks
+    e.RunFrame(1.0 / 60);
+    ExpectCleanLayout(e, backend, seen, "level-up");
 }
 
 TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
