@@ -58,7 +58,8 @@ int ClassChooser::EntryOf(Skill::ClassType type) {
 }
 
 void ClassChooser::Open(int id) {
-    if (id < 0 || id > 2) return;
+    // A class is taken once; only the skill reset gives it back.
+    if (id < 0 || id > 2 || manager_.charStats[static_cast<size_t>(id)].classType != Skill::GENERAL) return;
     charId = id;
     choice = -1;
     message.clear();
@@ -86,7 +87,7 @@ bool ClassChooser::OnAcceptClick() {
         message = "not_enough_essence";
         return false;
     }
-    if (closed[static_cast<size_t>(choice)]) {
+    if (closed[static_cast<size_t>(choice)] || manager_.charStats[static_cast<size_t>(charId)].classType != Skill::GENERAL) {
         message = "class_taken";
         return false;
     }

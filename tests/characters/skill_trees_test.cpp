@@ -112,6 +112,17 @@ TEST_F(CharactersTest, ATakenClassIsDimmedAndIgnoresClicks) {
     EXPECT_FALSE(chooser.OnAcceptClick());
     EXPECT_EQ(Sm().charStats[1].classType, Skill::GENERAL);
     EXPECT_EQ(Essence(), 75);
+    // A survivor with a class cannot take another.
+    chooser.OnCloseClick();
+    chooser.Open(0);
+    EXPECT_FALSE(chooser.shown);
+    chooser.shown = true;  // as if the dialog had stayed open
+    chooser.charId = 0;
+    chooser.choice = 0;
+    chooser.closed = {};
+    EXPECT_FALSE(chooser.OnAcceptClick());
+    EXPECT_EQ(Sm().charStats[0].classType, Skill::RANGER);
+    EXPECT_EQ(Essence(), 75);
 }
 
 TEST_F(CharactersTest, ClassAcceptWithoutEssenceIsRefusedAtPaying) {
