@@ -463,6 +463,7 @@ nlohmann::ordered_json UnitObject::Dump() const {
     j["curMana"] = curMana;
     if (activeSkill) j["activeSkill"] = {activeSkill->id, activeSkill->lvl};
     if (passiveSkill) j["passiveSkill"] = {passiveSkill->id, passiveSkill->lvl};
+    j["hasCast"] = skillCasts > 0;
     j["skillCasts"] = skillCasts;
     j["position"] = {position.x, position.y};
     j["isDestroyed"] = isDestroyed;
