@@ -21,7 +21,6 @@ public:
     };
     static constexpr int kFireworks = 4;
     static constexpr float kFireworkGap = 0.6f;  // real seconds between two fireworks
-    static constexpr float kFireworkScale = 60;
     static constexpr int kEssence = 10;  // the essence counter
 
     static ColonyLvlManager* Instance();

@@ -10,7 +10,7 @@ class LevelBonusView : public engine::Behaviour {
 public:
     static constexpr float kButtonSide = 130;
     static constexpr float kFireworkLife = 0.9f;  // real seconds one firework shows
-    static constexpr float kFireworkSide = 6 * 60;  // the fireworks' scale in canvas units
+    static constexpr float kFireworkSide = 6 * 60;  // a firework at its full size (scale 60)
 
     engine::Widget* host = nullptr;  // where the button sits (the colony's room)
     engine::Button* lvlUpBt = nullptr;
