@@ -18,6 +18,7 @@
 #include "app/views/title_view.h"
 #include "app/views/craft_view.h"
 #include "app/views/equipment_view.h"
+#include "battle/units_manager.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
@@ -31,6 +32,9 @@
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "economy/works_gui_controller.h"
+#include "events/event_generator.h"
+#include "events/event_manager.h"
+#include "events/level_generator.h"
 #include "items/armor_item_manager.h"
 #include "items/character_inventory.h"
 #include "items/craft_logic.h"
@@ -39,6 +43,7 @@
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
+#include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
 #include "ui/settings_manager.h"
@@ -93,6 +98,12 @@ void Build(Scene& s) {
     s.Add<WorksGUIController>();
     s.Add<ConstructAd>();
     auto* income = s.Add<IncomeWindowController>();
+    // The threats: the enemy catalogue (kept for the run), the levels, the events on the clock.
+    s.Add<UnitsManager>();
+    s.Add<RewardManager>();
+    s.Add<LevelGenerator>();
+    s.Add<EventGenerator>();
+    s.Add<EventManager>();
 
     Panel& root = s.Root();
     s.Add<ColonyTopBarView>();
