@@ -100,7 +100,7 @@ Event* EventManager::GetClosestEvent() {
 void EventManager::Update() {
     now = engine::E().Clock().Now();
     auto* gm = GameManager::Instance();
-    if (!gm || !gm->ready) return;
+    if (!gm || !gm->ready || leaving) return;
     // A copy: the defence dialog may lead out of the screen.
     auto events = listOfEvents;
     for (const auto& ev : events) {
