@@ -67,7 +67,7 @@ engine::Routine EventManager::StartRoutineBody() {
         if (carrier->isBack) {
             OnResultManualBattle(carrier->threat);
         } else if (carrier->threat) {
-            StartBattleMusic(true);
+            // The battle it holds starts again.
             DoManualBttle(carrier->threat);
         } else {
             // A trip to the level map that chose no level: nothing to fight.

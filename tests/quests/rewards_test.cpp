@@ -27,6 +27,7 @@ TEST_F(RewardsTest, ResourcesAndCoinsGoWhereTheArrayPutsThem) {
         {"none", {}, {}, 0, 0},
     };
     Open();
+    BoostManager::Instance()->expBoost = 50;  // the experience boost leaves materials alone
     auto* rm = RewardManager::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

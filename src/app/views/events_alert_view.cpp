@@ -1,5 +1,6 @@
 #include "app/views/events_alert_view.h"
 
+#include "app/views/title_view.h"
 #include "app/views/view_texts.h"
 #include "events/event_generator.h"
 #include "events/event_manager.h"
@@ -74,6 +75,14 @@ void EventsAlertView::Update() {
     auto* em = EventManager::Instance();
     auto* eg = EventGenerator::Instance();
     if (!alertRow || !em) return;
+    // On the way to a battle the loading screen covers the colony.
+    if (em->leaving && !coverShown_) {
+        coverShown_ = true;
+        if (auto* cover = E().FindObjectOfType<LoadingView>(); cover && cover->loadingScreen) {
+            cover->loadingScreen->visible = true;
+            cover->loadingScreen->opacity = 1;
+        }
+    }
     bool show = em->alertShown && !em->leaving;
     if (alertObj->visible != show) alertObj->visible = show;
     if (show) views::SetText(alertText, em->alertSeconds > 0 ? Loc("event_alert_in") + ": " + em->alertText

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
@@ -19,4 +21,5 @@ public:
 
 private:
     void OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden);
+    bool coverShown_ = false;
 };
