@@ -164,6 +164,29 @@ TEST_F(EventManagerTest, MissingCarrierOrThreatOnReturnIsToldAndTheStartGoesOn) 
     EXPECT_TRUE(Logged("without its threat"));
 }
 
+// Back from a fight over an event that is due: the result removes it before it can arrive again.
+TEST_F(EventManagerTest, AFoughtEventDoesNotArriveAgainOnTheWayHome) {
+    engine->LoadScene("Threats");
+    Frame();
+    State()->newGame = false;
+    Gm()->mainGameTime = GameTime(0, 41, 12, 1);
+    auto fought = std::make_shared<Event>();
+    fought->time = GameTime(0, 40, 12, 1);
+    fought->delayed = true;
+    fought->essenceCount = 2;
+    fought->stack = {{0}};
+    auto delivered = std::make_shared<Event>(*fought);  // the list's copy comes from the save
+    Em()->listOfEvents = {delivered};
+    Returned(fought, true, 10);
+    Advance(1.5);
+    ASSERT_TRUE(Em()->started);
+    // Only a next one, ten minutes ahead, may have come since.
+    for (const auto& ev : Em()->listOfEvents) EXPECT_GT(ev->time.GetSeconds(), Gm()->mainGameTime.GetSeconds() + 500);
+    EXPECT_FALSE(Em()->defenceIsOpened);
+    EXPECT_EQ(Gm()->timeMove, 1);
+    EXPECT_EQ(engine->TimeScale(), 1);
+}
+
 TEST_F(EventManagerTest, OldAndEmptyEventsAreClearedAtStart) {
     Open();
     Gm()->timeMove = 0;
