@@ -80,3 +80,26 @@ TEST_F(RewardsTest, ChestsGoToTheChestCountsAndTheOkButtonClosesThePanel) {
 }
 
 }  // namespace
+
+#include "economy/colony_fixture.h"
+#include "items/main_inventory_manager.h"
+
+namespace {
+
+using ItemRewardTest = ColonyTest;
+
+TEST_F(ItemRewardTest, AnItemGoesToTheWarehouseAndShowsItsPicture) {
+    Open("MainScene");
+    auto* wh = MainInventoryManager::Instance();
+    ASSERT_TRUE(wh);
+    size_t before = wh->mainItemList.size();
+    ItemReward(1000, "").GetReward("Quest");
+    ASSERT_EQ(wh->mainItemList.size(), before + 1);
+    EXPECT_EQ(wh->mainItemList.back()->itemCode, 1000);
+    auto* rm = RewardManager::Instance();
+    ASSERT_EQ(rm->rewardObjs.size(), 1u);
+    EXPECT_EQ(rm->rewardObjs[0].sprite, MainInventoryManager::GetItemById(1000)->sprite);
+    EXPECT_FALSE(rm->rewardObjs[0].sprite.empty());
+}
+
+}  // namespace
