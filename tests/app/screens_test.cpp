@@ -76,7 +76,7 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/vkPanel",        "MainScene/loadCover",         "Overlay/saveNotice",
     "Overlay/modals/quitDialog", "Overlay/modals/newGameDialog", "Overlay/modals/settings",
     "Overlay/modals/betaReward", "Overlay/modals/news",        "Overlay/modals/welcome",
-    "MainScene/eventsAlert",     "Overlay/modals/eventAlert",   "Overlay/modals/defenceDialog",
+    "MainScene/colony/ground/eventsAlert",     "Overlay/modals/eventAlert",   "Overlay/modals/defenceDialog",
     "Overlay/modals/enemyDialog", "Overlay/modals/failCanvas",  "Overlay/modals/rewardPanel",
 };
 

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(EventsViewsTest, TheAlertOpensTheDefenceDialogWhichClosesWhileTheEventIsAhead) {
     auto ev = OpenWithEvent(900);
-    ASSERT_TRUE(player::Tap(*engine, "MainScene/eventsAlert/alert"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/ground/eventsAlert/alert"));
     Frame();
     auto* em = EventManager::Instance();
     EXPECT_TRUE(em->defenceIsOpened);

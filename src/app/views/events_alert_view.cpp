@@ -1,5 +1,6 @@
 #include "app/views/events_alert_view.h"
 
+#include "app/views/colony_view.h"
 #include "app/views/title_view.h"
 #include "app/views/view_texts.h"
 #include "events/event_generator.h"
@@ -8,19 +9,19 @@
 using namespace engine;
 
 namespace {
-constexpr float kTabBarRoom = 220;   // the tab bar's share of the screen's bottom
-constexpr float kBoostStripRoom = 150;  // the boost badges gather at the colony's bottom right
 constexpr float kNoticeWidth = 860;
 constexpr float kIcon = 64;
 }  // namespace
 
 void EventsAlertView::Start() {
     const Theme& th = Theme::Current();
-    Scene* scene = E().ActiveScene();
-    if (!scene) return;
-    alertRow = UiKit::MakeRow(scene->Root(), "eventsAlert", th.space.s);
+    // Over the bottom of the colony's ground: it moves with the ground when the room around changes.
+    ColonyView* colony = ColonyView::Instance();
+    if (!colony || !colony->ground) return;
+    alertRow = UiKit::MakeRow(*colony->ground, "eventsAlert", th.space.s);
+    alertRow->ignoreLayout = true;
     alertRow->size = {100, th.height.small};
-    alertRow->Pin(kHorizontal | kBottom, {th.space.m, 0, th.space.m + kBoostStripRoom, kTabBarRoom + th.space.s});
+    alertRow->Pin(kHorizontal | kBottom, {th.space.s, 0, th.space.s, th.space.s});
 
     eventsBt = UiKit::MakeActionButton(*alertRow, "eventsBt", "", th.colour.panelLight, th.height.small);
     eventsBt->size.y = th.height.small;

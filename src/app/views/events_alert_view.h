@@ -4,12 +4,12 @@
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
-// Above the tab bar of the colony: the alert with the time left to the next event and the
-// events button; and the two notices of the event generator (events have begun, a surprise
+// Over the bottom of the colony's ground: the events button and the alert with the time left
+// to the next event; and the two notices of the event generator (events have begun, a surprise
 // attack), on the modal stack.
 class EventsAlertView : public engine::Behaviour {
 public:
-    engine::Widget* alertRow = nullptr;   // "MainScene/eventsAlert"
+    engine::Widget* alertRow = nullptr;   // "MainScene/colony/ground/eventsAlert"
     engine::Button* alertObj = nullptr;    // the alert; a tap opens the defence dialog
     engine::Text* alertText = nullptr;
     engine::Button* eventsBt = nullptr;
