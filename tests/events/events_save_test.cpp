@@ -56,6 +56,28 @@ TEST_F(EventsSaveTest, EventsLevelsAndProgressAreKept) {
     EXPECT_EQ(levels[10]->essenceCount, 5);
 }
 
+// An older save, from before the colony had levels, holds the record's blank 0: no level is won.
+TEST_F(EventsSaveTest, ASaveWithoutLevelsHasWonNone) {
+    struct Case {
+        bool withLevels;
+        int expected;
+    } cases[] = {{false, -1}, {true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withLevels);
+        TearDownKeepingData();
+        GameState s;
+        s.timeOfSave = engine->Clock().Now().ToGeneralText();
+        s.lastCompletedLvl = 0;
+        if (c.withLevels) s.levels = std::vector<std::shared_ptr<Attack>>{std::make_shared<Attack>()};
+        WriteLog({"save.txt"});
+        WriteSave("save.txt", s);
+        StartAndTap();
+        Advance(1.0);
+        ASSERT_EQ(Logic()->loadedFrom, "save.txt");
+        EXPECT_EQ(UnitsManager::Instance()->lastCompletedLvl, c.expected);
+    }
+}
+
 // A fight left early is charged once: the save after it no longer carries the damage.
 TEST_F(EventsSaveTest, AFightLeftEarlyIsChargedOnce) {
     GameState s;
