@@ -86,8 +86,10 @@ void EventsAlertView::Update() {
     }
     bool show = em->alertShown && !em->leaving;
     if (alertObj->visible != show) alertObj->visible = show;
-    if (show) views::SetText(alertText, em->alertSeconds > 0 ? Loc("event_alert_in") + ": " + em->alertText
-                                                             : Loc("event_alert_now"));
+    if (show && em->alertSeconds != shownSeconds_) {
+        shownSeconds_ = em->alertSeconds;
+        views::SetText(alertText, shownSeconds_ > 0 ? Loc("event_alert_in") + ": " + em->alertText : Loc("event_alert_now"));
+    }
     bool enabled = eg && eg->eventsBtEnabled;
     if (eventsBt->interactable != enabled) {
         eventsBt->interactable = enabled;

@@ -22,4 +22,5 @@ public:
 private:
     void OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden);
     bool coverShown_ = false;
+    int shownSeconds_ = -1000000;  // the time left the alert's text was made for
 };
