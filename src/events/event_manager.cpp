@@ -72,7 +72,7 @@ engine::Routine EventManager::StartRoutineBody() {
         } else {
             // A trip to the level map that chose no level: nothing to fight.
             engine::Log::Error("EventManager: a battle carrier without a threat; it is dropped");
-            DestroyAttackTranslators();
+            carrier->Destroy();
         }
     }
     KillNullEvents();

@@ -257,4 +257,28 @@ TEST_F(EventManagerTest, TheFightButtonLeavesForTheBattleWithACarrier) {
     EXPECT_EQ(engine->TimeScale(), 1);
 }
 
+// A carrier that never reached its battle (the colony opened again first) starts it again; one
+// for the level map holds no threat until a level is chosen.
+TEST_F(EventManagerTest, AHeldBattleStartsAgainAndTheMapGetsAnEmptyCarrier) {
+    engine->RegisterScene(EventManager::kBattleScene, [](engine::Scene&) {});
+    Open();
+    Em()->SetAttackTranslator();
+    Frame();
+    ASSERT_EQ(Carriers(), 1);
+    EXPECT_FALSE(AttackTranslator::Instance()->threat);
+
+    AttackTranslator::Instance()->Destroy();
+    engine->LoadScene("Threats");
+    Frame();
+    State()->newGame = false;
+    auto held = std::make_shared<Event>();
+    held->stack = {{0}};
+    auto* carrier = engine->ActiveScene()->Add<AttackTranslator>();
+    carrier->threat = held;
+    Advance(1.5);
+    EXPECT_EQ(engine->ActiveSceneName(), EventManager::kBattleScene);
+    ASSERT_EQ(Carriers(), 1);
+    EXPECT_EQ(AttackTranslator::Instance()->threat, held);
+}
+
 }  // namespace
