@@ -24,6 +24,10 @@
 #include "app/views/skill_chooser_view.h"
 #include "app/views/skills_screen_view.h"
 #include "app/views/top_message_view.h"
+#include "app/views/events_alert_view.h"
+#include "app/views/events_dialogs_view.h"
+#include "app/views/reward_panel_view.h"
+#include "battle/units_manager.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "characters/character_stats.h"
 #include "characters/skill_manager.h"
@@ -41,6 +45,9 @@
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "economy/works_gui_controller.h"
+#include "events/event_generator.h"
+#include "events/event_manager.h"
+#include "events/level_generator.h"
 #include "items/armor_item_manager.h"
 #include "items/character_inventory.h"
 #include "items/craft_logic.h"
@@ -49,6 +56,7 @@
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
+#include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
 #include "ui/settings_manager.h"
@@ -107,6 +115,12 @@ void Build(Scene& s) {
     s.Add<WorksGUIController>();
     s.Add<ConstructAd>();
     auto* income = s.Add<IncomeWindowController>();
+    // The threats: the enemy catalogue (kept for the run), the levels, the events on the clock.
+    s.Add<UnitsManager>();
+    s.Add<RewardManager>();
+    s.Add<LevelGenerator>();
+    s.Add<EventGenerator>();
+    s.Add<EventManager>();
 
     Panel& root = s.Root();
     s.Add<ColonyTopBarView>();
@@ -157,6 +171,10 @@ void Build(Scene& s) {
         s.Add<LevelBonusView>()->host = colonyView;
         s.Add<TopMessageView>();
     }
+    // The threats: the alert above the tab bar, the event dialogs, the reward panel.
+    s.Add<EventsAlertView>();
+    s.Add<EventsDialogsView>();
+    s.Add<RewardPanelView>();
 
     // The loading cover fades away once the colony is ready.
     s.Add<LoadScreen>();

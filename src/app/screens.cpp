@@ -15,6 +15,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterPersistenceAutomation(runner);
     RegisterItemsAutomation(runner);
     RegisterCharactersAutomation(runner);
+    RegisterEventsAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

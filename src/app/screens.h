@@ -28,3 +28,4 @@ void AddSaveLoadObjects(engine::Scene& scene);
 void RegisterPersistenceAutomation(engine::ScriptRunner& runner);
 void RegisterItemsAutomation(engine::ScriptRunner& runner);  // items_automation.cpp: craft, equip, takeoff
 void RegisterCharactersAutomation(engine::ScriptRunner& runner);  // characters_automation.cpp: patchsave
+void RegisterEventsAutomation(engine::ScriptRunner& runner);  // events_automation.cpp: battle-result

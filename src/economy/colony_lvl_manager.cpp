@@ -1,6 +1,7 @@
 #include "economy/colony_lvl_manager.h"
 
 #include "core/colony_hooks.h"
+#include "core/colony_threats.h"
 #include "economy/buildings_manager.h"
 #include "economy/economy_bonus_source.h"
 #include "economy/resourses_manager.h"
@@ -16,7 +17,10 @@ ColonyLvlManager* ColonyLvlManager::Instance() { return engine::Instance<ColonyL
 namespace {
 
 // The last battle level the colony has won, -1 for none (the enemy catalogue keeps it).
-int LastCompletedLvl() { return ColonyHooks::lastCompletedLvl ? ColonyHooks::lastCompletedLvl() : -1; }
+int LastCompletedLvl() {
+    auto* levels = engine::Instance<IColonyLevels>();
+    return levels ? levels->LastCompletedLvl() : -1;
+}
 
 }  // namespace
 
@@ -46,10 +50,19 @@ void ColonyLvlManager::OnGetLevel(int lvl) {
     if (auto* sound = SoundFactory::Instance()) sound->InvokeLvlUpSound();
     if (auto* bm = BuildingsManager::Instance()) bm->SetMaxLvls(GetMaxLvls(lvl));
     if (lvl >= 3 && lvl <= 25) {
-        if (chestsCount.empty()) chestsCount.assign(3, 0);
-        chestsCount[0] += 1;
+        AddChest(0);
         Message("Сундук получен");
     }
+}
+
+bool ColonyLvlManager::AddChest(int kind, int count) {
+    if (chestsCount.size() < 3) chestsCount.resize(3, 0);
+    if (kind < 0 || kind >= static_cast<int>(chestsCount.size())) {
+        engine::Log::Error("ColonyLvlManager: there is no chest kind " + std::to_string(kind));
+        return false;
+    }
+    chestsCount[static_cast<size_t>(kind)] += count;
+    return true;
 }
 
 engine::Routine ColonyLvlManager::Fireworks(unsigned revision) {

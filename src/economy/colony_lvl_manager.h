@@ -57,6 +57,8 @@ public:
     nlohmann::ordered_json Dump() const override;
 
     void OnGetLevel(int lvl) override;
+    // One more chest of kind `kind` (0..2); another kind is refused with a logged line (false).
+    bool AddChest(int kind, int count = 1);
     // Level caps of the six buildings at colony level `lvl`.
     std::array<int, 6> GetMaxLvls(int lvl) const;
     const BattleBonus* GetBattleBonus() const { return nullptr; }

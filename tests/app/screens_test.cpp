@@ -9,6 +9,11 @@
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
 #include "economy/resourses_manager.h"
+#include "events/event_generator.h"
+#include "events/event_manager.h"
+#include "quests/reward.h"
+#include "quests/reward_manager.h"
+#include "ui/localization_manager.h"
 #include "platform/layout_check.h"
 #include "ui/settings_manager.h"
 #include "platform/engine_fixture.h"
@@ -77,6 +82,8 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/characters",     "MainScene/colony/lvlUpBt",           "Overlay/modals/classChooser",
     "Overlay/modals/skillChooser", "Overlay/modals/levelBonus", "Overlay/modals/skillsScreen",
     "MainScene/topMessage",
+    "MainScene/colony/ground/eventsAlert",     "Overlay/modals/eventAlert",   "Overlay/modals/defenceDialog",
+    "Overlay/modals/enemyDialog", "Overlay/modals/failCanvas",  "Overlay/modals/rewardPanel",
 };
 
 bool Checked(const std::string& path) {
@@ -132,6 +139,52 @@ void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::st
     ColonyLvlManager::Instance()->OnGetLevel(3);  // a chest and its message, the fireworks
     e.RunFrame(1.0 / 60);
     ExpectCleanLayout(e, backend, seen, "level-up");
+}
+
+// The alert of the next event, the notice that events have begun, the defence dialog, the
+// waves of a full event, the defeat panel and the reward panel, each in turn.
+void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto frames = [&e] {
+        e.RunFrame(1.0 / 60.0);
+        e.RunFrame(1.0 / 60.0);
+    };
+    auto* gm = GameManager::Instance();
+    auto* em = EventManager::Instance();
+    auto* eg = EventGenerator::Instance();
+    ASSERT_TRUE(gm && em && eg);
+    auto ev = std::make_shared<Event>();
+    ev->time = gm->mainGameTime;
+    ev->time.AddSeconds(3599);
+    ev->power = 20;
+    for (int w = 0; w < 4; ++w) ev->stack.push_back({1, 12, 23, 34, 45, 51, 2, 13});
+    em->listOfEvents = {ev};
+    eg->eventAlertShown = true;
+    frames();
+    ExpectCleanLayout(e, backend, seen, "events begin");
+    eg->eventAlertShown = false;
+    frames();
+    em->DoEvent(ev, true);
+    frames();
+    ExpectCleanLayout(e, backend, seen, "defence");
+    em->OnDetailClick(ev);
+    frames();
+    ExpectCleanLayout(e, backend, seen, "enemy waves");
+    em->CloseEnemyDialog();
+    em->CloseDefenceDialog();
+    em->failShown = true;
+    em->failDamageText = "-2";
+    em->failMessage = Loc("fled_battle");
+    frames();
+    ExpectCleanLayout(e, backend, seen, "defeat");
+    em->OnFailOkClick();
+    ResourseReward reward({120, 0, 45, 0, 0, 0, 0, 0, 0, 0, 30}, "");
+    reward.GetReward(Loc("camp_destroyed"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "reward");
+    RewardManager::Instance()->Hide();
+    em->listOfEvents.clear();
+    frames();
+    ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 
 TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
@@ -199,6 +252,7 @@ TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
                     ExpectCleanLayout(*engine, backend, seen, "pop-ups");
                     gm->vkCardShown = false;
                     CheckCharacterWindows(*engine, backend, seen);
+                    OpenThreatDialogs(*engine, backend, seen);
                 }
             }
             engine->SetBackend(nullptr);

@@ -1,12 +1,15 @@
 #include "app/views/battle_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include "battle/auto_battle_manager.h"
 #include "battle/battle_effects.h"
 #include "battle/core_battle_manager.h"
 #include "battle/sandbox_battle_manager.h"
 #include "battle/units_manager.h"
+#include "core/threat.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
@@ -18,8 +21,12 @@ using namespace engine;
 namespace {
 // How long the notice of a fallen character stays, in seconds.
 constexpr float kFallenNoticeSeconds = 2.5f;
+// ... and the banner of a wave beaten back.
+constexpr float kBannerSeconds = 2.2f;
 // A floating number rises this far (canvas units) in a second.
 constexpr float kNumberRise = 70;
+// ... for as long as it shows (BattleEffects keeps a number this long).
+constexpr float kNumberLife = 0.9f;
 
 Color NumberColour(BattleEffects::NumberKind kind) {
     switch (kind) {
@@ -122,9 +129,21 @@ void BattleView::Build() {
     previewRoot_ = MakeLayer("preview");
     effectsRoot_ = MakeLayer("effects");
 
+    // Over the grid, the banners: a wave the colony held, across the middle of the board.
+    Widget* banner = MakeLayer("banner");
+    wavePassedObject = MakePanel(*banner, "wavePassed", 0, 0, 0, th.height.large, th.colour.good, th.radius.normal);
+    wavePassedObject->anchor = {0, 0};
+    wavePassedObject->pivot = {0.5f, 0.5f};
+    wavePassedObject->border = th.colour.gold;
+    wavePassedObject->visible = false;
+    wavePassedText = MakeLabel(*wavePassedObject, "text", "", th.font.heading, th.height.large);
+    wavePassedText->bold = true;
+    wavePassedText->Fill(Insets::Sym(th.space.m, 0));
+
     // The notice of a character that fell, at the top of the board.
-    fallenBanner = MakePanel(*board, "fallen", 0, 0, 0, th.height.normal, th.colour.bad, th.radius.normal);
-    fallenBanner->anchor = fallenBanner->pivot = {0.5f, 0};
+    fallenBanner = MakePanel(*banner, "fallen", 0, 0, 0, th.height.normal, th.colour.bad, th.radius.normal);
+    fallenBanner->anchor = {0, 0};
+    fallenBanner->pivot = {0.5f, 0};
     fallenBanner->border = th.colour.text;
     fallenBanner->visible = false;
     fallenText = MakeLabel(*fallenBanner, "text", "", th.font.title, th.height.normal);
@@ -145,7 +164,9 @@ void BattleView::PlaceGrid() {
     Rect b = board->WorldRect();
     gridRect = {b.x + th.space.s, b.y + th.space.s, inner, inner / static_cast<float>(X) * static_cast<float>(Y)};
     fallenBanner->size.x = b.w - 2 * th.space.xl;
-    fallenBanner->pos = {0, th.space.xl};
+    fallenBanner->pos = {b.x + b.w / 2, b.y + th.space.xl};
+    wavePassedObject->size.x = b.w - 2 * th.space.xl;
+    wavePassedObject->pos = {b.x + b.w / 2, b.y + b.h / 2};
 }
 
 void BattleView::SyncCells() {
@@ -243,7 +264,8 @@ void BattleView::SyncEffects() {
                     w = effectsRoot_->Add<Widget>(p.name + std::to_string(id));
                     w->anchor = {0, 0};
                     w->pivot = {0.5f, 0.5f};
-                    w->size = {size * 4, size * 1.5f};
+                    // As wide as its digits (the count of bytes over-reads "!" and "+" a little).
+                    w->size = {size * (0.62f * static_cast<float>(shown.size()) + 0.8f), size * 1.3f};
                     const float o = 3;
                     const Vec2 offsets[] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {0, 0}};
                     for (size_t k = 0; k < 5; ++k) {
@@ -264,28 +286,86 @@ void BattleView::SyncEffects() {
             }
             Vec2 c = WorldToCanvas(p.world);
             if (p.text) {
-                c.y -= p.age * kNumberRise;  // numbers rise as they fade
+                if (!numberShift_.count(id)) numberShift_[id] = StaggerNumber(id, c, w->size, p.age);
+                c = NumberPlace(c, numberShift_[id], p.age, w->size);
                 w->opacity = std::clamp(1.0f - (p.age - 0.45f) / 0.45f, 0.0f, 1.0f);
             } else {
-                w->size = {p.size * px, p.size * px};
                 w->opacity = p.opacity;
-                w->animator.SetBool("Rotated", p.rotated);
-                w->animator.SetBool("FlipY", p.flipY);
-                w->animator.SetBool("Mirror", p.mirrored);
+                auto* img = static_cast<Image*>(w);
+                float turn = p.rotation;
+                // A swing sweeps across the target in its 0.3 s, the mirrored one the other way.
+                if (p.name == "swing") turn += (p.mirrored ? -1.f : 1.f) * (std::min(p.age / 0.3f, 1.f) * 90.f - 45.f);
+                img->rotation = turn;
+                img->flipX = p.mirrored;
+                // The renderer fits a turned picture inside its rectangle; the rectangle grows
+                // with the turn so the picture keeps its size.
+                float rad = turn * 3.14159265f / 180.f;
+                float grow = std::fabs(std::cos(rad)) + std::fabs(std::sin(rad));
+                w->size = {p.size * px * grow, p.size * px * grow};
             }
             w->pos = c;
         }
     for (auto it = effects_.begin(); it != effects_.end();)
         if (!seen.count(it->first)) {
             if (it->second) effectsRoot_->RemoveChild(it->second);
+            numberShift_.erase(it->first);
             it = effects_.erase(it);
         } else {
             ++it;
         }
 }
 
+Vec2 BattleView::NumberPlace(Vec2 base, Vec2 shift, float age, Vec2 size) const {
+    // Inside the board for its whole rise: a number never covers the bars and labels around
+    // it, and numbers that rise together keep their distances.
+    Vec2 c{base.x + shift.x, base.y + shift.y};
+    c.x = std::clamp(c.x, gridRect.x + size.x / 2, gridRect.x + gridRect.w - size.x / 2);
+    c.y = std::clamp(c.y, gridRect.y + size.y / 2 + kNumberLife * kNumberRise, gridRect.y + gridRect.h - size.y / 2);
+    c.y -= std::min(age, kNumberLife) * kNumberRise;  // numbers rise as they fade
+    return c;
+}
+
+Vec2 BattleView::StaggerNumber(uint64_t id, Vec2 base, Vec2 size, float age) const {
+    // Numbers showing now, where they stand; they all rise alike, so a place free now stays free.
+    auto* fx = BattleEffects::Instance();
+    std::vector<Rect> taken;
+    if (fx)
+        for (const auto& [other, w] : effects_) {
+            auto shift = numberShift_.find(other);
+            auto it = fx->Pieces().find(other);
+            if (other == id || !w || shift == numberShift_.end() || it == fx->Pieces().end()) continue;
+            Vec2 at = NumberPlace(WorldToCanvas(it->second.world), shift->second, it->second.age, w->size);
+            taken.push_back({at.x - w->size.x / 2, at.y - w->size.y / 2, w->size.x, w->size.y});
+        }
+    auto blocker = [&](Vec2 shift) -> const Rect* {
+        Vec2 c = NumberPlace(base, shift, age, size);
+        Rect r{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+        for (const Rect& o : taken)
+            if (r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) return &o;
+        return nullptr;
+    };
+    // From the hit, step over whatever covers the place: upwards first, then downwards
+    // (by the board's top edge there is no room above).
+    for (float dir : {-1.f, 1.f}) {
+        Vec2 shift{0, 0};
+        for (size_t step = 0; step <= taken.size(); ++step) {
+            const Rect* o = blocker(shift);
+            if (!o) return shift;
+            // The place's centre (before its rise) just past the one in the way.
+            float edge = dir < 0 ? o->y - size.y / 2 : o->y + o->h + size.y / 2;
+            shift.y = edge + std::min(age, kNumberLife) * kNumberRise - base.y + dir * 0.5f;
+        }
+    }
+    return {0, 0};
+}
+
 void BattleView::SyncTexts() {
     auto* core = CoreBattleManager::Instance();
+    if (core && !manager)
+        if (auto* colony = AutoBattleManager::Instance()) {
+            SyncColonyTexts(*core, *colony);
+            return;
+        }
     if (!core || !manager) return;
     int enemies = core->IsRunning() || core->isEnded ? core->GetEnemyCount() : static_cast<int>(core->enemiesList.size());
     std::string key = std::to_string(manager->firstWave + manager->currentWave) + " " +
@@ -301,6 +381,36 @@ void BattleView::SyncTexts() {
                      std::to_string(manager->wallLvl);
     enemiesText->text = "👾 " + std::to_string(enemies);
     expText->text = "⭐ " + std::to_string(core->expGained);
+}
+
+void BattleView::SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m) {
+    int enemies = core.IsRunning() || core.isEnded ? core.GetEnemyCount() : static_cast<int>(core.enemiesList.size());
+    bool event = m.threat && m.threat->type == Threat::ThreatType::EVENT;
+    std::string key = std::to_string(m.CurrentWave()) + " " + std::to_string(m.WaveCount()) + " " +
+                      std::to_string(enemies) + " " + std::to_string(core.expGained) + " " + std::to_string(m.waveShown) +
+                      " " + std::to_string(event) + Loc("wave");
+    if (key != textsKey_) {
+        textsKey_ = key;
+        title->text = Loc(event ? "battle_event_title" : "battle_attack_title");
+        // The wave label shows while a wave is on: "Wave 2" and how many there are.
+        waveText->text = m.waveShown ? m.WaveLabel() + "/" + std::to_string(m.WaveCount()) : "";
+        enemiesText->text = "👾 " + std::to_string(enemies);
+        expText->text = "⭐ " + std::to_string(core.expGained);
+    }
+    // The wave-passed banner, for a while after each wave the colony held.
+    if (m.wavePassedPlays != wavePassedSeen_) {
+        wavePassedSeen_ = m.wavePassedPlays;
+        wavePassedText->text = m.wavePassedText;
+        wavePassedObject->visible = true;
+        wavePassedObject->BringToFront();
+        wavePassedObject->animator.SetTrigger("Play");
+        wavePassedLeft_ = kBannerSeconds;
+    }
+    if (wavePassedObject->visible) {
+        wavePassedLeft_ -= static_cast<float>(E().Time().unscaledDeltaTime);
+        wavePassedObject->opacity = std::clamp(wavePassedLeft_ / 0.4f, 0.0f, 1.0f);
+        if (wavePassedLeft_ <= 0 || m.ended) wavePassedObject->visible = false;
+    }
 }
 
 void BattleView::SyncFallen() {
