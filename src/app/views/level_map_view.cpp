@@ -16,6 +16,7 @@ constexpr float kCardWidth = 880;
 constexpr float kDecorSide = 96;
 constexpr float kWaveTitleWidth = 150;
 constexpr float kValueWidth = 150;
+constexpr size_t kWavesShown = 4;
 
 // The three maps: ground colour and what grows on it.
 struct MapLook {
@@ -134,7 +135,7 @@ void LevelMapView::Awake() {
 
     // The chosen camp: its waves in a list, then the reward, essence and damage.
     Panel* info = page->Add<Panel>("info");
-    info->grow = 1;
+    info->layout.fitContent = true;
     info->color = th.colour.panel;
     info->radius = th.radius.large;
     info->Column(th.space.s, Insets::All(th.space.m));
@@ -143,9 +144,10 @@ void LevelMapView::Awake() {
     enemiesTitle->align = Text::Align::Left;
     enemiesTitle->bold = true;
     Widget* box = info->Add<Widget>("enemiesBox");
-    box->grow = 1;
-    box->size.y = 100;
+    box->size.y = kEnemySide;
     UiKit::MakeScrollList(*box, "waves", &enemiesRoot, th.space.s);
+    // The map shows between the camp's panels.
+    page->Add<Widget>("spacer")->grow = 1;
 
     Panel* footer = page->Add<Panel>("footer");
     footer->color = th.colour.panel;
@@ -267,6 +269,11 @@ void LevelMapView::ShowLevel(LevelSceneLogic& logic) {
 
     enemiesRoot->ClearChildren();
     UnitsManager* units = UnitsManager::Instance();
+    // As tall as the waves up to a few; more scroll.
+    float waveHeight = kEnemySide + 2 * th.space.xs;
+    size_t rows = std::clamp<size_t>(logic.waves.size(), 1, kWavesShown);
+    enemiesRoot->Parent()->Parent()->size.y =
+        waveHeight * static_cast<float>(rows) + th.space.s * static_cast<float>(rows - 1);
     for (size_t g = 0; g < logic.waves.size(); ++g) {
         Panel* wave = enemiesRoot->Add<Panel>("wave" + std::to_string(g));
         wave->size = {100, kEnemySide + 2 * th.space.xs};
