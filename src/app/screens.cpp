@@ -15,6 +15,7 @@ void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
 void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterPersistenceAutomation(runner);
     RegisterItemsAutomation(runner);
+    RegisterLevelMapAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

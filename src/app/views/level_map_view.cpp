@@ -28,7 +28,7 @@ const MapLook kMaps[LevelSceneLogic::kMapCount] = {
     {Color::Rgb(92, 78, 52), {"emoji:🌵", "emoji:🪨", "emoji:🏜️", "emoji:⛺"}},
     {Color::Rgb(60, 66, 84), {"emoji:⛰️", "emoji:🌲", "emoji:❄️", "emoji:🏚️"}},
 };
-constexpr int kDecorCount = 14;
+constexpr int kDecorCount = 22;
 
 Button* ArrowButton(Widget& parent, const std::string& name, const std::string& icon) {
     const Theme& th = Theme::Current();
