@@ -1,8 +1,9 @@
 // Automation commands for the level map: a finger dragged across a widget, and the
-// progress the map reads, so scripts reach a won or a locked camp.
+// progress the map reads, so scripts reach a won or a locked camp; the colony battle's way home.
 #include <sstream>
 
 #include "app/screens.h"
+#include "battle/auto_battle_manager.h"
 #include "battle/units_manager.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
@@ -38,6 +39,16 @@ void RegisterLevelMapAutomation(engine::ScriptRunner& runner) {
         e.PushTouch({0, {p.x + dx, p.y + dy}, engine::TouchPhase::Ended});
         e.RunFrame(1.0 / 60.0);
         return {{"cmd", "drag"}, {"ok", true}, {"widget", path}};
+    });
+    // "battle-exit": the end panel's way home once the colony's battle is over.
+    runner.AddCommand("battle-exit", [](const std::string&) -> nlohmann::ordered_json {
+        AutoBattleManager* battle = AutoBattleManager::Instance();
+        if (!battle) return Fail("battle-exit", "no colony battle on this screen");
+        if (!battle->Finished()) return Fail("battle-exit", "the battle is not over");
+        bool win = battle->win;  // the battle screen goes with the next frame
+        battle->OnExitBattle(false);
+        engine::E().RunFrame(1.0 / 60.0);
+        return {{"cmd", "battle-exit"}, {"ok", true}, {"win", win}};
     });
     // "level-progress N": the last level won, as a won battle would leave it.
     runner.AddCommand("level-progress", [](const std::string& arg) -> nlohmann::ordered_json {

@@ -28,4 +28,4 @@ void RegisterLevelScene(engine::Engine& engine);                             // 
 void AddSaveLoadObjects(engine::Scene& scene);
 void RegisterPersistenceAutomation(engine::ScriptRunner& runner);
 void RegisterItemsAutomation(engine::ScriptRunner& runner);  // items_automation.cpp: craft, equip, takeoff
-void RegisterLevelMapAutomation(engine::ScriptRunner& runner);  // level_map_automation.cpp: drag, level-progress
+void RegisterLevelMapAutomation(engine::ScriptRunner& runner);  // level_map_automation.cpp: drag, level-progress, battle-exit
