@@ -140,7 +140,7 @@ void LevelMapView::Awake() {
     info->radius = th.radius.large;
     info->Column(th.space.s, Insets::All(th.space.m));
     info->layout.align = Align::Stretch;
-    Text* enemiesTitle = UiKit::MakeLabel(*info, "enemiesTitle", "", th.font.body, th.height.small);
+    Text* enemiesTitle = enemiesTitle_ = UiKit::MakeLabel(*info, "enemiesTitle", "", th.font.body, th.height.small);
     enemiesTitle->align = Text::Align::Left;
     enemiesTitle->bold = true;
     Widget* box = info->Add<Widget>("enemiesBox");
@@ -159,7 +159,7 @@ void LevelMapView::Awake() {
     Widget* rewardRow = UiKit::MakeRow(*footer, "rewardRow", th.space.s);
     rewardRow->size.y = th.height.normal;
     rewardRow->layout.align = Align::Center;
-    Text* rewardLabel = UiKit::MakeLabel(*rewardRow, "rewardLabel", "", th.font.body, th.height.small);
+    Text* rewardLabel = rewardLabel_ = UiKit::MakeLabel(*rewardRow, "rewardLabel", "", th.font.body, th.height.small);
     rewardLabel->grow = 1;
     rewardLabel->align = Text::Align::Left;
     rewardImg = views::Picture(*rewardRow, "rewardImg", "", th.height.normal - th.space.s);
@@ -422,9 +422,8 @@ void LevelMapView::Update() {
         if (loadScreen->visible) loadScreen->BringToFront();
     }
     if (auto* loc = MapScreenLoc::Instance(); loc && loc->ready) {
-        views::SetText(static_cast<Text*>(row->Parent()->Find("info")->Find("enemiesTitle")), loc->enemies);
-        views::SetText(static_cast<Text*>(row->Parent()->Find("footer")->Find("rewardRow")->Find("rewardLabel")),
-                       loc->reward);
+        views::SetText(enemiesTitle_, loc->enemies);
+        views::SetText(rewardLabel_, loc->reward);
     }
     ShowMap(*logic);
     if (!logic->problem.empty()) {
