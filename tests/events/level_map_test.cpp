@@ -148,6 +148,7 @@ TEST_F(LevelMapTest, ALockedCampIsGreyAndCannotBeAttackedAWonOneCanBeReplayed) {
 }
 
 TEST_F(LevelMapTest, DraggingTheRowSnapsToTheCampAtTheCentre) {
+    engine->SetTimeScale(0);  // a colony that left its clock stopped
     Open(-1, 10);
     DragRow(-2.3f * LevelSceneLogic::kButtonStep);  // a little more than two camps
     Advance(1.5);
@@ -176,7 +177,11 @@ TEST_F(LevelMapTest, TheRowEndsWithTheLastLevel) {
         DragRow(-10 * LevelSceneLogic::kButtonStep);
         Advance(1.5);
         EXPECT_EQ(Logic()->chosen, last);
+        unsigned rebuilt = Logic()->rowRevision;
+        int seconds = Logic()->timeNow.Seconds();
         Advance(1.1);  // the row's rebuild each second stays within the levels
+        EXPECT_GT(Logic()->rowRevision, rebuilt);
+        EXPECT_GT(Logic()->timeNow.Seconds(), seconds);
         for (const auto& b : Logic()->buttonsList) EXPECT_LE(b.index, last);
     }
 }
