@@ -5,6 +5,7 @@
 
 #include "app/player_tap.h"
 #include "app/screens.h"
+#include "app/views/level_map_view.h"
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "core/threat.h"
@@ -134,6 +135,10 @@ TEST_F(LevelMapTest, ALockedCampIsGreyAndCannotBeAttackedAWonOneCanBeReplayed) {
     EXPECT_FLOAT_EQ(locked->color.r, 0.5f);
     EXPECT_FLOAT_EQ(locked->color.a, 0.5f);
     EXPECT_NE(dynamic_cast<Panel*>(W(ButtonPath(5)))->color.a, 0.5f);
+    // Every fifth camp has the big button.
+    for (int k = 0; k <= 9; ++k)
+        EXPECT_EQ(W(ButtonPath(k))->size.x,
+                  (k + 1) % 5 == 0 ? LevelMapView::kBigButtonSide : LevelMapView::kButtonSide) << k;
 
     TapLevel(6);
     EXPECT_EQ(Logic()->chosen, 6);
