@@ -1,10 +1,13 @@
-// Battle timings: one unit's turn on a full grid, and a whole sandbox battle of four waves
-// of 8 and of 24 enemies simulated headless, reported as a multiple of real time.
+// Battle timings: one unit's turn on a full grid, a whole sandbox battle of four waves of 8
+// and of 24 enemies and the colony's four-wave event battle of 8 a wave, simulated headless,
+// reported as a multiple of real time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "battle/attack_translator.h"
+#include "battle/auto_battle_manager.h"
 #include "battle/battle_effects.h"
 #include "battle/battle_setup.h"
 #include "battle/char_placer.h"
@@ -12,6 +15,7 @@
 #include "battle/sandbox_battle_manager.h"
 #include "battle/skill_behaviour.h"
 #include "battle/units_manager.h"
+#include "core/threat.h"
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
@@ -117,5 +121,62 @@ void BM_FourWaveBattleHeadless(benchmark::State& state) {
     state.counters["waves"] = benchmark::Counter(waves, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FourWaveBattleHeadless)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The colony's event battle: four waves of eight enemies behind the wall, the characters
+// placed at random each wave and carried over with their health, headless on the virtual
+// clock to the end panel, reported as a multiple of real time.
+void BM_FourWaveEventBattleHeadless(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    double simulated = 0, real = 0;
+    int waves = 0, wins = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        engine::Engine e(BenchConfig(seed++));
+        AutoBattleManager* mgr = nullptr;
+        e.RegisterScene("MainScene", [](engine::Scene&) {});
+        e.RegisterScene("TestBattleScene", [&](engine::Scene& s) {
+            auto* carrier = s.Add<AttackTranslator>();
+            auto threat = std::make_shared<Event>();
+            threat->power = 40;
+            // Weakest strengths, so the colony holds and all four waves are fought.
+            for (int w = 0; w < 4; ++w) threat->stack.push_back({0, 10, 20, 30, 40, 50, w % 2, 20 + w % 2});
+            carrier->PrepareAttackTranslatorToBattle(threat, {}, 10, {}, 0.4f);
+            AddBenchBattle(s, true);
+            mgr = s.Add<AutoBattleManager>();
+            mgr->autoPlace = true;
+        });
+        e.LoadScene("TestBattleScene");
+        auto t0 = std::chrono::steady_clock::now();
+        double start = e.Time().unscaledTime;
+        // The colony's fighters wear a sword, a bow and a staff with light armour, as the
+        // practice battle's kit.
+        bool equipped = false;
+        for (int i = 0; i < 60 * 60 * 10 && !(mgr && mgr->ended); ++i) {
+            e.RunFrame(1.0 / 60);
+            auto* units = UnitsManager::Instance();
+            auto* weapons = WeaponItemsManager::Instance();
+            auto* armors = ArmorItemManager::Instance();
+            if (!equipped && units && units->IsBuilt() && weapons && weapons->IsBuilt() && armors) {
+                const int weapon[] = {11, 51, 1}, armor[] = {2011, 2001, 2021};
+                for (int c = 0; c < 3; ++c)
+                    if (UnitPtr rec = units->FindUnitById(100 + c)) {
+                        rec->weapon = weapons->FindWeaponById(weapon[c]);
+                        rec->armor = armors->FindToolById(armor[c]);
+                    }
+                equipped = true;
+            }
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        simulated += e.Time().unscaledTime - start;
+        real += std::chrono::duration<double>(t1 - t0).count();
+        waves += mgr ? mgr->CurrentWave() + 1 : 0;
+        wins += mgr && mgr->win ? 1 : 0;
+    }
+    state.counters["x_realtime"] = real > 0 ? simulated / real : 0;
+    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["waves"] = benchmark::Counter(waves, benchmark::Counter::kAvgIterations);
+    state.counters["wins"] = benchmark::Counter(wins, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FourWaveEventBattleHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

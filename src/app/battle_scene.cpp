@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/screens.h"
+#include "app/views/battle_tutorial_view.h"
 #include "app/views/battle_view.h"
 #include "app/views/end_panel_view.h"
 #include "app/views/placer_view.h"
@@ -12,6 +13,8 @@
 #include "ads/exp_ad.h"
 #include "battle/attack_translator.h"
 #include "battle/auto_battle_manager.h"
+#include "battle/battle_gui_controller.h"
+#include "battle/battle_localization.h"
 #include "battle/battle_setup.h"
 #include "battle/char_placer.h"
 #include "battle/sandbox_battle_manager.h"
@@ -47,6 +50,8 @@ void BuildBattle(Scene& s, int wave, int wall) {
     s.Add<SoundFactory>();
     AddBattleObjects(s);
     s.Add<ToolItemsManager>();
+    s.Add<BattleLocalization>();
+    s.Add<BattleGUIController>();
     s.Add<CharPlacer>();
     // The colony's battle when the colony handed over a threat; the practice battle otherwise.
     if (AttackTranslator* carrier = E().FindObjectOfType<AttackTranslator>(); carrier && carrier->threat) {
@@ -55,6 +60,8 @@ void BuildBattle(Scene& s, int wave, int wall) {
         s.Add<BattleView>();
         s.Add<PlacerView>();
         s.Add<UnitPanelView>();
+        s.Add<EndPanelView>();
+        s.Add<BattleTutorialView>();
         return;
     }
     auto* manager = s.Add<SandboxBattleManager>();
@@ -64,6 +71,7 @@ void BuildBattle(Scene& s, int wave, int wall) {
     s.Add<PlacerView>();
     s.Add<UnitPanelView>();
     s.Add<EndPanelView>()->manager = manager;
+    s.Add<BattleTutorialView>();
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include "app/views/craft_view.h"
 #include "app/views/equipment_view.h"
 #include "app/views/colony_nav_view.h"
+#include "app/views/events_alert_view.h"
+#include "app/views/events_dialogs_view.h"
+#include "app/views/reward_panel_view.h"
 #include "battle/units_manager.h"
 #include "events/gui_controller.h"
 #include "events/main_menu_logic.h"
@@ -148,6 +151,11 @@ void Build(Scene& s) {
         });
         tabs->equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
     }
+
+    // The threats: the alert above the tab bar, the event dialogs, the reward panel.
+    s.Add<EventsAlertView>();
+    s.Add<EventsDialogsView>();
+    s.Add<RewardPanelView>();
 
     // The loading cover fades away once the colony is ready.
     s.Add<LoadScreen>();

@@ -67,9 +67,16 @@ void AddEventsStateRows(StateRowTable& table) {
              [](EM& em, const GameState& s) { em.leaveEventTime = s.leaveEventTime; }},
         }));
 
-    table.Add(MakeRow<UnitsManager>(5, "UnitsManager",
-                                    {Same("lastCompletedLvl", &GameState::lastCompletedLvl, &UnitsManager::lastCompletedLvl)},
-                                    [](UnitsManager& u) { u.lastCompletedLvl = -1; }));
+    table.Add(MakeRow<UnitsManager>(
+        5, "UnitsManager",
+        {{"lastCompletedLvl",
+          [](const UnitsManager& u, GameState& s) { s.lastCompletedLvl = u.lastCompletedLvl; },
+          [](UnitsManager& u, const GameState& s) {
+              // A save with no level list was written before the colony had levels: its 0 is the
+              // record's blank, not a won level.
+              u.lastCompletedLvl = s.levels ? s.lastCompletedLvl : -1;
+          }}},
+        [](UnitsManager& u) { u.lastCompletedLvl = -1; }));
 
     table.Add(MakeRow<EventGenerator>(6, "EventGenerator",
                                       {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_effects.h"
+#include "battle/battle_gui_controller.h"
 #include "battle/char_placer.h"
 #include "battle/wall_creator.h"
 #include "battle/grid_creator.h"
@@ -33,6 +34,7 @@ void CoreBattleManager::CreateBattleGround() {
     InitGrid();
     if (usePlacer)
         if (auto* placer = CharPlacer::Instance()) placer->SetPlaces();
+    if (auto* gui = BattleGUIController::Instance()) gui->StartPractice();
 }
 
 void CoreBattleManager::InitGrid() {

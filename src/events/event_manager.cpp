@@ -67,12 +67,12 @@ engine::Routine EventManager::StartRoutineBody() {
         if (carrier->isBack) {
             OnResultManualBattle(carrier->threat);
         } else if (carrier->threat) {
-            StartBattleMusic(true);
+            // The battle it holds starts again.
             DoManualBttle(carrier->threat);
         } else {
             // A trip to the level map that chose no level: nothing to fight.
             engine::Log::Error("EventManager: a battle carrier without a threat; it is dropped");
-            DestroyAttackTranslators();
+            carrier->Destroy();
         }
     }
     KillNullEvents();
@@ -100,7 +100,8 @@ Event* EventManager::GetClosestEvent() {
 void EventManager::Update() {
     now = engine::E().Clock().Now();
     auto* gm = GameManager::Instance();
-    if (!gm || !gm->ready) return;
+    // Arrivals wait for the start routine: a fight just fought is applied and removed first.
+    if (!gm || !gm->ready || leaving || !started) return;
     // A copy: the defence dialog may lead out of the screen.
     auto events = listOfEvents;
     for (const auto& ev : events) {
@@ -197,6 +198,7 @@ bool EventManager::MakeAttackTranslator(std::shared_ptr<Threat> threat) {
 }
 
 bool EventManager::DoManualBttle(std::shared_ptr<Threat> threat) {
+    if (leaving) return false;  // a second tap on the way out
     StartBattleMusic(false);
     leaving = true;
     if (!MakeAttackTranslator(std::move(threat))) {

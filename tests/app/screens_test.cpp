@@ -12,7 +12,11 @@
 #include "events/gui_controller.h"
 #include "events/level_scene_logic.h"
 #include "events/main_menu_logic.h"
+#include "events/event_generator.h"
+#include "events/event_manager.h"
 #include "quests/reward.h"
+#include "quests/reward_manager.h"
+#include "ui/localization_manager.h"
 #include "platform/layout_check.h"
 #include "ui/settings_manager.h"
 #include "platform/engine_fixture.h"
@@ -80,6 +84,8 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/modals/betaReward", "Overlay/modals/news",        "Overlay/modals/welcome",
     "LevelScene",               "MainScene/nav",               "Overlay/modals/mainMenu",
     "Overlay/modals/healingDialog", "Overlay/modals/levelProblem", "Overlay/modals/enemyCard",
+    "MainScene/colony/ground/eventsAlert",     "Overlay/modals/eventAlert",   "Overlay/modals/defenceDialog",
+    "Overlay/modals/enemyDialog", "Overlay/modals/failCanvas",  "Overlay/modals/rewardPanel",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -122,6 +128,52 @@ void ExpectCleanLayout(Engine& e, HeadlessBackend& backend, std::set<std::string
     for (Widget* root : {static_cast<Widget*>(&e.ActiveScene()->Root()), static_cast<Widget*>(&e.Overlay())})
         for (const LayoutIssue& issue : CheckLayout(*root, screen, backend.Measure(), ppu))
             if (Checked(issue.path)) ADD_FAILURE() << issue.ToString();
+}
+
+// The alert of the next event, the notice that events have begun, the defence dialog, the
+// waves of a full event, the defeat panel and the reward panel, each in turn.
+void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto frames = [&e] {
+        e.RunFrame(1.0 / 60.0);
+        e.RunFrame(1.0 / 60.0);
+    };
+    auto* gm = GameManager::Instance();
+    auto* em = EventManager::Instance();
+    auto* eg = EventGenerator::Instance();
+    ASSERT_TRUE(gm && em && eg);
+    auto ev = std::make_shared<Event>();
+    ev->time = gm->mainGameTime;
+    ev->time.AddSeconds(3599);
+    ev->power = 20;
+    for (int w = 0; w < 4; ++w) ev->stack.push_back({1, 12, 23, 34, 45, 51, 2, 13});
+    em->listOfEvents = {ev};
+    eg->eventAlertShown = true;
+    frames();
+    ExpectCleanLayout(e, backend, seen, "events begin");
+    eg->eventAlertShown = false;
+    frames();
+    em->DoEvent(ev, true);
+    frames();
+    ExpectCleanLayout(e, backend, seen, "defence");
+    em->OnDetailClick(ev);
+    frames();
+    ExpectCleanLayout(e, backend, seen, "enemy waves");
+    em->CloseEnemyDialog();
+    em->CloseDefenceDialog();
+    em->failShown = true;
+    em->failDamageText = "-2";
+    em->failMessage = Loc("fled_battle");
+    frames();
+    ExpectCleanLayout(e, backend, seen, "defeat");
+    em->OnFailOkClick();
+    ResourseReward reward({120, 0, 45, 0, 0, 0, 0, 0, 0, 0, 30}, "");
+    reward.GetReward(Loc("camp_destroyed"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "reward");
+    RewardManager::Instance()->Hide();
+    em->listOfEvents.clear();
+    frames();
+    ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 
 TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
@@ -206,6 +258,7 @@ TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
                     gm->vkCardOpacity = 1;
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "pop-ups");
+                    OpenThreatDialogs(*engine, backend, seen);
                 }
             }
             engine->SetBackend(nullptr);

@@ -22,7 +22,7 @@
 class CountingState : public ColonyState {
 public:
     bool IsLoaded() const override { return true; }
-    bool IsNewGame() const override { return true; }
+    bool IsNewGame() const override { return newGame; }
     bool SaveNow() override {
         ++saves;
         return true;
@@ -30,6 +30,7 @@ public:
     void SaveSettingsNow() override {}
     void StartNewGame() override {}
     int saves = 0;
+    bool newGame = true;  // a new game drops any battle carrier
 };
 
 // The threats' managers with the colony around them, without widgets, on the virtual clock.

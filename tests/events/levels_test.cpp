@@ -39,6 +39,8 @@ TEST_F(LevelsTest, TableOfPowersWallsAndEssence) {
         EXPECT_EQ(l.type, Threat::ThreatType::ATTACK);
         ASSERT_TRUE(l.reward);
     }
+    // The shipped catalogue brings every wave of every level into its window.
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(LevelsTest, AWonLevelIsHalvedOnce) {

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <set>
 
+#include "battle/auto_battle_manager.h"
 #include "battle/battle_effects.h"
 #include "battle/core_battle_manager.h"
 #include "battle/sandbox_battle_manager.h"
 #include "battle/units_manager.h"
+#include "core/threat.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
@@ -19,6 +21,8 @@ using namespace engine;
 namespace {
 // How long the notice of a fallen character stays, in seconds.
 constexpr float kFallenNoticeSeconds = 2.5f;
+// ... and the banner of a wave beaten back.
+constexpr float kBannerSeconds = 2.2f;
 // A floating number rises this far (canvas units) in a second.
 constexpr float kNumberRise = 70;
 // ... for as long as it shows (BattleEffects keeps a number this long).
@@ -125,9 +129,21 @@ void BattleView::Build() {
     previewRoot_ = MakeLayer("preview");
     effectsRoot_ = MakeLayer("effects");
 
+    // Over the grid, the banners: a wave the colony held, across the middle of the board.
+    Widget* banner = MakeLayer("banner");
+    wavePassedObject = MakePanel(*banner, "wavePassed", 0, 0, 0, th.height.large, th.colour.good, th.radius.normal);
+    wavePassedObject->anchor = {0, 0};
+    wavePassedObject->pivot = {0.5f, 0.5f};
+    wavePassedObject->border = th.colour.gold;
+    wavePassedObject->visible = false;
+    wavePassedText = MakeLabel(*wavePassedObject, "text", "", th.font.heading, th.height.large);
+    wavePassedText->bold = true;
+    wavePassedText->Fill(Insets::Sym(th.space.m, 0));
+
     // The notice of a character that fell, at the top of the board.
-    fallenBanner = MakePanel(*board, "fallen", 0, 0, 0, th.height.normal, th.colour.bad, th.radius.normal);
-    fallenBanner->anchor = fallenBanner->pivot = {0.5f, 0};
+    fallenBanner = MakePanel(*banner, "fallen", 0, 0, 0, th.height.normal, th.colour.bad, th.radius.normal);
+    fallenBanner->anchor = {0, 0};
+    fallenBanner->pivot = {0.5f, 0};
     fallenBanner->border = th.colour.text;
     fallenBanner->visible = false;
     fallenText = MakeLabel(*fallenBanner, "text", "", th.font.title, th.height.normal);
@@ -148,7 +164,9 @@ void BattleView::PlaceGrid() {
     Rect b = board->WorldRect();
     gridRect = {b.x + th.space.s, b.y + th.space.s, inner, inner / static_cast<float>(X) * static_cast<float>(Y)};
     fallenBanner->size.x = b.w - 2 * th.space.xl;
-    fallenBanner->pos = {0, th.space.xl};
+    fallenBanner->pos = {b.x + b.w / 2, b.y + th.space.xl};
+    wavePassedObject->size.x = b.w - 2 * th.space.xl;
+    wavePassedObject->pos = {b.x + b.w / 2, b.y + b.h / 2};
 }
 
 void BattleView::SyncCells() {
@@ -343,6 +361,11 @@ Vec2 BattleView::StaggerNumber(uint64_t id, Vec2 base, Vec2 size, float age) con
 
 void BattleView::SyncTexts() {
     auto* core = CoreBattleManager::Instance();
+    if (core && !manager)
+        if (auto* colony = AutoBattleManager::Instance()) {
+            SyncColonyTexts(*core, *colony);
+            return;
+        }
     if (!core || !manager) return;
     int enemies = core->IsRunning() || core->isEnded ? core->GetEnemyCount() : static_cast<int>(core->enemiesList.size());
     std::string key = std::to_string(manager->firstWave + manager->currentWave) + " " +
@@ -358,6 +381,36 @@ void BattleView::SyncTexts() {
                      std::to_string(manager->wallLvl);
     enemiesText->text = "👾 " + std::to_string(enemies);
     expText->text = "⭐ " + std::to_string(core->expGained);
+}
+
+void BattleView::SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m) {
+    int enemies = core.IsRunning() || core.isEnded ? core.GetEnemyCount() : static_cast<int>(core.enemiesList.size());
+    bool event = m.threat && m.threat->type == Threat::ThreatType::EVENT;
+    std::string key = std::to_string(m.CurrentWave()) + " " + std::to_string(m.WaveCount()) + " " +
+                      std::to_string(enemies) + " " + std::to_string(core.expGained) + " " + std::to_string(m.waveShown) +
+                      " " + std::to_string(event) + Loc("wave");
+    if (key != textsKey_) {
+        textsKey_ = key;
+        title->text = Loc(event ? "battle_event_title" : "battle_attack_title");
+        // The wave label shows while a wave is on: "Wave 2" and how many there are.
+        waveText->text = m.waveShown ? m.WaveLabel() + "/" + std::to_string(m.WaveCount()) : "";
+        enemiesText->text = "👾 " + std::to_string(enemies);
+        expText->text = "⭐ " + std::to_string(core.expGained);
+    }
+    // The wave-passed banner, for a while after each wave the colony held.
+    if (m.wavePassedPlays != wavePassedSeen_) {
+        wavePassedSeen_ = m.wavePassedPlays;
+        wavePassedText->text = m.wavePassedText;
+        wavePassedObject->visible = true;
+        wavePassedObject->BringToFront();
+        wavePassedObject->animator.SetTrigger("Play");
+        wavePassedLeft_ = kBannerSeconds;
+    }
+    if (wavePassedObject->visible) {
+        wavePassedLeft_ -= static_cast<float>(E().Time().unscaledDeltaTime);
+        wavePassedObject->opacity = std::clamp(wavePassedLeft_ / 0.4f, 0.0f, 1.0f);
+        if (wavePassedLeft_ <= 0 || m.ended) wavePassedObject->visible = false;
+    }
 }
 
 void BattleView::SyncFallen() {

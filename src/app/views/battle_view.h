@@ -7,6 +7,8 @@
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
+class AutoBattleManager;
+class CoreBattleManager;
 class SandboxBattleManager;
 
 // The battle screen's frame: the top bar with the waves, the board with the grid (8 x 10,
@@ -26,6 +28,8 @@ public:
     engine::Widget* battleGround = nullptr;
     engine::Panel* fallenBanner = nullptr;
     engine::Text* fallenText = nullptr;
+    engine::Panel* wavePassedObject = nullptr;
+    engine::Text* wavePassedText = nullptr;
 
     // The canvas rectangle the grid is drawn in (cells are square), from the board's place.
     engine::Rect gridRect{44, 180, 992, 1240};
@@ -47,6 +51,7 @@ private:
     void SyncEffects();
     void SyncTexts();
     void SyncFallen();
+    void SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m);
     engine::Widget* MakeLayer(const char* name);
     // Where a damage number stands: from the hit, moved off the numbers still showing.
     engine::Vec2 StaggerNumber(uint64_t id, engine::Vec2 base, engine::Vec2 size, float age) const;
@@ -67,4 +72,6 @@ private:
     int fallenSeen_ = 0;
     float fallenLeft_ = 0;
     bool ambience_ = false;
+    unsigned wavePassedSeen_ = 0;
+    float wavePassedLeft_ = 0;
 };

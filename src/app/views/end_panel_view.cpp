@@ -1,8 +1,16 @@
 #include "app/views/end_panel_view.h"
 
+#include <cstdlib>
+
+#include "battle/auto_battle_manager.h"
+#include "battle/battle_localization.h"
 #include "battle/core_battle_manager.h"
 #include "battle/sandbox_battle_manager.h"
+#include "core/battle_ad.h"
+#include "core/threat.h"
+#include "economy/content.h"
 #include "platform/engine.h"
+#include "quests/reward.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
 #include "ui/theme.h"
@@ -12,9 +20,19 @@ using namespace engine;
 
 namespace {
 constexpr float kWidth = 860, kHeight = 700;
+constexpr float kTileSide = 150;  // a number tile's picture
+
+// A label's text, or its key until the battle's labels are read.
+std::string Label(std::string BattleLocalization::*field, const char* key) {
+    auto* labels = BattleLocalization::Instance();
+    return labels && labels->ready ? labels->*field : Loc(key);
 }
+}  // namespace
 
 void EndPanelView::Start() {
+    nlohmann::json economy = ReadContent("economy.json");
+    resSprites = ContentValue<std::vector<std::string>>(economy, "resourseSprites", {});
+    resSprites.push_back(ContentValue<std::string>(economy, "coinSprite", "emoji:🪙"));
     if (!manager) return;
     manager->onWaveEnded.AddListener([this](bool win) { ShowEnd(win); });
     manager->onWaveStarted.AddListener([this] { Close(); });
@@ -57,4 +75,163 @@ void EndPanelView::ShowEnd(bool win) {
     backBt = MakeActionButton(*window, "back", Loc("back"), th.colour.panelLight);
     backBt->onClick.AddListener([] { E().LoadScene("StartScene"); });
     if (auto* s = SoundFactory::Instance()) win ? s->InvokeWinSound() : s->InvokeLoseSound();
+}
+
+// ---------------------------------------------------------------- the colony's battle
+
+void EndPanelView::Update() {
+    if (manager) return;
+    if (auto* m = AutoBattleManager::Instance()) SyncColony(*m);
+}
+
+void EndPanelView::SyncColony(AutoBattleManager& m) {
+    if (m.loading && !loadCanvas) {
+        // On the way home: the loading cover over everything.
+        CloseBattleEndCanvas();
+        const Theme& th = Theme::Current();
+        // On the screen, not the overlay: it goes with the screen.
+        Scene* scene = GetScene();
+        if (!scene) return;
+        loadCanvas = UiKit::MakePanel(scene->Root(), "loadCanvas", 0, 0, 0, 0, th.colour.background, 0);
+        loadCanvas->ignoreLayout = true;
+        loadCanvas->Fill();
+        loadCanvas->raycastTarget = true;
+        auto* text = UiKit::MakeLabel(*loadCanvas, "text", Label(&BattleLocalization::loading, "loading"), th.font.title,
+                                      th.height.large, th.colour.textDim);
+        text->Pin(kHorizontal, {0, 0, 0, 0});
+        text->anchor = text->pivot = {0.5f, 0.5f};
+        return;
+    }
+    if (m.loading) return;
+    if (!m.ended) {
+        if (endBattleCanvas) CloseBattleEndCanvas();
+        endSeen_ = m.endRevision;
+        return;
+    }
+    if (endSeen_ != m.endRevision || !endBattleCanvas) {
+        endSeen_ = m.endRevision;
+        SetEndBattleCanvas(m.win, m.expGained, m.restartBtShown, m.threat ? m.threat->reward : nullptr);
+    }
+    if (m.rewardDoubled && !doubledSeen_) UpdateReward();
+    // The buttons follow the battle, the advert ones the video.
+    auto* ad = engine::Instance<IExpAd>();
+    bool videoReady = ad && ad->RewardReady();
+    rewardBt->visible = m.rewardBtShown && m.win;
+    rewardBt->interactable = videoReady;
+    restartBt->visible = m.restartBtShown;
+    noDamageBt->visible = m.noDamageBtShown;
+    noDamageBt->interactable = videoReady;
+}
+
+Text* EndPanelView::Tile(Widget& row, const std::string& name, const std::string& sprite, const std::string& number) {
+    const Theme& th = Theme::Current();
+    Panel* tile = UiKit::MakePanel(row, name, 0, 0, kTileSide + 2 * th.space.m, kTileSide + th.height.normal + 2 * th.space.s,
+                                   th.colour.panelDark, th.radius.normal);
+    tile->Column(th.space.xs, Insets::All(th.space.s));
+    tile->layout.align = Align::Center;
+    UiKit::MakeImage(*tile, "picture", sprite, 0, 0, kTileSide, kTileSide);
+    Text* n = UiKit::MakeLabel(*tile, "number", number, th.font.title, th.height.normal, th.colour.gold);
+    n->bold = true;
+    n->size.x = kTileSide + th.space.m;
+    expGainedObjs.push_back(n);
+    return n;
+}
+
+void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, const std::shared_ptr<IReward>& reward) {
+    using namespace UiKit;
+    const Theme& th = Theme::Current();
+    CloseBattleEndCanvas();
+    expGainedObjs.clear();
+    doubledSeen_ = false;
+    endBattleCanvas = OpenModal(E().Modals(), "battleEnd", kWidth, 0, [this] {
+        endBattleCanvas = nullptr;
+        winCanvas = defeatCanvas = nullptr;
+        rewardBt = restartBt = noDamageBt = backBt = nullptr;
+        expGainedObjs.clear();
+    });
+    endBattleCanvas->color.a = 0;  // fades in
+    Panel* window = DialogWindow(endBattleCanvas);
+    window->layout.fitContent = true;
+    endTitle = MakeLabel(*window, "title", win ? Label(&BattleLocalization::victory, "victory")
+                                               : Label(&BattleLocalization::defeat, "defeat"),
+                         th.font.heading, 110, win ? th.colour.gold : th.colour.bad);
+    endTitle->bold = true;
+    endText = MakeLabel(*window, "text", win ? Label(&BattleLocalization::victory_text, "victory_text")
+                                             : Label(&BattleLocalization::defeat_text, "defeat_text"),
+                        th.font.body, 90);
+    winCanvas = MakeRow(*window, "winCanvas", th.space.l);
+    winCanvas->layout.justify = Justify::Center;
+    winCanvas->size.y = kTileSide + th.height.normal + 2 * th.space.s;
+    winCanvas->visible = win;
+    defeatCanvas = MakeLabel(*window, "defeatCanvas", "💔", th.font.heading, 130);
+    defeatCanvas->visible = !win;
+    if (win) {
+        Tile(*winCanvas, "expTile", "emoji:⭐", "+" + std::to_string(expGained));
+        if (auto* res = dynamic_cast<const ResourseReward*>(reward.get()); res && res->resCounts) {
+            // The last resource the reward pays.
+            int last = -1;
+            for (size_t i = 0; i < res->resCounts->size() && i < 10; ++i)
+                if ((*res->resCounts)[i] != 0) last = static_cast<int>(i);
+            if (last >= 0) {
+                std::string sprite = last < static_cast<int>(resSprites.size()) ? resSprites[static_cast<size_t>(last)] : "";
+                Tile(*winCanvas, "rewardTile", sprite, std::to_string((*res->resCounts)[static_cast<size_t>(last)]));
+            }
+        } else if (auto* xp = dynamic_cast<const ExpReward*>(reward.get())) {
+            Tile(*winCanvas, "rewardTile", "emoji:🎓", "+" + std::to_string(xp->expCount));
+        }
+    }
+    Widget* buttons = MakeColumn(*window, "buttons", th.space.s);
+    buttons->layout.align = Align::Stretch;
+    buttons->layout.fitContent = true;
+    rewardBt = MakeActionButton(*buttons, "rewardBt", "🎬 " + Label(&BattleLocalization::x2_exp, "x2_exp"), th.colour.gold);
+    restartBt = MakeActionButton(*buttons, "restartBt", Label(&BattleLocalization::try_again, "try_again"), th.colour.accent);
+    noDamageBt = MakeActionButton(*buttons, "noDamageBt", "🎬 " + Label(&BattleLocalization::no_damage_for_ad, "no_damage_for_ad"),
+                                  th.colour.gold);
+    backBt = MakeActionButton(*buttons, "backBt", Label(&BattleLocalization::back, "back"), th.colour.panelLight);
+    rewardBt->visible = win;
+    restartBt->visible = !win && restart;
+    noDamageBt->visible = !win && !restart;
+    rewardBt->onClick.AddListener([] {
+        if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClickRewarded();
+    });
+    noDamageBt->onClick.AddListener([] {
+        if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClickRewarded();
+    });
+    restartBt->onClick.AddListener([] {
+        if (auto* m = AutoBattleManager::Instance()) m->OnRestart();
+    });
+    backBt->onClick.AddListener([] {
+        if (auto* m = AutoBattleManager::Instance()) m->OnExitBattle(false);
+    });
+    StartRoutine(FadeIn());
+}
+
+engine::Routine EndPanelView::FadeIn() {
+    Panel* canvas = endBattleCanvas;
+    while (endBattleCanvas == canvas && canvas && canvas->color.a < 0.3f) {
+        canvas->color.a = std::min(0.3f, canvas->color.a + 0.01f);
+        co_await WaitForSecondsRealtime(0.02);
+    }
+    if (endBattleCanvas == canvas && canvas)
+        if (Panel* window = UiKit::DialogWindow(canvas)) window->animator.SetTrigger("Go");
+}
+
+void EndPanelView::UpdateReward() {
+    doubledSeen_ = true;
+    for (Text* t : expGainedObjs) {
+        const std::string& s = t->text;
+        bool plus = !s.empty() && s[0] == '+';
+        char* end = nullptr;
+        long n = std::strtol(s.c_str() + (plus ? 1 : 0), &end, 10);
+        if (end == s.c_str() + (plus ? 1 : 0)) continue;  // not a number
+        t->text = (plus ? "+" : "") + std::to_string(2 * n);
+    }
+}
+
+void EndPanelView::CloseBattleEndCanvas() {
+    if (endBattleCanvas) E().Modals().Close(endBattleCanvas);
+    endBattleCanvas = nullptr;
+    winCanvas = defeatCanvas = nullptr;
+    rewardBt = restartBt = noDamageBt = nullptr;
+    expGainedObjs.clear();
 }

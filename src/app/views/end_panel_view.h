@@ -1,11 +1,19 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
+class IReward;
 class SandboxBattleManager;
+class AutoBattleManager;
 
-// The end of a wave, on the modal stack: victory or defeat, the experience, and the next
-// wave, another try or the way back.
+// The end of a battle, on the modal stack. The practice battle: victory or defeat of a wave,
+// the experience, and the next wave, another try or the way back. The colony's battle: the
+// win with its number tiles (experience, and the threat's reward) and the double-reward
+// advert, or the defeat with one restart or the no-damage advert; the way home.
 class EndPanelView : public engine::Behaviour {
 public:
     SandboxBattleManager* manager = nullptr;
@@ -17,9 +25,31 @@ public:
     engine::Button* retryBt = nullptr;
     engine::Button* backBt = nullptr;
 
+    // ---- the colony's battle ----
+    engine::Panel* endBattleCanvas = nullptr;  // the dialog's backdrop, fading in
+    engine::Widget* winCanvas = nullptr;       // the number tiles
+    engine::Widget* defeatCanvas = nullptr;
+    std::vector<engine::Text*> expGainedObjs;  // the number of each tile
+    std::vector<std::string> resSprites;       // one picture per resource
+    engine::Button* rewardBt = nullptr;
+    engine::Button* restartBt = nullptr;
+    engine::Button* noDamageBt = nullptr;
+    engine::Panel* loadCanvas = nullptr;
+
     void Start() override;
+    void Update() override;
+
+    void SetEndBattleCanvas(bool win, int expGained, bool restart, const std::shared_ptr<IReward>& reward);
+    // Every number tile shows twice its number (the double-reward advert has paid).
+    void UpdateReward();
+    void CloseBattleEndCanvas();
 
 private:
     void ShowEnd(bool win);
     void Close();
+    void SyncColony(AutoBattleManager& m);
+    engine::Text* Tile(engine::Widget& row, const std::string& name, const std::string& sprite, const std::string& number);
+    engine::Routine FadeIn();
+    unsigned endSeen_ = 0;
+    bool doubledSeen_ = false;
 };

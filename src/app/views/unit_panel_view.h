@@ -1,29 +1,41 @@
 #pragma once
+#include <string>
+
 #include "battle/unit_ref.h"
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
 class UnitObject;
 
-// The panel under the board while fighting: the unit chosen with a tap, with its health,
-// armour, mana, labelled damage and defence figures, attack speed and skills.
+// The panel under the board while fighting: the unit chosen with a tap (or the first
+// character when a wave starts), refreshed every tenth of a second: its health, armour and
+// mana, its damage and defence figures, attack speed, the weapon and armour a character
+// wears with their upgrade marks, and its skills. A unit that dies empties the panel.
 class UnitPanelView : public engine::Behaviour {
 public:
     engine::Panel* unitPanel = nullptr;
+    engine::Widget* mainStats = nullptr;  // everything but the hint
     engine::Panel* portrait = nullptr;
-    engine::Image* unitPicture = nullptr;
-    engine::Image* weaponIcon = nullptr;
+    engine::Image* unitImage = nullptr;
+    engine::Image* weapon1Image = nullptr;
+    engine::Image* armorImage = nullptr;
+    engine::Text* weaponUp = nullptr;
+    engine::Text* armorUp = nullptr;
     engine::Text* unitName = nullptr;
-    engine::Image* unitHpBar = nullptr;
-    engine::Text* unitHp = nullptr;
-    engine::Text* unitArmor = nullptr;
-    engine::Text* unitMana = nullptr;
-    engine::Text* unitDamage = nullptr;
-    engine::Text* unitDefence = nullptr;
-    engine::Text* unitSpeed = nullptr;
-    engine::Image* activeIcon = nullptr;
+    engine::Text* weaponName = nullptr;
+    engine::Image* healthSlider = nullptr;
+    engine::Image* armorSlider = nullptr;
+    engine::Image* manaSlider = nullptr;
+    engine::Text* hp = nullptr;
+    engine::Text* armor = nullptr;
+    engine::Text* mana = nullptr;
+    engine::Text* damageLine = nullptr;
+    engine::Text* defenceLine = nullptr;
+    engine::Text* speedLine = nullptr;
+    engine::Widget* skillsRow = nullptr;
+    engine::Image* activeSkill = nullptr;
     engine::Text* activeName = nullptr;
-    engine::Image* passiveIcon = nullptr;
+    engine::Image* passiveSkill = nullptr;
     engine::Text* passiveName = nullptr;
     engine::Text* unitHint = nullptr;
     UnitRef selected;
@@ -31,7 +43,16 @@ public:
     void Start() override;
     void Update() override;
 
+    // Shows a unit and keeps it current until another is chosen or it dies.
+    void SetUnitValues(UnitObject* u);
+    // The upgrade mark an item's name carries: "**" the second, "*" the first.
+    static std::string UpgradeMark(const std::string& itemName);
+    // An attack interval as the panel writes it: one or two decimals.
+    static std::string Seconds(float v);
+
 private:
-    void ShowUnit(UnitObject* u);
-    engine::Widget* body_ = nullptr;
+    engine::Routine Refresh(UnitRef unit);
+    bool ShowUnit(UnitObject& u);  // false when the unit cannot be shown
+    void HideStats();
+    engine::RoutineId refresh_ = 0;
 };

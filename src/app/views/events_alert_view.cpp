@@ -1,0 +1,108 @@
+#include "app/views/events_alert_view.h"
+
+#include "app/views/colony_view.h"
+#include "app/views/title_view.h"
+#include "app/views/view_texts.h"
+#include "events/event_generator.h"
+#include "events/event_manager.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kNoticeWidth = 860;
+constexpr float kIcon = 64;
+}  // namespace
+
+void EventsAlertView::Start() {
+    const Theme& th = Theme::Current();
+    // Over the bottom of the colony's ground: it moves with the ground when the room around changes.
+    ColonyView* colony = ColonyView::Instance();
+    if (!colony || !colony->ground) return;
+    alertRow = UiKit::MakeRow(*colony->ground, "eventsAlert", th.space.s);
+    alertRow->ignoreLayout = true;
+    alertRow->size = {100, th.height.small};
+    alertRow->Pin(kHorizontal | kBottom, {th.space.s, 0, th.space.s, th.space.s});
+
+    eventsBt = UiKit::MakeActionButton(*alertRow, "eventsBt", "", th.colour.panelLight, th.height.small);
+    eventsBt->size.y = th.height.small;
+    eventsBt->Row(0);
+    eventsBt->layout.align = Align::Center;
+    eventsBt->layout.justify = Justify::Center;
+    if (eventsBt->label) eventsBt->label->visible = false;
+    eventsBt->Add<Image>("icon", "emoji:🛡️")->size = {kIcon * 0.8f, kIcon * 0.8f};
+    eventsBt->interactable = false;
+    eventsBt->onClick.AddListener([] {
+        if (auto* em = EventManager::Instance()) em->OnAttackAlertClick();
+    });
+    // The alert itself is a button: a tap opens the defence dialog for the nearest event.
+    Button* alert = alertRow->Add<Button>("alert");
+    alert->color = th.colour.bad;
+    alert->radius = th.radius.normal;
+    alert->grow = 1;
+    alert->size.y = th.height.small;
+    alert->Row(th.space.s, Insets::Sym(th.space.m, 0));
+    alert->layout.align = Align::Center;
+    alert->onClick.AddListener([] {
+        if (auto* em = EventManager::Instance()) em->OnAttackAlertClick();
+    });
+    alertObj = alert;
+    alert->Add<Image>("icon", "emoji:⚔️")->size = {kIcon * 0.8f, kIcon * 0.8f};
+    alertText = UiKit::MakeLabel(*alert, "text", "", th.font.body, th.height.small);
+    alertText->grow = 1;
+    alertText->bold = true;
+    alert->visible = false;
+}
+
+void EventsAlertView::OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden) {
+    const Theme& th = Theme::Current();
+    float height = 2 * th.space.l + th.font.title * 1.4f + th.font.body * 5 + th.height.normal + 2 * th.space.m;
+    Panel* dialog = UiKit::OpenModal(E().Modals(), name, kNoticeWidth, height, [sudden] {
+        if (sudden) {
+            if (auto* eg = EventGenerator::Instance()) eg->suddenBannerShown = false;
+        } else if (auto* eg = EventGenerator::Instance()) {
+            eg->CloseEventAlert();
+        }
+    });
+    Panel* window = UiKit::DialogWindow(dialog);
+    Text* title = UiKit::MakeLabel(*window, "title", Loc(titleKey), th.font.title, th.font.title * 1.4f, th.colour.gold);
+    title->bold = true;
+    UiKit::MakeLabel(*window, "text", text, th.font.body, th.font.body * 5)->grow = 1;
+    Button* ok = UiKit::MakeActionButton(*window, "ok", Loc("ok"), th.colour.good);
+    ok->onClick.AddListener([dialog] { E().Modals().Close(dialog); });
+    (sudden ? suddenBanner : eventAlertCanvas) = dialog;
+}
+
+void EventsAlertView::Update() {
+    auto* em = EventManager::Instance();
+    auto* eg = EventGenerator::Instance();
+    if (!alertRow || !em) return;
+    // On the way to a battle the loading screen covers the colony.
+    if (em->leaving && !coverShown_) {
+        coverShown_ = true;
+        if (auto* cover = E().FindObjectOfType<LoadingView>(); cover && cover->loadingScreen) {
+            cover->loadingScreen->visible = true;
+            cover->loadingScreen->opacity = 1;
+        }
+    }
+    bool show = em->alertShown && !em->leaving;
+    if (alertObj->visible != show) alertObj->visible = show;
+    if (show && em->alertSeconds != shownSeconds_) {
+        shownSeconds_ = em->alertSeconds;
+        views::SetText(alertText, shownSeconds_ > 0 ? Loc("event_alert_in") + ": " + em->alertText : Loc("event_alert_now"));
+    }
+    bool enabled = eg && eg->eventsBtEnabled;
+    if (eventsBt->interactable != enabled) {
+        eventsBt->interactable = enabled;
+        eventsBt->color = enabled ? Theme::Current().colour.accent : Theme::Current().colour.disabled;
+    }
+    ModalStack& modals = E().Modals();
+    if (eventAlertCanvas && !modals.IsOpen(eventAlertCanvas)) eventAlertCanvas = nullptr;
+    if (suddenBanner && !modals.IsOpen(suddenBanner)) suddenBanner = nullptr;
+    if (!eg || !views::TextsReady()) return;
+    if (!eg->eventAlertShown && eventAlertCanvas) modals.Close(eventAlertCanvas);
+    if (!eg->suddenBannerShown && suddenBanner) modals.Close(suddenBanner);
+    if (eg->eventAlertShown && !eventAlertCanvas)
+        OpenNotice("eventAlert", "events_began_title", Loc("events_began_text"), false);
+    if (eg->suddenBannerShown && !suddenBanner)
+        OpenNotice("suddenAttack", "defence_title", Loc("surprise_attack"), true);
+}

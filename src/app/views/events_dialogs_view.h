@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/widgets.h"
+
+class Event;
+
+// The event manager's dialogs on the modal stack: the defence dialog when an event arrives
+// (it stays while the event is due: the way on is the fight), the enemy waves of an event,
+// and the defeat panel after a lost or abandoned fight.
+class EventsDialogsView : public engine::Behaviour {
+public:
+    engine::Panel* defenceDialog = nullptr;
+    engine::Panel* enemyDialog = nullptr;
+    engine::Panel* failCanvas = nullptr;
+    std::vector<engine::Widget*> wavesList;
+
+    void Update() override;
+
+private:
+    void OpenDefence();
+    void OpenEnemies();
+    void OpenFail();
+    std::shared_ptr<Event> shownDefence_;
+};
