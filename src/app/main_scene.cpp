@@ -24,10 +24,14 @@
 #include "app/views/skill_chooser_view.h"
 #include "app/views/skills_screen_view.h"
 #include "app/views/top_message_view.h"
+#include "app/views/colony_nav_view.h"
 #include "app/views/events_alert_view.h"
 #include "app/views/events_dialogs_view.h"
 #include "app/views/reward_panel_view.h"
 #include "battle/units_manager.h"
+#include "events/gui_controller.h"
+#include "events/main_menu_logic.h"
+#include "ui/ui_focus_manager.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "characters/character_stats.h"
 #include "characters/skill_manager.h"
@@ -183,6 +187,15 @@ void Build(Scene& s) {
     // It only hides the screen while it settles; taps go through to what is below.
     cover->loadingScreen->raycastTarget = false;
     works->loadScreen = cover->loadingScreen;
+
+    // The colony's navigation: its tabs, the main menu, the healing dialog, the way to the map.
+    s.Add<GUIController>();
+    // The menu's skill-tree button opens the squad's skill screen.
+    s.Add<MainMenuLogic>()->onOpenSkills.AddListener([] {
+        if (auto* skills = SkillsManager::Instance()) skills->OnOpenSkillCanvasClick();
+    });
+    s.Add<UiFocusManager>();
+    s.Add<ColonyNavView>()->loadScreen = cover->loadingScreen;
 }
 
 }  // namespace

@@ -9,12 +9,14 @@ void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
     RegisterStartScene(engine);
     RegisterMainScene(engine);
     RegisterBattleScenes(engine, options);
+    RegisterLevelScene(engine);
 }
 
 void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterPersistenceAutomation(runner);
     RegisterItemsAutomation(runner);
     RegisterCharactersAutomation(runner);
+    RegisterLevelMapAutomation(runner);
     RegisterEventsAutomation(runner);
 }
 

@@ -22,10 +22,12 @@ std::string FirstScreen(const RunOptions& options);
 void RegisterStartScene(engine::Engine& engine);                             // start_scene.cpp
 void RegisterMainScene(engine::Engine& engine);                              // main_scene.cpp
 void RegisterBattleScenes(engine::Engine& engine, const RunOptions& options);  // battle_scene.cpp
+void RegisterLevelScene(engine::Engine& engine);                             // level_scene.cpp
 
 // The save pipeline's objects on the colony screen, and its automation commands (persistence_objects.cpp).
 void AddSaveLoadObjects(engine::Scene& scene);
 void RegisterPersistenceAutomation(engine::ScriptRunner& runner);
 void RegisterItemsAutomation(engine::ScriptRunner& runner);  // items_automation.cpp: craft, equip, takeoff
 void RegisterCharactersAutomation(engine::ScriptRunner& runner);  // characters_automation.cpp: patchsave
+void RegisterLevelMapAutomation(engine::ScriptRunner& runner);  // level_map_automation.cpp: drag, level-progress, battle-exit
 void RegisterEventsAutomation(engine::ScriptRunner& runner);  // events_automation.cpp: battle-result
