@@ -1,6 +1,7 @@
 // The colony battle screen "TestBattleScene": the grid with the wall, the placement of the
 // three characters, the fight with its bars, projectiles and damage numbers, and the end of
-// each wave. Until the colony hands it a threat it runs the sandbox battle.
+// each wave. With a threat in the colony's hand-over it fights the colony's battle (its waves,
+// the end panel, the way home); without one (--battle-sandbox) the practice battle.
 #include <algorithm>
 #include <cstdlib>
 

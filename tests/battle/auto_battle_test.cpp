@@ -255,3 +255,33 @@ TEST(ColonyBattleReplay, SameSeedSameBattleAndResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoBattleTest, TheBattleVideoPaysOnlyWhenWatchedToTheEnd) {
+    Open(MakeThreat(false, 10, {{0}}));
+    core->expGained = 30;
+    manager->OnWaveEnd(true, {1, 1, 1});
+    auto& video = engine::RewardedVideo::Shared(*engine);
+    ExpAd* ad = ExpAd::Instance();
+    Advance(video.loadDelay + 1.1);
+    EXPECT_TRUE(ad->rewardBtEnabled);
+    // Closed early: nothing paid, the button waits for the next video.
+    manager->OnExitBattleClickRewarded();
+    EXPECT_TRUE(ad->inShowAd);
+    Advance(2);
+    video.Close();
+    Advance(0.2);
+    EXPECT_EQ(manager->expGained, 30);
+    EXPECT_FALSE(carrier->addChest);
+    EXPECT_FALSE(ad->inShowAd);
+    // A press while no video is loaded shows nothing.
+    manager->OnExitBattleClickRewarded();
+    EXPECT_FALSE(ad->inShowAd);
+    // The next one loads and pays when watched to the end.
+    WatchAdvert();
+    EXPECT_EQ(manager->expGained, 60);
+    EXPECT_TRUE(carrier->addChest);
+}
+
+}  // namespace
