@@ -80,6 +80,15 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         ASSERT_TRUE(manager->Ready());
         ExpectClean("TestBattleScene", backend, size, "placement");
 
+        // The battle tutorial's card, closed by its button for good.
+        BattleGUIController::Instance()->tutorialShown = true;
+        Frame();
+        ExpectClean("Overlay/modals/battleTutorial", backend, size, "tutorial");
+        ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/battleTutorial/window/ok"));
+        Frame();
+        EXPECT_FALSE(BattleGUIController::Instance()->tutorialShown);
+        EXPECT_EQ(engine->FindWidget("Overlay/modals/battleTutorial"), nullptr);
+
         // A tap on a waiting zombie of the weakest kind opens its card.
         size_t zombie = 0;
         while (zombie < core->enemiesList.size() && core->enemiesList[zombie] != 0) ++zombie;
