@@ -66,6 +66,7 @@ void UnitPanelView::Start() {
     unitPanel->grow = 1;
     unitPanel->Column(th.space.xs, Insets::All(th.space.m));
     unitPanel->layout.align = Align::Stretch;
+    unitPanel->layout.justify = Justify::Center;  // a tall phone's room shared above and below
     unitPanel->clipChildren = true;
 
     mainStats = MakeColumn(*unitPanel, "mainStats", th.space.xs);
@@ -133,7 +134,6 @@ void UnitPanelView::Start() {
         t->align = Text::Align::Left;
     }
     unitHint = MakeLabel(*unitPanel, "hint", "", th.font.body, 80, th.colour.textDim);
-    unitHint->grow = 1;
     HideStats();
 
     if (auto* core = CoreBattleManager::Instance())
