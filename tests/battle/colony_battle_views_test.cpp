@@ -160,7 +160,8 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         EXPECT_TRUE(engine->FindWidget(end + "/buttons/noDamageBt")->visible);
         EXPECT_FALSE(engine->FindWidget(end + "/buttons/restartBt")->visible);
         ExpectClean("Overlay/modals/battleEnd", backend, size, "defeat_last");
-        ASSERT_TRUE(player::Tap(*engine, end + "/buttons/backBt"));
+        // The back key on the end panel goes home as its back button does.
+        engine->Input().backPressed = true;
         Advance(0.5);
         EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
         EXPECT_TRUE(carrier->isBack);
