@@ -167,7 +167,7 @@ TEST_F(AutoBattleTest, ChosenSkillsReachTheCharacters) {
     engine->RegisterScene("MainScene", [](engine::Scene&) {});
     std::array<CharacterStatsData, 3> stats{};
     stats[0].skillInds = {3, 102};
-    stats[1].skillInds = {0, 0};
+    stats[1].skillInds = {999, 998};  // no such skills: fought without
     stats[2].skillInds = {5, 0};
     engine->RegisterScene("TestBattleScene", [&](engine::Scene& s) {
         carrier = s.Add<AttackTranslator>();
