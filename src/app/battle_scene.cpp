@@ -1,6 +1,7 @@
 // The colony battle screen "TestBattleScene": the grid with the wall, the placement of the
 // three characters, the fight with its bars, projectiles and damage numbers, and the end of
-// each wave. Until the colony hands it a threat it runs the sandbox battle.
+// each wave. With a threat in the colony's hand-over it fights the colony's battle (its waves,
+// the end panel, the way home); without one (--battle-sandbox) the practice battle.
 #include <algorithm>
 #include <cstdlib>
 
@@ -9,6 +10,7 @@
 #include "app/views/battle_view.h"
 #include "app/views/end_panel_view.h"
 #include "app/views/placer_view.h"
+#include "app/views/unit_info_view.h"
 #include "app/views/unit_panel_view.h"
 #include "ads/exp_ad.h"
 #include "battle/attack_translator.h"
@@ -18,6 +20,7 @@
 #include "battle/battle_setup.h"
 #include "battle/char_placer.h"
 #include "battle/sandbox_battle_manager.h"
+#include "battle/unit_info.h"
 #include "items/tool_items_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -52,6 +55,8 @@ void BuildBattle(Scene& s, int wave, int wall) {
     s.Add<ToolItemsManager>();
     s.Add<BattleLocalization>();
     s.Add<BattleGUIController>();
+    s.Add<UnitInfo>();
+    s.Add<UnitInfoView>();
     s.Add<CharPlacer>();
     // The colony's battle when the colony handed over a threat; the practice battle otherwise.
     if (AttackTranslator* carrier = E().FindObjectOfType<AttackTranslator>(); carrier && carrier->threat) {

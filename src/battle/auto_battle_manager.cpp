@@ -1,5 +1,7 @@
 #include "battle/auto_battle_manager.h"
 
+#include "characters/skill_manager.h"
+
 #include <algorithm>
 
 #include "battle/attack_translator.h"
@@ -7,6 +9,7 @@
 #include "battle/core_battle_manager.h"
 #include "battle/units_manager.h"
 #include "characters/skill.h"
+#include "characters/skill_manager.h"
 #include "core/threat.h"
 #include "items/colony_equipment.h"
 #include "items/weapon_items_manager.h"
@@ -25,6 +28,21 @@ int FirstPaidResource(const ResourseReward& r) {
     for (size_t i = 0; i < r.resCounts->size(); ++i)
         if ((*r.resCounts)[i] != 0) return static_cast<int>(i);
     return -1;
+}
+// A copy of the chosen skill `id` of the catalogue (none for 0 or an unknown id). A chosen
+// skill is one the colony has bought, so it fights at least at level 1.
+template <typename T>
+std::shared_ptr<T> ChosenSkill(const std::vector<std::shared_ptr<T>>& catalogue, int id, int charInd) {
+    if (id == 0) return nullptr;
+    for (const auto& s : catalogue)
+        if (s && s->id == id) {
+            auto copy = std::make_shared<T>(*s);
+            copy->lvl = std::max(1, copy->lvl);
+            return copy;
+        }
+    engine::Log::Error("Battle: character " + std::to_string(charInd) + " chose the unknown skill " +
+                       std::to_string(id) + "; it fights without it");
+    return nullptr;
 }
 }  // namespace
 
@@ -84,18 +102,14 @@ void AutoBattleManager::GiveCharacters() {
         UnitPtr rec = units->FindUnitById(100 + c);
         if (!rec || rec->ind != 100 + c) continue;
         const CharacterStatsData& stats = attackTranslator->charStats[static_cast<size_t>(c)];
-        // A chosen skill is one the colony has bought, so it fights at least at level 1.
-        rec->activeSkill = nullptr;
-        rec->passiveSkill = nullptr;
-        if (int id = stats.ActiveSkillId(); id != 0) {
-            rec->activeSkill = skills.GetActive(id);
-            if (rec->activeSkill) rec->activeSkill->lvl = std::max(1, rec->activeSkill->lvl);
-            else engine::Log::Error("Battle: character " + std::to_string(c) + " chose the unknown skill " + std::to_string(id));
-        }
-        if (int id = stats.PassiveSkillId(); id != 0) {
-            rec->passiveSkill = skills.GetPassive(id);
-            if (rec->passiveSkill) rec->passiveSkill->lvl = std::max(1, rec->passiveSkill->lvl);
-            else engine::Log::Error("Battle: character " + std::to_string(c) + " chose the unknown skill " + std::to_string(id));
+        // The colony's skill manager outlasts the change of screen and knows the levels bought;
+        // without it (a battle opened on its own) the catalogue's records stand in.
+        if (auto* chosen = SkillManager::Instance()) {
+            rec->activeSkill = chosen->ActiveCopy(stats.ActiveSkillId());
+            rec->passiveSkill = chosen->PassiveCopy(stats.PassiveSkillId());
+        } else {
+            rec->activeSkill = ChosenSkill(skills.activeSkills, stats.ActiveSkillId(), c);
+            rec->passiveSkill = ChosenSkill(skills.passiveSkills, stats.PassiveSkillId(), c);
         }
         if (!stats.charSprite.empty()) rec->sprite = stats.charSprite;
         if (colony && colony->worn[static_cast<size_t>(c)].set) {

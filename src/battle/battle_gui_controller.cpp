@@ -25,11 +25,13 @@ engine::Routine BattleGUIController::Practice() {
     // 2. The settings file: the tutorial's flags, the settings manager's copy, the music.
     std::string path = engine::E().Files().DataFile(SettingsFile::kFileName);
     bool exists = engine::Storage::Exists(path);
+    bool readable = true;
     SettingsState read;
     if (exists) {
         auto text = engine::Storage::ReadFile(path, 1 << 20);
         std::string error = text ? "" : "cannot read the file";
-        if (text && SettingsFile::Read(*text, read, error)) settingsState = read;
+        readable = text && SettingsFile::Read(*text, read, error);
+        if (readable) settingsState = read;
         else engine::Log::Error("Battle: the settings file is unreadable (" + error + "); the defaults are used");
     }
     battlePractice = settingsState.battlePractice;
@@ -42,7 +44,9 @@ engine::Routine BattleGUIController::Practice() {
     if (practiceMode && !battlePractice) tutorialShown = true;
 
     // 4. Written back with the flag set (what the file holds now, when it exists), so the
-    // tutorial runs once.
+    // tutorial runs once. A file that could not be read is left as it is for the settings
+    // manager, which keeps it aside.
+    if (!readable) co_return;
     SettingsState out = settingsState;
     if (engine::Storage::Exists(path))
         if (auto text = engine::Storage::ReadFile(path, 1 << 20)) {

@@ -1,6 +1,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/player_tap.h"
+#include "app/screens.h"
 #include "auto_battle_fixture.h"
 #include "battle/units_manager.h"
 
@@ -165,7 +167,7 @@ TEST_F(AutoBattleTest, ChosenSkillsReachTheCharacters) {
     engine->RegisterScene("MainScene", [](engine::Scene&) {});
     std::array<CharacterStatsData, 3> stats{};
     stats[0].skillInds = {3, 102};
-    stats[1].skillInds = {0, 0};
+    stats[1].skillInds = {999, 998};  // no such skills: fought without
     stats[2].skillInds = {5, 0};
     engine->RegisterScene("TestBattleScene", [&](engine::Scene& s) {
         carrier = s.Add<AttackTranslator>();
@@ -188,7 +190,8 @@ TEST_F(AutoBattleTest, ChosenSkillsReachTheCharacters) {
     EXPECT_FALSE(c->passiveSkill);
 }
 
-// The same seed and the same placement give the same colony battle and the same result.
+// The same seed and the same taps give the same colony battle and the same result: the
+// real screen, the dice pressed for every wave, the restart after a defeat and the way home.
 std::string RunColonyBattle(uint64_t seed) {
     auto dir = std::filesystem::temp_directory_path() / ("colony-auto-replay-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -198,36 +201,44 @@ std::string RunColonyBattle(uint64_t seed) {
     config.seed = seed;
     engine::Engine e(config);
     engine::Log::SetQuiet(true);
-    AutoBattleManager* mgr = nullptr;
     AttackTranslator* carrier = nullptr;
     std::ostringstream log;
-    e.RegisterScene("MainScene", [](engine::Scene&) {});
-    e.RegisterScene("TestBattleScene", [&](engine::Scene& s) {
+    e.RegisterScene("Home", [&](engine::Scene& s) {
         carrier = s.Add<AttackTranslator>();
         auto t = std::make_shared<Event>();
         t->power = 30;
         t->stack = {{0, 10, 20, 50}, {1, 11, 21, 51}, {2, 12, 22, 52}, {3, 13, 23, 53}};
         carrier->PrepareAttackTranslatorToBattle(t, {}, 4, {}, 0.3f);
-        auto* core = AddBattleObjects(s);
-        s.Add<CharPlacer>();
-        mgr = s.Add<AutoBattleManager>();
-        mgr->autoPlace = true;
-        core->onTick.AddListener([&log, core](int tick) {
-            log << tick;
-            for (auto& ref : core->unitsList)
-                if (UnitObject* u = ref.get()) log << ' ' << u->unitId << '@' << u->position.x << ',' << u->position.y << ':' << u->curHp;
-            log << '\n';
-        });
     });
+    e.RegisterScene("MainScene", [](engine::Scene&) {});
+    RegisterBattleScenes(e, {});
+    e.LoadScene("Home");
+    e.RunFrame(1.0 / 60.0);
     e.LoadScene("TestBattleScene");
-    for (int i = 0; i < 60 * 600 && !(mgr && mgr->ended); ++i) e.RunFrame(1.0 / 60.0);
-    if (mgr && mgr->ended && !mgr->win && carrier->restart) {
-        mgr->OnRestart();
-        for (int i = 0; i < 60 * 600 && !mgr->ended; ++i) e.RunFrame(1.0 / 60.0);
+    e.RunFrame(1.0 / 60.0);
+    bool listening = false;
+    const std::string end = "Overlay/modals/battleEnd/window/buttons/";
+    for (int i = 0; i < 60 * 900 && e.ActiveSceneName() == "TestBattleScene"; ++i) {
+        e.RunFrame(1.0 / 60.0);
+        auto* core = CoreBattleManager::Instance();
+        if (core && !listening) {
+            listening = true;
+            core->onTick.AddListener([&log, core](int tick) {
+                log << tick;
+                for (auto& ref : core->unitsList)
+                    if (UnitObject* u = ref.get())
+                        log << ' ' << u->unitId << '@' << u->position.x << ',' << u->position.y << ':' << u->curHp;
+                log << '\n';
+            });
+        }
+        auto* placer = CharPlacer::Instance();
+        if (placer && placer->IsOpen() && player::Tap(e, "TestBattleScene/placer/buttons/random")) log << "dice\n";
+        if (auto* restart = e.FindWidget(end + "restartBt"); restart && restart->VisibleInTree() &&
+                                                               player::Tap(e, end + "restartBt"))
+            log << "restart\n";
+        else if (auto* back = e.FindWidget(end + "backBt"); back && back->VisibleInTree() && player::Tap(e, end + "backBt"))
+            log << "back\n";
     }
-    if (mgr) mgr->OnExitBattle(false);
-    e.RunFrame(1.0 / 60.0);
-    e.RunFrame(1.0 / 60.0);
     log << "result " << e.ActiveSceneName() << " back " << carrier->isBack << " win " << carrier->isWin << " exp "
         << carrier->expGained << " wave " << carrier->currentWave << " damage " << carrier->takenDamage;
     std::filesystem::remove_all(dir);
@@ -237,9 +248,40 @@ std::string RunColonyBattle(uint64_t seed) {
 TEST(ColonyBattleReplay, SameSeedSameBattleAndResult) {
     std::string a = RunColonyBattle(11), b = RunColonyBattle(11), c = RunColonyBattle(12);
     EXPECT_NE(a.find("result"), std::string::npos);
-    EXPECT_NE(a.find("result MainScene back 1"), std::string::npos) << a.substr(a.rfind('\n'));
+    EXPECT_NE(a.find("result MainScene back 1"), std::string::npos) << a.substr(a.rfind("result"));
+    EXPECT_NE(a.find("dice"), std::string::npos);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoBattleTest, TheBattleVideoPaysOnlyWhenWatchedToTheEnd) {
+    Open(MakeThreat(false, 10, {{0}}));
+    core->expGained = 30;
+    manager->OnWaveEnd(true, {1, 1, 1});
+    auto& video = engine::RewardedVideo::Shared(*engine);
+    ExpAd* ad = ExpAd::Instance();
+    Advance(video.loadDelay + 1.1);
+    EXPECT_TRUE(ad->rewardBtEnabled);
+    // Closed early: nothing paid, the button waits for the next video.
+    manager->OnExitBattleClickRewarded();
+    EXPECT_TRUE(ad->inShowAd);
+    Advance(2);
+    video.Close();
+    Advance(0.2);
+    EXPECT_EQ(manager->expGained, 30);
+    EXPECT_FALSE(carrier->addChest);
+    EXPECT_FALSE(ad->inShowAd);
+    // A press while no video is loaded shows nothing.
+    manager->OnExitBattleClickRewarded();
+    EXPECT_FALSE(ad->inShowAd);
+    // The next one loads and pays when watched to the end.
+    WatchAdvert();
+    EXPECT_EQ(manager->expGained, 60);
+    EXPECT_TRUE(carrier->addChest);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "app/player_tap.h"
 #include "app/screens.h"
 #include "auto_battle_fixture.h"
+#include "app/views/battle_view.h"
 #include "battle/battle_gui_controller.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
 #include "platform/sdl/sdl_backend.h"
+#include "ui/localization_manager.h"
 
 namespace {
 
@@ -78,6 +80,39 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         ASSERT_TRUE(manager->Ready());
         ExpectClean("TestBattleScene", backend, size, "placement");
 
+        // The battle tutorial's card, closed by its button for good.
+        BattleGUIController::Instance()->tutorialShown = true;
+        Frame();
+        ExpectClean("Overlay/modals/battleTutorial", backend, size, "tutorial");
+        ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/battleTutorial/window/ok"));
+        Frame();
+        EXPECT_FALSE(BattleGUIController::Instance()->tutorialShown);
+        EXPECT_EQ(engine->FindWidget("Overlay/modals/battleTutorial"), nullptr);
+
+        // A tap on a waiting zombie of the weakest kind opens its card.
+        size_t zombie = 0;
+        while (zombie < core->enemiesList.size() && core->enemiesList[zombie] != 0) ++zombie;
+        ASSERT_LT(zombie, core->unitPos.size());
+        Vec2 at = BattleView::Instance()->WorldToCanvas(core->CellWorld(core->CellAt(core->unitPos[zombie])->cellPos));
+        ASSERT_TRUE(player::TapAt(*engine, at));
+        Frame();
+        const std::string card = "Overlay/modals/unitInfo/window/";
+        auto value = [&](const std::string& row) {
+            auto* t = static_cast<engine::Text*>(engine->FindWidget(card + row + "/value"));
+            return t ? t->text : "(none)";
+        };
+        EXPECT_EQ(value("health"), "15");
+        EXPECT_NE(value("damage").find("5.6"), std::string::npos) << value("damage");
+        EXPECT_NE(value("damage").find("2.4"), std::string::npos) << value("damage");
+        EXPECT_NE(value("defence").find("-50%"), std::string::npos) << value("defence");
+        EXPECT_NE(value("defence").find("30%"), std::string::npos) << value("defence");
+        EXPECT_EQ(value("speed").substr(0, 3), "1.8");
+        EXPECT_EQ(value("attack"), Loc("melee_attack"));
+        ExpectClean("Overlay/modals/unitInfo", backend, size, "enemy_card");
+        ASSERT_TRUE(player::Tap(*engine, card + "close"));
+        Frame();
+        EXPECT_EQ(engine->FindWidget("Overlay/modals/unitInfo"), nullptr);
+
         ASSERT_TRUE(player::Tap(*engine, "TestBattleScene/placer/buttons/random"));
         Advance(2.5);
         ASSERT_TRUE(core->IsRunning());
@@ -125,7 +160,8 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         EXPECT_TRUE(engine->FindWidget(end + "/buttons/noDamageBt")->visible);
         EXPECT_FALSE(engine->FindWidget(end + "/buttons/restartBt")->visible);
         ExpectClean("Overlay/modals/battleEnd", backend, size, "defeat_last");
-        ASSERT_TRUE(player::Tap(*engine, end + "/buttons/backBt"));
+        // The back key on the end panel goes home as its back button does.
+        engine->Input().backPressed = true;
         Advance(0.5);
         EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
         EXPECT_TRUE(carrier->isBack);

@@ -1,6 +1,7 @@
 // What the battle draws: projectiles and swings turned toward their target, damage numbers
 // that keep off each other and inside the board.
 #include "battle/battle_anims.h"
+#include "app/views/unit_panel_view.h"
 #include "battle_fixture.h"
 
 namespace {
@@ -85,6 +86,54 @@ TEST_F(BattleViewTest, DamageNumbersKeepOffEachOtherAndInsideTheBoard) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class UnitPanelTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        panel = engine->ActiveScene()->Add<UnitPanelView>();
+        Frame();
+    }
+    std::string Text(const char* path) {
+        auto* t = static_cast<engine::Text*>(engine->FindWidget(std::string("Battle/unit/") + path));
+        return t && t->VisibleInTree() ? t->text : "(hidden)";
+    }
+    UnitPanelView* panel = nullptr;
+};
+
+TEST_F(UnitPanelTest, ThePanelFollowsItsUnitEveryTenthOfASecond) {
+    EXPECT_EQ(UnitPanelView::Seconds(1.5f), "1.5");
+    EXPECT_EQ(UnitPanelView::Seconds(1.25f), "1.25");
+    EXPECT_EQ(UnitPanelView::Seconds(2.0f), "2.0");
+    for (auto [name, mark] : {std::pair{"sword**", "★★"}, {"sword*", "★"}, {"sword", ""}, {"", ""}})
+        EXPECT_EQ(UnitPanelView::UpgradeMark(name), mark) << name;
+
+    Unit rec = Record(true, {4, 2, 0, 0}, true, 60, 10, {0.25f, 0.5f, -0.1f}, 1.25f);
+    UnitObject* u = Spawn(rec, Cell(1, 1));
+    core->OnCellClick(*core->CellAt(Cell(1, 1)));
+    Frame();
+    // While armour holds its numbers show and the health's do not.
+    EXPECT_EQ(Text("mainStats/head/info/stats/hp"), "(hidden)");
+    EXPECT_NE(Text("mainStats/head/info/stats/armor").find("10/10"), std::string::npos);
+    EXPECT_NE(Text("mainStats/defence").find("25% "), std::string::npos) << Text("mainStats/defence");
+    EXPECT_NE(Text("mainStats/defence").find("-10%"), std::string::npos) << Text("mainStats/defence");
+    EXPECT_NE(Text("mainStats/speed").find("1.25"), std::string::npos) << Text("mainStats/speed");
+    // The armour broken: the health's numbers, a tenth of a second later at the latest.
+    u->curArmor = 0;
+    u->curHp = 41;
+    Advance(0.12);
+    EXPECT_EQ(Text("mainStats/head/info/stats/hp"), "❤️ 41/60");
+    EXPECT_EQ(Text("mainStats/head/info/stats/armor"), "(hidden)");
+    // Dead: the figures go and the hint comes back.
+    u->curHp = 0;
+    Advance(0.2);
+    EXPECT_FALSE(engine->FindWidget("Battle/unit/mainStats")->visible);
+    EXPECT_TRUE(engine->FindWidget("Battle/unit/hint")->visible);
 }
 
 }  // namespace

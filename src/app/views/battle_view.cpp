@@ -8,6 +8,7 @@
 #include "battle/battle_effects.h"
 #include "battle/core_battle_manager.h"
 #include "battle/sandbox_battle_manager.h"
+#include "battle/unit_info.h"
 #include "battle/units_manager.h"
 #include "core/threat.h"
 #include "platform/engine.h"
@@ -447,7 +448,14 @@ void BattleView::Update() {
     // A tap on the grid (not on a control) chooses the unit on that cell.
     for (const auto& touch : E().Input().touches) {
         if (touch.phase != TouchPhase::Began || E().HitTestAt(touch.position)) continue;
-        if (CellObject* cell = core->CellAt(CellAt(touch.position))) core->OnCellClick(*cell);
+        int index = CellAt(touch.position);
+        // A waiting enemy opens its card.
+        if (core->enemiesShown)
+            for (size_t i = 0; i < core->unitPos.size() && i < core->enemiesList.size(); ++i)
+                if (core->unitPos[i] == index)
+                    if (auto* info = UnitInfo::Instance(); info && core->unitsManager)
+                        info->OnUnitClick(*core->unitsManager->FindUnitById(core->enemiesList[i]));
+        if (CellObject* cell = core->CellAt(index)) core->OnCellClick(*cell);
     }
     // The fight's ambience plays while the tick runs.
     bool running = core->IsRunning();

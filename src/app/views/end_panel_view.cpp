@@ -148,6 +148,9 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
         winCanvas = defeatCanvas = nullptr;
         rewardBt = restartBt = noDamageBt = backBt = nullptr;
         expGainedObjs.clear();
+        // The back key on the end panel is the way home.
+        if (!closing_)
+            if (auto* m = AutoBattleManager::Instance()) m->OnExitBattle(false);
     });
     endBattleCanvas->color.a = 0;  // fades in
     Panel* window = DialogWindow(endBattleCanvas);
@@ -229,7 +232,9 @@ void EndPanelView::UpdateReward() {
 }
 
 void EndPanelView::CloseBattleEndCanvas() {
+    closing_ = true;
     if (endBattleCanvas) E().Modals().Close(endBattleCanvas);
+    closing_ = false;
     endBattleCanvas = nullptr;
     winCanvas = defeatCanvas = nullptr;
     rewardBt = restartBt = noDamageBt = nullptr;

@@ -52,4 +52,5 @@ private:
     engine::Routine FadeIn();
     unsigned endSeen_ = 0;
     bool doubledSeen_ = false;
+    bool closing_ = false;  // the view closes the panel itself (the back key did not)
 };

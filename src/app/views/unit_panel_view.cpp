@@ -66,6 +66,7 @@ void UnitPanelView::Start() {
     unitPanel->grow = 1;
     unitPanel->Column(th.space.xs, Insets::All(th.space.m));
     unitPanel->layout.align = Align::Stretch;
+    unitPanel->layout.justify = Justify::Center;  // a tall phone's room shared above and below
     unitPanel->clipChildren = true;
 
     mainStats = MakeColumn(*unitPanel, "mainStats", th.space.xs);
@@ -133,7 +134,6 @@ void UnitPanelView::Start() {
         t->align = Text::Align::Left;
     }
     unitHint = MakeLabel(*unitPanel, "hint", "", th.font.body, 80, th.colour.textDim);
-    unitHint->grow = 1;
     HideStats();
 
     if (auto* core = CoreBattleManager::Instance())
@@ -193,6 +193,7 @@ bool UnitPanelView::ShowUnit(UnitObject& u) {
     armor->text = "🛡️ " + std::to_string(u.curArmor) + "/" + std::to_string(u.maxArmor);
     armorSlider->fillAmount = armoured && u.maxArmor > 0 ? std::clamp(float(u.curArmor) / float(u.maxArmor), 0.0f, 1.0f) : 0;
     hp->text = armoured ? "" : "❤️ " + std::to_string(std::max(0, u.curHp)) + "/" + std::to_string(u.maxHp);
+    hp->visible = !armoured;  // its room goes to the armour's numbers
 
     const std::string slash = Loc("battle_slash"), pierce = Loc("battle_pierce"), smash = Loc("battle_smash");
     const auto& d = u.weapon->damage;
