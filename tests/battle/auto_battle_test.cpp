@@ -5,6 +5,7 @@
 #include "app/screens.h"
 #include "auto_battle_fixture.h"
 #include "battle/units_manager.h"
+#include "characters/skill_manager.h"
 
 namespace {
 
@@ -188,6 +189,37 @@ TEST_F(AutoBattleTest, ChosenSkillsReachTheCharacters) {
     ASSERT_TRUE(c->activeSkill);
     EXPECT_EQ(c->activeSkill->id, 5);
     EXPECT_FALSE(c->passiveSkill);
+}
+
+// The colony's skill manager outlasts the trip to the battle: the survivors fight with the
+// levels the colony bought, and a fight does not change those levels.
+TEST_F(AutoBattleTest, ChosenSkillsFightAtTheLevelsTheColonyBought) {
+    engine->RegisterScene("MainScene", [](engine::Scene&) {});
+    engine->RegisterScene("Colony", [](engine::Scene& s) { s.Add<SkillManager>(); });
+    engine->LoadScene("Colony");
+    Frame();
+    auto* skills = SkillManager::Instance();
+    ASSERT_TRUE(skills);
+    auto learned = skills->GetSkillById(3);
+    ASSERT_TRUE(learned);
+    learned->lvl = 2;
+    std::array<CharacterStatsData, 3> stats{};
+    stats[0].skillInds = {3, 0};
+    engine->RegisterScene("TestBattleScene", [&](engine::Scene& s) {
+        carrier = s.Add<AttackTranslator>();
+        carrier->PrepareAttackTranslatorToBattle(MakeThreat(false, 10, {{0}}), {}, 0, stats, 0);
+        core = AddBattleObjects(s);
+        s.Add<CharPlacer>();
+        manager = s.Add<AutoBattleManager>();
+    });
+    engine->LoadScene("TestBattleScene");
+    for (int i = 0; i < 600 && !(manager && manager->Ready()); ++i) Frame();
+    ASSERT_EQ(SkillManager::Instance(), skills);
+    auto a = UnitsManager::Instance()->FindUnitById(100);
+    ASSERT_TRUE(a->activeSkill);
+    EXPECT_EQ(a->activeSkill->lvl, 2);
+    a->activeSkill->lvl = 3;  // the battle's copy
+    EXPECT_EQ(skills->GetSkillById(3)->lvl, 2);
 }
 
 // The same seed and the same taps give the same colony battle and the same result: the
