@@ -14,6 +14,7 @@ void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
 void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterPersistenceAutomation(runner);
     RegisterItemsAutomation(runner);
+    RegisterChanceAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

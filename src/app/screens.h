@@ -27,3 +27,4 @@ void RegisterBattleScenes(engine::Engine& engine, const RunOptions& options);  /
 void AddSaveLoadObjects(engine::Scene& scene);
 void RegisterPersistenceAutomation(engine::ScriptRunner& runner);
 void RegisterItemsAutomation(engine::ScriptRunner& runner);  // items_automation.cpp: craft, equip, takeoff
+void RegisterChanceAutomation(engine::ScriptRunner& runner);  // chance_automation.cpp: chance, chance-camp

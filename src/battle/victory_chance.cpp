@@ -58,6 +58,19 @@ void VictoryChance::Stop() {
     wins = 0;
 }
 
+VictoryChance::Tally VictoryChance::EstimateNow(engine::Engine& host, const BattleWorld::Setup& setup, int runs,
+                                                uint64_t baseSeed, const BattleWorld::Screen& screen) {
+    Tally t;
+    if (!setup.threat || setup.threat->stack.empty()) return t;
+    for (int i = 0; i < runs; ++i) {
+        BattleWorld world(host, setup, baseSeed + static_cast<uint64_t>(i), screen);
+        while (!world.Done()) world.Run(BattleWorld::kFrameLimit);
+        ++t.runs;
+        t.wins += world.Won() ? 1 : 0;
+    }
+    return t;
+}
+
 int VictoryChance::Slice() {
     lastSliceFrames = 0;
     if (!computing || !engine::Engine::Exists()) return 0;

@@ -17,7 +17,7 @@ public:
 
     static constexpr int kDefaultRuns = 100;
     int runs = kDefaultRuns;           // runs per estimate (the settings' chanceRuns)
-    uint64_t baseSeed = 0xC0107E5ULL;  // run i is seeded baseSeed + i
+    uint64_t baseSeed = kBaseSeed;  // run i is seeded baseSeed + i
     double sliceSeconds = 0.004;       // processor time a frame may give to the runs
     int sliceFrames = 2400;            // battle frames a slice runs at most, whatever the clock says
     int framesPerCheck = 30;           // battle frames between two looks at the clock
@@ -42,6 +42,14 @@ public:
     // The colony's characters as the battle would take them: the hand-over record's classes,
     // skills, health and wall, the equipment the colony keeps for the run.
     static BattleWorld::Setup ColonySetup(std::shared_ptr<Threat> threat);
+    struct Tally {
+        int runs = 0;
+        int wins = 0;
+    };
+    // Every run at once, on the caller's frame (the automation's report, the benchmarks).
+    static Tally EstimateNow(engine::Engine& host, const BattleWorld::Setup& setup, int runs,
+                             uint64_t baseSeed = kBaseSeed, const BattleWorld::Screen& screen = BattleWorld::ViewlessScreen());
+    static constexpr uint64_t kBaseSeed = 0xC0107E5ULL;
     // One slice of runs; the battle frames it ran.
     int Slice();
 
