@@ -9,6 +9,9 @@
 #include "app/views/end_panel_view.h"
 #include "app/views/placer_view.h"
 #include "app/views/unit_panel_view.h"
+#include "ads/exp_ad.h"
+#include "battle/attack_translator.h"
+#include "battle/auto_battle_manager.h"
 #include "battle/battle_setup.h"
 #include "battle/char_placer.h"
 #include "battle/sandbox_battle_manager.h"
@@ -45,6 +48,15 @@ void BuildBattle(Scene& s, int wave, int wall) {
     AddBattleObjects(s);
     s.Add<ToolItemsManager>();
     s.Add<CharPlacer>();
+    // The colony's battle when the colony handed over a threat; the practice battle otherwise.
+    if (AttackTranslator* carrier = E().FindObjectOfType<AttackTranslator>(); carrier && carrier->threat) {
+        s.Add<ExpAd>();
+        s.Add<AutoBattleManager>();
+        s.Add<BattleView>();
+        s.Add<PlacerView>();
+        s.Add<UnitPanelView>();
+        return;
+    }
     auto* manager = s.Add<SandboxBattleManager>();
     manager->firstWave = wave;
     manager->wallLvl = wall;
