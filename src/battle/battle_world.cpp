@@ -2,7 +2,7 @@
 
 #include "battle/attack_translator.h"
 #include "battle/battle_setup.h"
-#include "battle/chance_battle_manager.h"
+#include "battle/auto_battle_manager.h"
 #include "battle/char_placer.h"
 #include "platform/engine.h"
 
@@ -28,11 +28,11 @@ BattleWorld::Screen BattleWorld::ViewlessScreen() {
     screen.build = [](engine::Scene& s) {
         AddBattleObjects(s);
         s.Add<CharPlacer>();
-        s.Add<ChanceBattleManager>();
+        s.Add<AutoBattleManager>();
     };
     screen.outcome = [] {
-        auto* m = ChanceBattleManager::Instance();
-        if (!m || !m->finished) return -1;
+        auto* m = AutoBattleManager::Instance();
+        if (!m || !m->Finished()) return -1;
         return m->win ? 1 : 0;
     };
     return screen;
@@ -59,7 +59,6 @@ void BattleWorld::Prepare(engine::Engine& e, const Setup& setup) {
     auto* carrier = e.AddPersistent<AttackTranslator>();
     carrier->PrepareAttackTranslatorToBattle(setup.threat ? CopyThreat(*setup.threat) : nullptr, {}, setup.wallLvl,
                                              setup.charStats, setup.hpRecovery);
-    carrier->currentHp = setup.health;
     ColonyEquipment& equipment = ColonyEquipment::Of(e);
     for (size_t c = 0; c < 3; ++c) {
         ColonyEquipment::Worn worn = setup.worn[c];

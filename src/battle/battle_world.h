@@ -26,7 +26,6 @@ public:
         std::shared_ptr<Threat> threat;
         std::array<CharacterStatsData, 3> charStats{};
         std::array<ColonyEquipment::Worn, 3> worn{};
-        std::array<float, 3> health{1, 1, 1};  // 0: the character is out
         int wallLvl = 0;
         float hpRecovery = 0;
     };

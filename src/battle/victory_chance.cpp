@@ -23,7 +23,6 @@ BattleWorld::Setup VictoryChance::ColonySetup(std::shared_ptr<Threat> threat) {
     setup.threat = std::move(threat);
     if (auto* carrier = AttackTranslator::Instance()) {
         setup.charStats = carrier->charStats;
-        setup.health = carrier->currentHp;
         setup.wallLvl = carrier->wallLvl;
         setup.hpRecovery = carrier->hpRecovery;
     }

@@ -40,7 +40,7 @@ public:
     void Follow(const std::shared_ptr<Threat>& threat);
     void Stop();
     // The colony's characters as the battle would take them: the hand-over record's classes,
-    // skills, health and wall, the equipment the colony keeps for the run.
+    // skills and wall, the equipment the colony keeps for the run.
     static BattleWorld::Setup ColonySetup(std::shared_ptr<Threat> threat);
     struct Tally {
         int runs = 0;

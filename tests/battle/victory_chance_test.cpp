@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "app/player_tap.h"
-#include "app/views/battle_view.h"
-#include "app/views/placer_view.h"
-#include "app/views/unit_panel_view.h"
-#include "battle/battle_setup.h"
+#include "app/screens.h"
+#include "battle/auto_battle_manager.h"
 #include "battle/battle_world.h"
-#include "battle/chance_battle_manager.h"
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/victory_chance.h"
-#include "items/tool_items_manager.h"
 #include "platform/engine_fixture.h"
 #include "ui/settings_state.h"
-#include "ui/sound_factory.h"
 
 namespace {
 
@@ -87,8 +82,8 @@ protected:
     VictoryChance* chance = nullptr;
 };
 
-// The battle fought as a player sees it: a fresh engine with the run's seed, the battle
-// screen with its board, placement and unit panel, the random placement tapped on the
+// The battle fought as a player sees it: a fresh engine with the run's seed, the colony's
+// battle screen with its views, the random placement tapped on the
 // screen on the frame the world presses it. Returns won, and the frames it took.
 std::pair<bool, int> ShownBattle(const std::string& dataDir, const BattleWorld::Setup& setup, uint64_t seed) {
     engine::Engine::Config config;
@@ -97,16 +92,7 @@ std::pair<bool, int> ShownBattle(const std::string& dataDir, const BattleWorld::
     config.seed = seed;
     engine::Engine e(config);
     BattleWorld::Prepare(e, setup);
-    e.RegisterScene(BattleWorld::kSceneName, [](engine::Scene& s) {
-        s.Add<SoundFactory>();
-        AddBattleObjects(s);
-        s.Add<ToolItemsManager>();
-        s.Add<CharPlacer>();
-        s.Add<ChanceBattleManager>();
-        s.Add<BattleView>();
-        s.Add<PlacerView>();
-        s.Add<UnitPanelView>();
-    });
+    RegisterBattleScenes(e, {});
     e.LoadScene(BattleWorld::kSceneName);
     int frames = 0, open = 0;
     bool tapNext = false;
@@ -121,8 +107,8 @@ std::pair<bool, int> ShownBattle(const std::string& dataDir, const BattleWorld::
         auto* placer = CharPlacer::Instance();
         open = placer && placer->IsOpen() ? open + 1 : 0;
         tapNext = open >= BattleWorld::kPlaceAfterFrames;
-        auto* m = ChanceBattleManager::Instance();
-        if (m && m->finished) return {m->win, frames};
+        auto* m = AutoBattleManager::Instance();
+        if (m && m->Finished()) return {m->win, frames};
     }
     return {false, frames};
 }
