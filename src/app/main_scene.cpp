@@ -18,6 +18,11 @@
 #include "app/views/title_view.h"
 #include "app/views/craft_view.h"
 #include "app/views/equipment_view.h"
+#include "app/views/colony_nav_view.h"
+#include "battle/units_manager.h"
+#include "events/gui_controller.h"
+#include "events/main_menu_logic.h"
+#include "ui/ui_focus_manager.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
@@ -141,6 +146,13 @@ void Build(Scene& s) {
     // It only hides the screen while it settles; taps go through to what is below.
     cover->loadingScreen->raycastTarget = false;
     works->loadScreen = cover->loadingScreen;
+
+    // The colony's navigation: its tabs, the main menu, the healing dialog, the way to the map.
+    s.Add<UnitsManager>();  // the enemy catalogue the map and the battles read; it outlasts the screen
+    s.Add<GUIController>();
+    s.Add<MainMenuLogic>();
+    s.Add<UiFocusManager>();
+    s.Add<ColonyNavView>()->loadScreen = cover->loadingScreen;
 }
 
 }  // namespace

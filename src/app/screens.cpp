@@ -9,6 +9,7 @@ void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
     RegisterStartScene(engine);
     RegisterMainScene(engine);
     RegisterBattleScenes(engine, options);
+    RegisterLevelScene(engine);
 }
 
 void RegisterAutomation(engine::ScriptRunner& runner) {

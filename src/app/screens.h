@@ -22,6 +22,7 @@ std::string FirstScreen(const RunOptions& options);
 void RegisterStartScene(engine::Engine& engine);                             // start_scene.cpp
 void RegisterMainScene(engine::Engine& engine);                              // main_scene.cpp
 void RegisterBattleScenes(engine::Engine& engine, const RunOptions& options);  // battle_scene.cpp
+void RegisterLevelScene(engine::Engine& engine);                             // level_scene.cpp
 
 // The save pipeline's objects on the colony screen, and its automation commands (persistence_objects.cpp).
 void AddSaveLoadObjects(engine::Scene& scene);

@@ -55,7 +55,7 @@ Routine SettingsManager::StartRoutineBody() {
     if (!loadedByPipeline) LoadSettings();
     co_await WaitForFixedUpdate();
     mainTheme = Engine::Current().FindObjectOfType<AudioController>();
-    if (mainTheme) mainTheme->SetVolume(settingsState.musicVolume * 0.57f);
+    if (mainTheme) mainTheme->SetVolume(settingsState.musicVolume * mainTheme->musicScale);
 }
 
 void SettingsManager::OnSettingsBtClick() {
@@ -74,7 +74,7 @@ void SettingsManager::OnSFXvolumeChanged(float volume) { settingsState.sfxVolume
 void SettingsManager::OnMusicVolumeChanged(float volume) {
     settingsState.musicVolume = volume;
     if (!mainTheme) mainTheme = Engine::Current().FindObjectOfType<AudioController>();
-    if (mainTheme) mainTheme->SetVolume(volume * 0.57f);
+    if (mainTheme) mainTheme->SetVolume(volume * mainTheme->musicScale);
 }
 
 nlohmann::ordered_json SettingsManager::Dump() const {

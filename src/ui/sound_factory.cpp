@@ -109,8 +109,8 @@ void SoundControll::Update() {
 }
 
 void AudioController::Start() {
-    if (auto* settings = SettingsManager::Instance()) volume_ = settings->settingsState.musicVolume * 0.57f;
-    StartAudio(0);
+    if (auto* settings = SettingsManager::Instance()) volume_ = settings->settingsState.musicVolume * musicScale;
+    StartAudio(startClip);
 }
 
 void AudioController::OnDestroy() {

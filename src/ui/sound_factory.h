@@ -73,7 +73,9 @@ private:
 // The music source: switches the theme by screen and follows the music volume.
 class AudioController : public engine::Behaviour {
 public:
-    std::vector<std::string> clips{"theme"};
+    std::vector<std::string> clips{"theme", "levelsTheme"};
+    int startClip = 0;          // the screen's theme
+    float musicScale = 0.57f;   // the volume is the settings' music volume times this
 
     void Start() override;
     void Update() override;

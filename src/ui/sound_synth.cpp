@@ -90,6 +90,9 @@ const std::map<std::string, Recipe>& Recipes() {
         {"theme", {8.0, [](Buffer& b) { double melody[] = {262, 330, 392, 330, 294, 349, 440, 349, 262, 330, 392, 523, 494, 392, 330, 294};
             for (int i = 0; i < 16; ++i) { b.Tone(i * 0.5, 0.48, melody[i], melody[i], 0.22, 2.5);
                 b.Tone(i * 0.5, 0.48, melody[i] / 2, melody[i] / 2, 0.12, 1.5); } }}},
+        {"levelsTheme", {8.0, [](Buffer& b) { double melody[] = {220, 262, 330, 262, 247, 294, 349, 294, 220, 262, 330, 440, 392, 330, 294, 247};
+            for (int i = 0; i < 16; ++i) { b.Tone(i * 0.5, 0.46, melody[i], melody[i], 0.2, 2.0);
+                b.Tone(i * 0.5, 0.96, melody[i] / 2, melody[i] / 2, 0.1, 1.0); } }}},
         // weapons
         {"weapon.PISTOL_9MM", {0.3, [](Buffer& b) { b.Noise(0, 0.25, 1.0, 0.3, 10, 31); b.Tone(0, 0.1, 180, 60, 0.6, 6); }}},
         {"weapon.CROSSBOW", {0.35, [](Buffer& b) { b.Tone(0, 0.08, 900, 300, 0.5, 6, 2); b.Noise(0.05, 0.25, 0.4, 0.95, 6, 32); }}},

@@ -1,6 +1,7 @@
 #include "app/views/main_tabs_view.h"
 
 #include "app/views/view_texts.h"
+#include "events/gui_controller.h"
 #include "ui/sound_factory.h"
 
 using namespace engine;
@@ -60,12 +61,18 @@ void MainTabsView::Awake() {
     equipmentBt = Entry(*bar, "equipmentBt", "emoji:🎒");
     colonyTab->onClick.AddListener([this] {
         Click();
+        if (auto* gui = GUIController::Instance()) gui->OnGuiChange(0);
         Show(0);
     });
     worksTab->onClick.AddListener([this] {
         Click();
+        if (auto* gui = GUIController::Instance()) gui->OnGuiChange(1);
         Show(1);
     });
+}
+
+void MainTabsView::Update() {
+    if (auto* gui = GUIController::Instance(); gui && gui->currentGui != current) Show(gui->currentGui);
 }
 
 void MainTabsView::Show(int index) {

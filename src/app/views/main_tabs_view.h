@@ -23,6 +23,7 @@ public:
 
     void Awake() override;
     void Start() override { Show(current); }
+    void Update() override;  // follows the colony's current tab
     void Show(int index);
     nlohmann::ordered_json Dump() const override { return {{"current", current}}; }
 };

@@ -1,0 +1,52 @@
+// The level map "LevelScene": the row of camps, the chosen camp's waves, reward and damage,
+// the attack into the colony battle and the way back to the colony.
+#include "app/screens.h"
+#include "app/views/level_map_view.h"
+#include "app/views/title_view.h"
+#include "core/load_screen.h"
+#include "economy/content.h"
+#include "events/level_map_controls.h"
+#include "events/level_scene_logic.h"
+#include "items/tool_items_manager.h"
+#include "items/weapon_items_manager.h"
+#include "platform/engine.h"
+#include "ui/localization_manager.h"
+#include "ui/localized_labels.h"
+#include "ui/settings_manager.h"
+#include "ui/sound_factory.h"
+
+using namespace engine;
+
+namespace {
+
+void Build(Scene& s) {
+    SaveNoticeView::Attach(E());
+    s.Add<LocalizationManager>();
+    s.Add<SoundFactory>();
+    auto* music = s.Add<AudioController>();
+    music->startClip = 1;  // the map's own theme
+    music->musicScale = 0.2f;
+    s.Add<SettingsManager>();
+    s.Add<LocalizedLabels>();
+    s.Add<WeaponItemsManager>();
+    s.Add<ToolItemsManager>();
+    auto* logic = s.Add<LevelSceneLogic>();
+    logic->resSprites = ContentValue<std::vector<std::string>>(ReadContent("economy.json"), "resourseSprites", {});
+    s.Add<ChooseScroll>();
+    s.Add<ScrollController>();
+    s.Add<MapCameraControl>();
+    s.Add<MapScreenLoc>();
+    auto* view = s.Add<LevelMapView>();
+    s.Add<LoadScreen>();
+    auto* cover = s.Add<LoadingView>();
+    cover->Build("loadCover", false);
+    view->loadScreen = cover->loadingScreen;
+    // The back key with no dialog open is the way back to the colony.
+    E().Modals().onBackWithoutDialog = [] {
+        if (auto* l = LevelSceneLogic::Instance()) l->OnBackClick();
+    };
+}
+
+}  // namespace
+
+void RegisterLevelScene(Engine& engine) { engine.RegisterScene("LevelScene", Build); }

@@ -1,0 +1,140 @@
+#include "app/views/colony_nav_view.h"
+
+#include "app/views/main_tabs_view.h"
+#include "app/views/view_texts.h"
+#include "core/game_manager.h"
+#include "events/gui_controller.h"
+#include "events/main_menu_logic.h"
+#include "ui/ui_focus_manager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kMenuWidth = 820;
+
+Button* RoundButton(Widget& parent, const std::string& name, const std::string& icon, Color colour) {
+    const Theme& th = Theme::Current();
+    Button* b = parent.Add<Button>(name);
+    b->size = {ColonyNavView::kButtonSide, ColonyNavView::kButtonSide};
+    b->color = colour;
+    b->radius = th.radius.round;
+    b->picture = b->Add<Image>("icon", icon);
+    b->picture->Widget::Fill(Insets::All(th.space.m));
+    return b;
+}
+
+}  // namespace
+
+void ColonyNavView::Awake() {
+    const Theme& th = Theme::Current();
+    nav = GetScene()->Root().Add<Widget>("nav");
+    nav->size = {100, kButtonSide};
+    // Just above the tab bar, at the bottom of any screen.
+    nav->Pin(kHorizontal | kBottom, {MainTabsView::kMargin + th.space.s, 0, MainTabsView::kMargin + th.space.s,
+                                     MainTabsView::kBarHeight + MainTabsView::kMargin + th.space.s});
+    nav->Row(th.space.m);
+    nav->layout.align = Align::Center;
+    menuBt = RoundButton(*nav, "menuBt", "emoji:📜", th.colour.panelLight);
+    healingAlertBt = RoundButton(*nav, "healingAlertBt", "emoji:🩹", th.colour.bad);
+    Widget* gap = nav->Add<Widget>("gap");
+    gap->grow = 1;
+    attackBt = RoundButton(*nav, "attackBt", "emoji:⚔️", th.colour.bad);
+    menuBt->onClick.AddListener([] {
+        if (auto* m = MainMenuLogic::Instance()) m->OnMenuBtClick();
+    });
+    healingAlertBt->onClick.AddListener([] {
+        if (auto* g = GUIController::Instance()) g->OnHealingAlertClick();
+    });
+    attackBt->onClick.AddListener([] {
+        if (auto* g = GUIController::Instance()) g->OnAttackClick();
+    });
+}
+
+void ColonyNavView::OpenMenu() {
+    const Theme& th = Theme::Current();
+    menu_ = UiKit::OpenModal(E().Modals(), "mainMenu", kMenuWidth, 0, [this] {
+        menu_ = nullptr;
+        skillsBt_ = nullptr;
+        if (auto* m = MainMenuLogic::Instance(); m && m->mainMenuCanvas) m->OnCloseBtClick();
+    });
+    Panel* w = UiKit::DialogWindow(menu_);
+    w->layout.fitContent = true;
+    w->layout.align = Align::Stretch;
+    views::Caption(*w, "title", "main_menu_title", th.font.title, th.height.small)->bold = true;
+    skillsBt_ = views::KeyButton(*w, "skillsBt", "skill_tree", th.colour.good);
+    skillsBt_->onClick.AddListener([] {
+        if (auto* m = MainMenuLogic::Instance()) m->OnSkillsBtClick();
+    });
+    skillsHint_ = views::Caption(*w, "skillsHint", "skill_tree_locked", th.font.caption, th.height.small,
+                                 th.colour.textDim);
+    Button* settings = views::KeyButton(*w, "settingsBt", "settings", th.colour.accent);
+    settings->onClick.AddListener([] {
+        if (auto* m = MainMenuLogic::Instance()) m->OnSettingsBtClick();
+    });
+    Button* close = views::KeyButton(*w, "close", "close", th.colour.panelLight);
+    close->onClick.AddListener([] {
+        if (auto* m = MainMenuLogic::Instance()) m->OnCloseBtClick();
+    });
+}
+
+void ColonyNavView::OpenHealing() {
+    const Theme& th = Theme::Current();
+    healing_ = UiKit::OpenModal(E().Modals(), "healingDialog", kMenuWidth, 0, [this] {
+        healing_ = nullptr;
+        healingHealth_ = nullptr;
+        if (auto* g = GUIController::Instance(); g && g->healingDialog) g->OnHealingBackClick();
+    });
+    Panel* w = UiKit::DialogWindow(healing_);
+    w->layout.fitContent = true;
+    w->layout.align = Align::Stretch;
+    views::Caption(*w, "title", "healing_title", th.font.title, th.height.small)->bold = true;
+    views::Caption(*w, "text", "healing_text", th.font.body, th.font.body * 6);
+    healingHealth_ = UiKit::MakeLabel(*w, "health", "", th.font.title, th.height.small, th.colour.bad);
+    Button* back = views::KeyButton(*w, "back", "back", th.colour.panelLight);
+    back->onClick.AddListener([] {
+        if (auto* g = GUIController::Instance()) g->OnHealingBackClick();
+    });
+}
+
+void ColonyNavView::ApplyFocus() {
+    UiFocusManager* focus = UiFocusManager::Instance();
+    if (!focus) return;
+    const std::pair<const char*, bool> targets[] = {
+        {"colony/ground/plot1/plotBt", focus->warehouseBt},
+        // The tools are worn from the equipment screen too.
+        {"tabs/equipmentBt", focus->inventoryBt || focus->toolsBt},
+        {"tabs/workshopBt", focus->craftBt},
+    };
+    for (const auto& [path, on] : targets)
+        if (Widget* w = GetScene()->Root().Find(path); w && w->animator.GetBool(UiFocusManager::kFlag) != on)
+            w->animator.SetBool(UiFocusManager::kFlag, on);
+}
+
+void ColonyNavView::Update() {
+    GUIController* gui = GUIController::Instance();
+    MainMenuLogic* menu = MainMenuLogic::Instance();
+    if (gui) {
+        bool alert = gui->HealingAlertShown();
+        if (healingAlertBt->visible != alert) healingAlertBt->visible = alert;
+        if (gui->loadScreen && loadScreen && !loadScreen->visible) {
+            loadScreen->opacity = 1;
+            loadScreen->visible = true;
+            loadScreen->BringToFront();
+        }
+        if (gui->healingDialog && !healing_ && views::TextsReady()) OpenHealing();
+        if (!gui->healingDialog && healing_) E().Modals().Close(healing_);
+        if (healingHealth_)
+            if (GameManager* gm = GameManager::Instance())
+                views::SetText(healingHealth_, "❤️ " + std::to_string(gm->health) + "/" + std::to_string(gm->maxHealth));
+    }
+    if (menu) {
+        if (menu->mainMenuCanvas && !menu_ && views::TextsReady()) OpenMenu();
+        if (!menu->mainMenuCanvas && menu_) E().Modals().Close(menu_);
+        if (skillsBt_) {
+            skillsBt_->interactable = menu->mainSkillsButton;
+            skillsHint_->visible = !menu->mainSkillsButton;
+        }
+    }
+    ApplyFocus();
+}

@@ -1,0 +1,59 @@
+#include "events/gui_controller.h"
+
+#include "battle/attack_translator.h"
+#include "battle/units_manager.h"
+#include "core/game_manager.h"
+#include "economy/build_menu.h"
+#include "persistence/save_load_logic.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "ui/sound_factory.h"
+
+using namespace engine;
+
+GUIController* GUIController::Instance() { return engine::Instance<GUIController>(); }
+
+void GUIController::Start() { guiState[0] = true; }
+
+void GUIController::OnGuiChange(int ind) {
+    if (ind < 0 || ind >= kTabs) return;
+    guiState.fill(false);
+    guiState[static_cast<size_t>(ind)] = true;
+    currentGui = ind;
+    if (BuildMenu* menu = BuildMenu::Instance(); menu && menu->shown) menu->OnCloseClick();
+}
+
+void GUIController::OnAttackClick() {
+    if (leaving) return;
+    SaveLoadLogic* pipeline = SaveLoadLogic::Instance();
+    // Before the colony is loaded there is nothing to carry to the map and back.
+    if (!pipeline || !pipeline->hasLoaded) return;
+    if (UnitsManager* units = UnitsManager::Instance()) units->isEquiped = true;
+    // The battle hand-over goes with the colony, still without a threat: the map chooses it.
+    AttackTranslator* carrier = AttackTranslator::Instance();
+    if (!carrier) carrier = GetScene()->Add<AttackTranslator>();
+    carrier->threat = nullptr;
+    carrier->isWin = carrier->isBack = false;
+    leaving = true;
+    loadScreen = true;
+    healingDialog = false;
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+    pipeline->LeaveMainScene("LevelScene", true);
+}
+
+void GUIController::OnHealingAlertClick() {
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+    healingDialog = true;
+}
+
+void GUIController::OnHealingBackClick() { healingDialog = false; }
+
+bool GUIController::HealingAlertShown() const {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->health < gm->maxHealth;
+}
+
+nlohmann::ordered_json GUIController::Dump() const {
+    return {{"currentGui", currentGui}, {"healingDialog", healingDialog}, {"loadScreen", loadScreen},
+            {"leaving", leaving}, {"healingAlert", HealingAlertShown()}};
+}

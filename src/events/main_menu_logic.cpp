@@ -1,0 +1,48 @@
+#include "events/main_menu_logic.h"
+
+#include "economy/buildings_manager.h"
+#include "platform/engine.h"
+#include "ui/settings_manager.h"
+#include "ui/sound_factory.h"
+
+MainMenuLogic* MainMenuLogic::Instance() { return engine::Instance<MainMenuLogic>(); }
+
+namespace {
+void Click() {
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+}
+}  // namespace
+
+bool MainMenuLogic::TrainingGroundBuilt() {
+    BuildingsManager* bm = BuildingsManager::Instance();
+    return bm && bm->GetBuildLvl(BuildingsManager::TRAINING_GROUND) > 0;
+}
+
+void MainMenuLogic::OnMenuBtClick() {
+    Click();
+    mainMenuCanvas = true;
+    mainSkillsButton = TrainingGroundBuilt();
+}
+
+void MainMenuLogic::OnCloseBtClick() {
+    Click();
+    mainMenuCanvas = false;
+}
+
+void MainMenuLogic::OnSkillsBtClick() {
+    // The training ground may have gone since the menu opened (a new game).
+    mainSkillsButton = TrainingGroundBuilt();
+    if (!mainSkillsButton) return;
+    Click();
+    mainMenuCanvas = false;
+    onOpenSkills.Invoke();
+}
+
+void MainMenuLogic::OnSettingsBtClick() {
+    mainMenuCanvas = false;
+    if (auto* settings = SettingsManager::Instance()) settings->OnSettingsBtClick();
+}
+
+nlohmann::ordered_json MainMenuLogic::Dump() const {
+    return {{"mainMenuCanvas", mainMenuCanvas}, {"mainSkillsButton", mainSkillsButton}};
+}

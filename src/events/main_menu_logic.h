@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/basics.h"
+#include "platform/behaviour.h"
+
+// The colony's main menu: the skill trees (open once a training ground stands), the settings.
+class MainMenuLogic : public engine::Behaviour {
+public:
+    static MainMenuLogic* Instance();
+
+    bool mainMenuCanvas = false;    // the menu is open
+    bool mainSkillsButton = false;  // the skill-tree button takes taps
+    // What opens the skill trees; the skill screen's manager listens.
+    engine::Listeners<> onOpenSkills;
+
+    void OnMenuBtClick();
+    void OnCloseBtClick();
+    void OnSkillsBtClick();
+    void OnSettingsBtClick();
+    nlohmann::ordered_json Dump() const override;
+
+private:
+    static bool TrainingGroundBuilt();
+};
