@@ -4,6 +4,7 @@
 
 #include "app/screens.h"
 #include "battle/units_manager.h"
+#include "events/level_scene_logic.h"
 #include "battle/victory_chance.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
@@ -37,11 +38,14 @@ void RegisterChanceAutomation(engine::ScriptRunner& runner) {
         std::istringstream in(arg);
         int level = 0;
         if (!(in >> level)) return Fail("give a level number");
-        auto* units = UnitsManager::Instance();
-        if (!units) return Fail("no level list on this screen");
-        if (level < 1 || level > static_cast<int>(units->levels.size()) || !units->levels[static_cast<size_t>(level - 1)])
+        // The levels the level map shows, else the enemy catalogue's list.
+        std::vector<std::shared_ptr<Attack>> levels;
+        if (auto* map = LevelSceneLogic::Instance()) levels = map->attacks1;
+        else if (auto* units = UnitsManager::Instance()) levels = units->levels;
+        else return Fail("no level list on this screen");
+        if (level < 1 || level > static_cast<int>(levels.size()) || !levels[static_cast<size_t>(level - 1)])
             return Fail("no level " + std::to_string(level));
-        auto threat = units->levels[static_cast<size_t>(level - 1)];
+        auto threat = levels[static_cast<size_t>(level - 1)];
         if (threat->stack.empty()) return Fail("level " + std::to_string(level) + " has no wave");
         auto out = Report(threat, RunsOr(in));
         out["level"] = level;
