@@ -1,12 +1,45 @@
 #include "battle/battle_world.h"
 
+#include <cstdio>
+
 #include "battle/attack_translator.h"
 #include "battle/battle_setup.h"
 #include "battle/auto_battle_manager.h"
 #include "battle/char_placer.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace {
+
+// The world's own notes (each run loads its screen) stay out of the log; its errors go in.
+class InfoHidden {
+public:
+    InfoHidden() : wasQuiet_(engine::Log::IsQuiet()) {
+        engine::Log::SetQuiet(true);
+        previous_ = engine::Log::SetSink([this](bool isError, const std::string& line) {
+            if (!isError) return;
+            if (!wasQuiet_) std::fprintf(stderr, "error: %s\n", line.c_str());
+            if (previous_) previous_(isError, line);
+        });
+    }
+    ~InfoHidden() {
+        engine::Log::SetSink(previous_);
+        engine::Log::SetQuiet(wasQuiet_);
+    }
+    InfoHidden(const InfoHidden&) = delete;
+    InfoHidden& operator=(const InfoHidden&) = delete;
+
+private:
+    bool wasQuiet_;
+    engine::Log::Sink previous_;
+};
+
+// Inside a world: it is the current engine and its notes are hidden.
+struct Inside {
+    explicit Inside(engine::Engine* world) : scope(world) {}
+    InfoHidden hidden;
+    engine::Engine::Scope scope;
+};
 
 // Presses the random placement for the player when the world's runner says so. It is the
 // first object of the screen, so the press comes before the other objects' frame, where a
@@ -77,11 +110,11 @@ BattleWorld::BattleWorld(engine::Engine& host, const Setup& setup, uint64_t seed
     config.dataPath = host.Files().DataPath() + "/battle-world";
     config.seed = seed;
     {
-        engine::Engine::Scope none(nullptr);
+        Inside none(nullptr);
         engine_ = std::make_unique<engine::Engine>(config);
     }
     Prepare(*engine_, setup);
-    engine::Engine::Scope scope(engine_.get());
+    Inside inside(engine_.get());
     auto build = screen_.build;
     engine_->RegisterScene(kSceneName, [build](engine::Scene& s) {
         s.Add<PlacementHand>();
@@ -91,13 +124,13 @@ BattleWorld::BattleWorld(engine::Engine& host, const Setup& setup, uint64_t seed
 }
 
 BattleWorld::~BattleWorld() {
-    engine::Engine::Scope scope(engine_.get());
+    Inside inside(engine_.get());
     engine_.reset();
 }
 
 int BattleWorld::Run(int frames) {
     if (done_ || frames <= 0) return 0;
-    engine::Engine::Scope scope(engine_.get());
+    Inside inside(engine_.get());
     int ran = 0;
     while (ran < frames && !done_) {
         engine_->RunFrame(kStep);
