@@ -8,11 +8,18 @@
 
 #include "app/player_tap.h"
 #include "app/screens.h"
+#include "battle/attack_translator.h"
 #include "battle/auto_battle_manager.h"
 #include "battle/battle_world.h"
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
+#include "battle/units_manager.h"
 #include "battle/victory_chance.h"
+#include "events/level_scene_logic.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/layout_check.h"
+#include "platform/sdl/sdl_backend.h"
+#include "ui/localization_manager.h"
 #include "platform/engine_fixture.h"
 #include "ui/settings_state.h"
 
@@ -259,3 +266,75 @@ TEST(VictoryChanceSettings, TheRunCountIsReadAndWrittenWhenChanged) {
             << bad;
     }
 }
+
+// On the level map: the chosen camp's chance under its waves, refined while the runs go on,
+// laid out whole at phone sizes in both languages.
+class VictoryChanceMapTest : public EngineTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(engine::InitSdl(false, error)) << error;  // the fonts measure the texts
+    }
+    static void TearDownTestSuite() { engine::QuitSdl(); }
+};
+
+TEST_P(VictoryChanceMapTest, TheChosenCampsChanceShowsUnderItsWaves) {
+    engine->GetDevice().languageOverride = GetParam();
+    RegisterLevelScene(*engine);
+    engine->RegisterScene("Colony", [](engine::Scene& s) {
+        s.Add<LocalizationManager>();
+        s.Add<UnitsManager>();
+        s.Add<AttackTranslator>();
+    });
+    const std::string panel = "LevelScene/page/info/victoryChance";
+    for (engine::Vec2 size : {engine::Vec2{540, 960}, engine::Vec2{720, 1560}, engine::Vec2{1080, 2400}}) {
+        SCOPED_TRACE(std::string(GetParam()) + " " + std::to_string(static_cast<int>(size.x)));
+        engine::HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
+        engine->SetBackend(&backend);
+        engine->LoadScene("Colony");
+        Advance(0.1);
+        auto* units = UnitsManager::Instance();
+        units->levels.assign(200, nullptr);
+        for (int i = 0; i < 10; ++i) units->levels[static_cast<size_t>(i)] = std::static_pointer_cast<Attack>(
+                                          Camp({Wave({0, 10, 20, 30}), Wave({1, 11, 21, 31, 41, 51})}));
+        units->colonyHealth = 20;
+        BattleWorld::Setup squad = Squad(nullptr, 4);
+        ColonyEquipment::Of(*engine).worn = squad.worn;
+        AttackTranslator::Instance()->charStats = squad.charStats;
+        AttackTranslator::Instance()->hpRecovery = squad.hpRecovery;
+        engine->LoadScene("LevelScene");
+        VictoryChance* chance = nullptr;
+        for (int i = 0; i < 600 && !(chance && chance->runsDone >= 12); ++i) {
+            Frame();
+            chance = VictoryChance::Instance();
+        }
+        ASSERT_NE(chance, nullptr);
+        ASSERT_GE(chance->runsDone, 5);
+        EXPECT_EQ(chance->Subject(), LevelSceneLogic::Instance()->attacks1[0].get());
+        engine::Widget* w = engine->FindWidget(panel);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->VisibleInTree());
+        Frame();
+        auto* percent = engine->FindWidget(panel + "/top/percent");
+        EXPECT_EQ(dynamic_cast<engine::Text*>(percent)->text, std::to_string(chance->Percent()) + " %");
+        auto* runs = dynamic_cast<engine::Text*>(engine->FindWidget(panel + "/runs"));
+        EXPECT_NE(runs->text.find(std::to_string(chance->runsDone)), std::string::npos) << runs->text;
+        engine::LayoutPass::Run(engine->ActiveScene()->Root());
+        for (const engine::LayoutIssue& issue : engine::CheckLayout(engine->ActiveScene()->Root(), player::VisibleCanvas(*engine),
+                                                                    backend.Measure(), size.x / 1080.f))
+            if (issue.path.rfind(panel, 0) == 0) ADD_FAILURE() << issue.ToString();
+        if (const char* dir = std::getenv("COLONY_SHOT_DIR")) {
+            Frame();
+            std::string error;
+            EXPECT_TRUE(backend.SaveScreenshot(std::string(dir) + "/chance_" + GetParam() + "_" +
+                                                   std::to_string(static_cast<int>(size.x)) + ".png",
+                                               error))
+                << error;
+        }
+        engine->LoadScene("Colony");
+        Frame();
+        engine->SetBackend(nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VictoryChanceMapTest, ::testing::Values("ru", "en"));

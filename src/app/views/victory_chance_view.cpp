@@ -31,6 +31,7 @@ void VictoryChanceView::Start() {
     percentText->align = Text::Align::Right;
     percentText->bold = true;
     chanceFill = views::Bar(*panel, "bar", 14, th.colour.good);
+    static_cast<Image*>(chanceFill->Parent())->color = th.colour.panelLight;  // the track shows on the dark panel
     runsText = UiKit::MakeLabel(*panel, "runs", "", th.font.caption, th.font.caption * 1.4f, th.colour.textDim);
     runsText->align = Text::Align::Left;
     Show();
