@@ -10,10 +10,6 @@
 
 VictoryChance* VictoryChance::Instance() { return engine::Instance<VictoryChance>(); }
 
-void VictoryChance::Awake() {
-    if (auto* settings = SettingsManager::Instance()) runs = settings->settingsState.chanceRuns;
-}
-
 int VictoryChance::Percent() const {
     return runsDone > 0 ? static_cast<int>(std::lround(100.0 * wins / runsDone)) : 0;
 }
@@ -79,7 +75,15 @@ int VictoryChance::Slice() {
     engine::Engine& host = engine::E();
     int frames = 0;
     while (computing && frames < sliceFrames) {
-        if (!world_) world_ = std::make_unique<BattleWorld>(host, setup_, baseSeed + static_cast<uint64_t>(runsDone), screen);
+        if (!world_) {
+            // The settings are read when the screen has started; a change counts from the next run.
+            if (auto* settings = SettingsManager::Instance()) runs = settings->settingsState.chanceRuns;
+            if (runsDone >= runs) {
+                computing = false;
+                break;
+            }
+            world_ = std::make_unique<BattleWorld>(host, setup_, baseSeed + static_cast<uint64_t>(runsDone), screen);
+        }
         frames += world_->Run(std::min(framesPerCheck, sliceFrames - frames));
         if (world_->Done()) {
             wins += world_->Won() ? 1 : 0;

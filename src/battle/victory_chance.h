@@ -16,7 +16,7 @@ public:
     static VictoryChance* Instance();
 
     static constexpr int kDefaultRuns = 100;
-    int runs = kDefaultRuns;           // runs per estimate (the settings' chanceRuns)
+    int runs = kDefaultRuns;           // runs per estimate (the settings' chanceRuns when the screen has them)
     uint64_t baseSeed = kBaseSeed;  // run i is seeded baseSeed + i
     double sliceSeconds = 0.004;       // processor time a frame may give to the runs
     int sliceFrames = 2400;            // battle frames a slice runs at most, whatever the clock says
@@ -53,7 +53,6 @@ public:
     // One slice of runs; the battle frames it ran.
     int Slice();
 
-    void Awake() override;
     void Update() override { Slice(); }
     void OnDestroy() override { Stop(); }
     nlohmann::ordered_json Dump() const override;

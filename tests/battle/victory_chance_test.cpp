@@ -2,6 +2,7 @@
 // does, the estimate reads a camp's strength, and its slices stay within their frames.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "ui/localization_manager.h"
 #include "platform/engine_fixture.h"
+#include "ui/settings_manager.h"
 #include "ui/settings_state.h"
 
 namespace {
@@ -338,3 +340,22 @@ TEST_P(VictoryChanceMapTest, TheChosenCampsChanceShowsUnderItsWaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VictoryChanceMapTest, ::testing::Values("ru", "en"));
+
+TEST_F(VictoryChanceTest, TheSettingsFileSetsHowManyBattlesAnEstimateFights) {
+    SettingsState s;
+    s.chanceRuns = 3;
+    {
+        std::ofstream out(dataDir / SettingsFile::kFileName);
+        out << SettingsFile::Write(s);
+    }
+    engine->RegisterScene("Settled", [this](engine::Scene& sc) {
+        sc.Add<SettingsManager>();
+        chance = sc.Add<VictoryChance>();
+    });
+    engine->LoadScene("Settled");
+    Advance(0.1);
+    chance->StartEstimate(Bare(Camp({Wave({0})})));
+    Finish();
+    EXPECT_EQ(chance->runs, 3);
+    EXPECT_EQ(chance->runsDone, 3);
+}
