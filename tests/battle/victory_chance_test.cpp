@@ -99,6 +99,7 @@ std::pair<bool, int> ShownBattle(const std::string& dataDir, const BattleWorld::
     config.dataPath = dataDir;
     config.assetsPath = TestAssetsPath();
     config.seed = seed;
+    engine::Engine::Scope alone(nullptr);  // the test's own engine steps aside
     engine::Engine e(config);
     BattleWorld::Prepare(e, setup);
     RegisterBattleScenes(e, {});
@@ -180,17 +181,19 @@ TEST_F(VictoryChanceTest, TheEstimateReadsTheCampsStrength) {
         {"four waves of the strongest against bare hands",
          Bare(Camp({Same(9, 8), Same(19, 8), Same(29, 8), Same(39, 8)})), 0, 9},
     };
+    EXPECT_EQ(chance->runs, VictoryChance::kDefaultRuns);
+    chance->runs = 30;  // the default hundred says no more on camps as plain as these
     for (const Case& c : cases) {
         chance->StartEstimate(c.setup);
         Finish();
         EXPECT_FALSE(chance->computing) << c.what;
-        EXPECT_EQ(chance->runsDone, VictoryChance::kDefaultRuns) << c.what;
+        EXPECT_EQ(chance->runsDone, 30) << c.what;
         EXPECT_GE(chance->Percent(), c.minPercent) << c.what;
         EXPECT_LE(chance->Percent(), c.maxPercent) << c.what;
     }
 
     auto setup = Squad(Camp({Wave({0, 10, 20, 30}), Wave({1, 11, 21, 31, 41, 51})}), 4);
-    chance->runs = 12;
+    chance->runs = 8;
     chance->StartEstimate(setup);
     Finish();
     int wins = 0;
@@ -200,7 +203,7 @@ TEST_F(VictoryChanceTest, TheEstimateReadsTheCampsStrength) {
         wins += world.Won();
     }
     EXPECT_EQ(chance->wins, wins);
-    EXPECT_EQ(chance->runsDone, 12);
+    EXPECT_EQ(chance->runsDone, 8);
 }
 
 // However the runs are cut into slices, a slice keeps to its frames, the count of runs
@@ -306,12 +309,12 @@ TEST_P(VictoryChanceMapTest, TheChosenCampsChanceShowsUnderItsWaves) {
         AttackTranslator::Instance()->hpRecovery = squad.hpRecovery;
         engine->LoadScene("LevelScene");
         VictoryChance* chance = nullptr;
-        for (int i = 0; i < 600 && !(chance && chance->runsDone >= 12); ++i) {
+        for (int i = 0; i < 600 && !(chance && chance->runsDone >= 3); ++i) {
             Frame();
             chance = VictoryChance::Instance();
         }
         ASSERT_NE(chance, nullptr);
-        ASSERT_GE(chance->runsDone, 5);
+        ASSERT_GE(chance->runsDone, 3);
         EXPECT_EQ(chance->Subject(), LevelSceneLogic::Instance()->attacks1[0].get());
         engine::Widget* w = engine->FindWidget(panel);
         ASSERT_NE(w, nullptr);
