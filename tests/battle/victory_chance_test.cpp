@@ -169,7 +169,7 @@ TEST_F(VictoryChanceTest, AWorldWithoutViewsFightsAsTheShownBattle) {
 }
 
 // The estimate over the camps that leave no doubt, and over the camp above: the share of
-// the estimate is the share of the same seeded battles fought one by one.
+// the estimate is the share of the same seeded battles fought one by one on the battle screen.
 TEST_F(VictoryChanceTest, TheEstimateReadsTheCampsStrength) {
     struct Case {
         const char* what;
@@ -197,11 +197,8 @@ TEST_F(VictoryChanceTest, TheEstimateReadsTheCampsStrength) {
     chance->StartEstimate(setup);
     Finish();
     int wins = 0;
-    for (int i = 0; i < chance->runs; ++i) {
-        BattleWorld world(*engine, setup, chance->baseSeed + static_cast<uint64_t>(i));
-        while (!world.Done()) world.Run(1000);
-        wins += world.Won();
-    }
+    for (int i = 0; i < chance->runs; ++i)
+        wins += ShownBattle((dataDir / "shown").string(), setup, chance->baseSeed + static_cast<uint64_t>(i)).first;
     EXPECT_EQ(chance->wins, wins);
     EXPECT_EQ(chance->runsDone, 8);
 }
