@@ -51,26 +51,29 @@ ArmorPtr MakeArmor(int power) {
     return a;
 }
 
-// Four waves of eight: every kind, strengths rising wave by wave.
+// Four waves of eight: every kind, the last two a strength up.
 std::shared_ptr<Attack> FourWaveCamp() {
     auto a = std::make_shared<Attack>();
     for (int g = 0; g < 4; ++g) {
         std::vector<int> wave;
-        for (int j = 0; j < 8; ++j) wave.push_back(10 * (j % 6) + g);
+        for (int j = 0; j < 8; ++j) wave.push_back(10 * (j % 6) + g / 2);
         a->stack.push_back(wave);
     }
     a->power = 80;
     return a;
 }
 
+float kDamage = 60;
+int kArmor = 40;
+
 // An armed squad with skills that fly, heal and stun: it wins some and loses some.
 BattleWorld::Setup Squad(std::shared_ptr<Threat> threat) {
     BattleWorld::Setup s;
     s.threat = std::move(threat);
     s.hpRecovery = 0.3f;
-    s.worn[0] = {MakeWeapon(Weapon::SWORD, true, {30, 0, 0, 0}, 1.0f), MakeArmor(20), {}, true};
-    s.worn[1] = {MakeWeapon(Weapon::BOW, false, {0, 25, 0, 0}, 1.2f), MakeArmor(10), {}, true};
-    s.worn[2] = {MakeWeapon(Weapon::SPEAR, true, {0, 20, 10, 0}, 0.9f), MakeArmor(15), {}, true};
+    s.worn[0] = {MakeWeapon(Weapon::SWORD, true, {kDamage, 0, 0, 0}, 1.0f), MakeArmor(kArmor), {}, true};
+    s.worn[1] = {MakeWeapon(Weapon::BOW, false, {0, kDamage * 0.8f, 0, 0}, 1.2f), MakeArmor(kArmor / 2), {}, true};
+    s.worn[2] = {MakeWeapon(Weapon::SPEAR, true, {0, kDamage * 0.6f, kDamage * 0.3f, 0}, 0.9f), MakeArmor(kArmor), {}, true};
     s.charStats[0].skillInds = {1, 104};
     s.charStats[1].skillInds = {9, 105};
     s.charStats[2].skillInds = {5, 107};
