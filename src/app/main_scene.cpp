@@ -36,6 +36,9 @@
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "economy/works_gui_controller.h"
+#include "events/event_generator.h"
+#include "events/event_manager.h"
+#include "events/level_generator.h"
 #include "items/armor_item_manager.h"
 #include "items/character_inventory.h"
 #include "items/craft_logic.h"
@@ -44,6 +47,7 @@
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
+#include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
 #include "ui/settings_manager.h"
@@ -98,6 +102,12 @@ void Build(Scene& s) {
     s.Add<WorksGUIController>();
     s.Add<ConstructAd>();
     auto* income = s.Add<IncomeWindowController>();
+    // The threats: the enemy catalogue (kept for the run), the levels, the events on the clock.
+    s.Add<UnitsManager>();
+    s.Add<RewardManager>();
+    s.Add<LevelGenerator>();
+    s.Add<EventGenerator>();
+    s.Add<EventManager>();
 
     Panel& root = s.Root();
     s.Add<ColonyTopBarView>();
@@ -148,7 +158,6 @@ void Build(Scene& s) {
     works->loadScreen = cover->loadingScreen;
 
     // The colony's navigation: its tabs, the main menu, the healing dialog, the way to the map.
-    s.Add<UnitsManager>();  // the enemy catalogue the map and the battles read; it outlasts the screen
     s.Add<GUIController>();
     s.Add<MainMenuLogic>();
     s.Add<UiFocusManager>();

@@ -16,6 +16,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterPersistenceAutomation(runner);
     RegisterItemsAutomation(runner);
     RegisterChanceAutomation(runner);
+    RegisterLevelMapAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

@@ -29,3 +29,4 @@ void AddSaveLoadObjects(engine::Scene& scene);
 void RegisterPersistenceAutomation(engine::ScriptRunner& runner);
 void RegisterItemsAutomation(engine::ScriptRunner& runner);  // items_automation.cpp: craft, equip, takeoff
 void RegisterChanceAutomation(engine::ScriptRunner& runner);  // chance_automation.cpp: chance, chance-camp
+void RegisterLevelMapAutomation(engine::ScriptRunner& runner);  // level_map_automation.cpp: drag, level-progress, battle-exit

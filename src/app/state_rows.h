@@ -17,6 +17,7 @@ void AddEconomyStateRows(StateRowTable& table);     // state_rows_economy.cpp: r
 void AddCharactersStateRows(StateRowTable& table);  // state_rows_characters.cpp: the bonus timers
 void AddBoostStateRows(StateRowTable& table);       // state_rows_economy.cpp: boosts and the works screen
 void AddItemsStateRows(StateRowTable& table);       // state_rows_items.cpp: equipment, warehouse, craft queue
+void AddEventsStateRows(StateRowTable& table);      // state_rows_events.cpp: events, level progress, levels
 
 // The colony screen's table on `engine`, with every row in the order of the capture and of the delivery.
 void InstallStateRows(engine::Engine& engine);

@@ -67,4 +67,5 @@ void InstallStateRows(engine::Engine& engine) {
     AddCharactersStateRows(table);
     AddBoostStateRows(table);
     AddItemsStateRows(table);
+    AddEventsStateRows(table);
 }

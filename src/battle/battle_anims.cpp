@@ -50,6 +50,7 @@ engine::Routine BattleAnims::MeleeAttckUnitAnim(UnitRef attacker, UnitRef target
     engine::Vec2 start = a->worldPos, goal = t->worldPos;
     uint64_t id = Fx()->Spawn(a->weapon->sprite.empty() ? "emoji:🔱" : a->weapon->sprite, start, 0.5f, -1, "thrust");
     Fx()->MarkEngineOwned(id);
+    Fx()->TurnToward(id, start, goal);
     engine::Vec2 p = start;
     while (!Within(p, goal, 0.3f)) {
         co_await engine::WaitForFixedUpdate();
@@ -81,6 +82,7 @@ engine::Routine BattleAnims::SwordAttckUnitAnim(UnitRef attacker, UnitRef target
     uint64_t id = Fx()->Spawn(a->weapon->sprite.empty() ? "emoji:⚔️" : a->weapon->sprite, at, 0.6f, -1, "swing");
     Fx()->MarkEngineOwned(id);
     Fx()->SetMirrored(id, mirrored);
+    Fx()->TurnToward(id, a->worldPos, t->worldPos);
     co_await engine::WaitForSecondsRealtime(0.1);
     if (UnitObject* tt = target.get()) tt->TakeDamage(damage, attacker.get(), crit);
     for (float left = 0.2f; left > 0; left -= kFixed) {
@@ -97,6 +99,7 @@ engine::Routine BattleAnims::SlashAttckUnitAnim(UnitRef attacker, UnitRef target
     if (!a || !t || !Fx()) co_return;
     uint64_t id = Fx()->Spawn("battle/slash.svg", Toward(a->worldPos, t->worldPos, 0.3f), 0.6f, -1, "slash");
     Fx()->MarkEngineOwned(id);
+    Fx()->TurnToward(id, a->worldPos, t->worldPos);
     co_await engine::WaitForSecondsRealtime(0.1);
     if (UnitObject* tt = target.get()) tt->TakeDamage(damage, attacker.get(), crit);
     if (Fx()) Fx()->Remove(id);
@@ -123,6 +126,7 @@ engine::Routine BattleAnims::RangeAttckUnitAnim(UnitRef attacker, UnitRef target
                              : ProjectileSprite(*a->weapon);
     uint64_t id = Fx()->Spawn(sprite, p, 0.42f, -1, "projectile");
     Fx()->MarkEngineOwned(id);
+    Fx()->TurnToward(id, p, goal);
     while (!Within(p, goal, 0.2f)) {
         co_await engine::WaitForFixedUpdate();
         p = Toward(p, goal, kProjectileSpeed * kFixed);

@@ -1,6 +1,7 @@
 #include "battle/battle_effects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 
@@ -48,7 +49,41 @@ void BattleEffects::SetWorldPos(uint64_t id, engine::Vec2 world) {
 void BattleEffects::SetRotation(uint64_t id, float degrees) {
     auto it = fx_.find(id);
     if (it == fx_.end()) return;
-    (degrees < 0 ? it->second.flipY : it->second.rotated) = degrees != 0;
+    it->second.rotation = degrees;
+}
+
+float BattleEffects::Heading(engine::Vec2 from, engine::Vec2 to) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    if (std::fabs(dx) < 1e-6f && std::fabs(dy) < 1e-6f) return 0;
+    return std::atan2(-dy, dx) * 180.0f / 3.14159265f;
+}
+
+bool BattleEffects::RestHeading(const std::string& sprite, float& degrees) {
+    // Arrows, bolts, blades and most item pictures are drawn pointing up and to the right.
+    if (sprite == "battle/bullet.svg" || sprite == "battle/plasma.svg") return false;
+    if (sprite.rfind("emoji:", 0) == 0) {
+        static const std::pair<const char*, float> kPointing[] = {
+            {"emoji:🗡️", 135}, {"emoji:🗡", 135}, {"emoji:⚔️", -90}, {"emoji:🔱", -90}, {"emoji:🏹", -45},
+            {"emoji:☄️", 135}, {"emoji:🪓", -45}, {"emoji:🔪", 135}, {"emoji:⛏️", -45}};
+        for (const auto& [glyph, rest] : kPointing)
+            if (sprite == glyph) {
+                degrees = rest;
+                return true;
+            }
+        return false;  // flames, frost, potions: the same from every side
+    }
+    degrees = -45;
+    return true;
+}
+
+void BattleEffects::TurnToward(uint64_t id, engine::Vec2 from, engine::Vec2 to) {
+    auto it = fx_.find(id);
+    float rest = 0;
+    if (it == fx_.end() || !RestHeading(it->second.sprite, rest)) return;
+    // A mirrored picture points the mirrored way at rest.
+    if (it->second.mirrored) rest = 180 - rest;
+    float turn = std::remainder(Heading(from, to) - rest, 360.0f);
+    it->second.rotation = turn;
 }
 
 void BattleEffects::SetOpacity(uint64_t id, float opacity) {

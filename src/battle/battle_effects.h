@@ -28,8 +28,16 @@ public:
         bool text = false;
         NumberKind kind = NumberKind::Damage;
         bool engineOwned = false;
-        bool rotated = false, flipY = false, mirrored = false;
+        float rotation = 0;     // degrees clockwise on the screen
+        bool mirrored = false;  // drawn mirrored left to right (swings of axes and maces)
     };
+
+    // The direction from one world point to another as the screen shows it: degrees
+    // clockwise from pointing right (the grid's row 0 is drawn at the bottom).
+    static float Heading(engine::Vec2 from, engine::Vec2 to);
+    // The direction a picture points at rest, or false for one without a direction (a round
+    // bullet, a flame), which is never turned.
+    static bool RestHeading(const std::string& sprite, float& degrees);
 
     // A picture at a world position; lifetime < 0 keeps it until removed.
     uint64_t Spawn(const std::string& sprite, engine::Vec2 world, float size, float lifetime,
@@ -40,6 +48,8 @@ public:
     engine::Vec2 WorldPos(uint64_t id) const;
     void SetWorldPos(uint64_t id, engine::Vec2 world);
     void SetRotation(uint64_t id, float degrees);
+    // Turns a piece with a direction to point from `from` to `to` (mirrored ones included).
+    void TurnToward(uint64_t id, engine::Vec2 from, engine::Vec2 to);
     void SetOpacity(uint64_t id, float opacity);
     float Opacity(uint64_t id) const;
     void SetMirrored(uint64_t id, bool mirrored);

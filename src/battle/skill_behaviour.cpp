@@ -224,6 +224,7 @@ engine::Routine SkillBehaviour::Projectile(UnitRef caster, UnitRef target, std::
     if (!c || !t || !fx) co_return;
     engine::Vec2 p = c->worldPos, goal = t->worldPos;
     uint64_t id = fx->Spawn(sprite, p, 0.45f, -1, "skillProjectile");
+    fx->TurnToward(id, p, goal);
     while (std::fabs(p.x - goal.x) > 0.2f || std::fabs(p.y - goal.y) > 0.2f) {
         co_await engine::WaitForFixedUpdate();
         float dx = goal.x - p.x, dy = goal.y - p.y, len = std::sqrt(dx * dx + dy * dy);

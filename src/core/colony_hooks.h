@@ -5,23 +5,11 @@
 #include "core/game_time.h"
 
 // Calls from the colony's managers into managers the colony screen does not have
-// yet (events, quests, the level map's generator, the enemy catalogue, the tutorial,
-// the review prompt, the top messages, crafting, chests). Each is empty until its
+// yet (quests, the tutorial, the review prompt, the top messages, crafting, chests). Each is empty until its
 // manager arrives and sets it; an empty hook is skipped, as an absent manager is.
 namespace ColonyHooks {
 
-struct ClosestEvent {
-    bool exists = false;
-    GameTime time;
-    bool delayed = false;
-};
-
-inline std::function<ClosestEvent()> getClosestEvent;          // the event manager's closest event
-inline std::function<void()> markClosestEventDelayed;           // ... and its delayed mark
 inline std::function<void(int)> startQuest;                     // QuestManager.StartQuest
-inline std::function<int()> lastCompletedLvl;                   // UnitsManager.lastCompletedLvl
-inline std::function<void()> setNewDaily;                       // LevelGenerator.SetNewDaily
-inline std::function<void(int)> essencingLevel;                 // LevelGenerator.EssencingLevel
 inline std::function<void()> openReviewDialog;                  // RewiewManager.OpenReviewDialog
 inline std::function<void(int)> startPractice;                  // PracticeLogic.StartPractice
 inline std::function<void(const std::string&)> topMessage;      // TopMessageManager.StartMessage
@@ -36,12 +24,7 @@ inline std::function<void(int)> addChest;                       // ChestManager:
 
 // Empties every hook (a test's engine goes, and with it whatever set them).
 inline void Reset() {
-    getClosestEvent = nullptr;
-    markClosestEventDelayed = nullptr;
     startQuest = nullptr;
-    lastCompletedLvl = nullptr;
-    setNewDaily = nullptr;
-    essencingLevel = nullptr;
     openReviewDialog = nullptr;
     startPractice = nullptr;
     topMessage = nullptr;

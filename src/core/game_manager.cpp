@@ -6,6 +6,8 @@
 #include "core/colony_economy.h"
 #include "core/colony_hooks.h"
 #include "core/colony_state.h"
+#include "core/colony_threats.h"
+#include "core/threat.h"
 #include "core/constants.h"
 #include "core/misc_func.h"
 #include "platform/engine.h"
@@ -52,15 +54,15 @@ engine::Routine GameManager::StartRoutineBody() {
 void GameManager::StartFromLoadedData(float t) {
     // A wall clock set back between save and load gives no catch-up rather than a rewound clock.
     if (t < 0) t = 0;
-    ColonyHooks::ClosestEvent closest;
-    if (ColonyHooks::getClosestEvent) closest = ColonyHooks::getClosestEvent();
+    auto* events = engine::Instance<IColonyEvents>();
+    Event* closest = events ? events->GetClosestEvent() : nullptr;
     timePassed = timePassedTrue = static_cast<int>(t);
-    if (closest.exists) {
-        float d = MiscFunc::GameTimeDifference(closest.time, mainGameTime);
-        if (closest.delayed) {
+    if (closest) {
+        float d = MiscFunc::GameTimeDifference(closest->time, mainGameTime);
+        if (closest->delayed) {
             if (t > d) timePassed = static_cast<int>(d);
         } else if (t > d - 120) {
-            ColonyHooks::Call(ColonyHooks::markClosestEventDelayed);
+            closest->delayed = true;
             timePassed = static_cast<int>(d - 120);
         }
     } else if (t > 86400) {
@@ -119,7 +121,16 @@ engine::Routine GameManager::ClockStep() {
     }
 }
 
-void GameManager::OnNewDay() { ColonyHooks::Call(ColonyHooks::setNewDaily); }
+void GameManager::OnNewDay() {
+    if (auto* levels = engine::Instance<IColonyLevels>()) levels->SetNewDaily();
+}
+
+namespace {
+int LastCompletedLvl() {
+    auto* levels = engine::Instance<IColonyLevels>();
+    return levels ? levels->LastCompletedLvl() : -1;
+}
+}  // namespace
 
 void GameManager::Update() {
     if (!ready) return;
@@ -132,7 +143,7 @@ void GameManager::Update() {
         maxHealthTemp = maxHealth;
     }
     if (auto* settings = SettingsManager::Instance()) {
-        int lastLvl = ColonyHooks::lastCompletedLvl ? ColonyHooks::lastCompletedLvl() : -1;
+        int lastLvl = LastCompletedLvl();
         if (lastLvl > 2 && !settings->settingsState.reviewFirst) {
             ColonyHooks::Call(ColonyHooks::openReviewDialog);
             settings->settingsState.reviewFirst = true;
@@ -295,11 +306,12 @@ void GameManager::GetBetaReward() {
 }
 
 void GameManager::GetEssenceBonus() {
-    int last = ColonyHooks::lastCompletedLvl ? ColonyHooks::lastCompletedLvl() : -1;
+    int last = LastCompletedLvl();
     auto* res = engine::Instance<IColonyResourses>();
+    auto* levels = engine::Instance<IColonyLevels>();
     for (int i = 0; i < 100; ++i) {
         if (i > last) {
-            ColonyHooks::Call(ColonyHooks::essencingLevel, i);
+            if (levels) levels->EssencingLevel(i);
         } else if (res) {
             res->ResourseCount(10) += (i != 0 && (i + 1) % 5 == 0) ? 20 : 5;
         }

@@ -4,6 +4,8 @@
 #include "battle/units_manager.h"
 #include "core/game_manager.h"
 #include "economy/build_menu.h"
+#include "events/event_manager.h"
+#include "events/level_generator.h"
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -28,12 +30,14 @@ void GUIController::OnAttackClick() {
     SaveLoadLogic* pipeline = SaveLoadLogic::Instance();
     // Before the colony is loaded there is nothing to carry to the map and back.
     if (!pipeline || !pipeline->hasLoaded) return;
-    if (UnitsManager* units = UnitsManager::Instance()) units->isEquiped = true;
+    if (UnitsManager* units = UnitsManager::Instance()) {
+        units->isEquiped = true;
+        if (LevelGenerator* generator = LevelGenerator::Instance(); generator && !generator->levels.empty())
+            units->levels = generator->levels;
+    }
     // The battle hand-over goes with the colony, still without a threat: the map chooses it.
-    AttackTranslator* carrier = AttackTranslator::Instance();
-    if (!carrier) carrier = GetScene()->Add<AttackTranslator>();
-    carrier->threat = nullptr;
-    carrier->isWin = carrier->isBack = false;
+    if (EventManager* events = EventManager::Instance()) events->SetAttackTranslator();
+    if (!AttackTranslator::Instance()) GetScene()->Add<AttackTranslator>();
     leaving = true;
     loadScreen = true;
     healingDialog = false;

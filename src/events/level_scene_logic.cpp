@@ -29,6 +29,8 @@ void LevelSceneLogic::ReadProgress() {
 }
 
 void LevelSceneLogic::Start() {
+    // The row's snap and its rebuild run on game time, whatever the colony left the clock at.
+    E().SetTimeScale(1);
     UnitsManager* units = UnitsManager::Instance();
     attacks1.clear();
     if (units)

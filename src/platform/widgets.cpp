@@ -131,6 +131,9 @@ uint64_t Image::Fingerprint() const {
         .F(fillAmount)
         .Add(preserveAspect)
         .F(radius)
+        .F(rotation)
+        .Add(flipX)
+        .Add(flipY)
         .h;
 }
 

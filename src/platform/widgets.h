@@ -192,6 +192,11 @@ public:
     float fillAmount = 1;
     bool preserveAspect = true;
     float radius = 0;
+    // The picture turned clockwise by this many degrees about its centre (kept inside the
+    // rectangle, shrunk as needed), and mirrored across its vertical or horizontal axis first.
+    float rotation = 0;
+    bool flipX = false;
+    bool flipY = false;
     uint64_t Fingerprint() const override;
 };
 

@@ -5,7 +5,14 @@
 
 #include "app/player_tap.h"
 #include "app/screens.h"
+#include "battle/attack_translator.h"
+#include "battle/units_manager.h"
 #include "core/game_manager.h"
+#include "core/threat.h"
+#include "events/gui_controller.h"
+#include "events/level_scene_logic.h"
+#include "events/main_menu_logic.h"
+#include "quests/reward.h"
 #include "platform/layout_check.h"
 #include "ui/settings_manager.h"
 #include "platform/engine_fixture.h"
@@ -71,7 +78,32 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/vkPanel",        "MainScene/loadCover",         "Overlay/saveNotice",
     "Overlay/modals/quitDialog", "Overlay/modals/newGameDialog", "Overlay/modals/settings",
     "Overlay/modals/betaReward", "Overlay/modals/news",        "Overlay/modals/welcome",
+    "LevelScene",               "MainScene/nav",               "Overlay/modals/mainMenu",
+    "Overlay/modals/healingDialog", "Overlay/modals/levelProblem", "Overlay/modals/enemyCard",
 };
+
+// The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
+void OpenLevelMapWithCamps(Engine& e) {
+    Scene* scene = e.ActiveScene();
+    if (!UnitsManager::Instance()) scene->Add<UnitsManager>();
+    if (!AttackTranslator::Instance()) scene->Add<AttackTranslator>();
+    e.RunFrame(1.0 / 60.0);
+    UnitsManager* units = UnitsManager::Instance();
+    units->levels.assign(200, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        auto a = std::make_shared<Attack>();
+        a->power = 10 + 3 * i;
+        a->essenceCount = (i + 1) % 5 == 0 ? 20 : 5;
+        // Four full waves: the most the panel shows.
+        for (int g = 0; g < 4; ++g) a->stack.push_back({0, 10, 20, 30, 40, 50, 1, 11});
+        a->reward = std::make_shared<ExpReward>(99999, "");
+        units->levels[static_cast<size_t>(i)] = a;
+    }
+    units->lastCompletedLvl = 7;
+    units->colonyHealth = 8;
+    e.LoadScene("LevelScene");
+    e.Advance(0.5);
+}
 
 bool Checked(const std::string& path) {
     for (const std::string& prefix : kCheckedPaths)
@@ -120,7 +152,26 @@ TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
                     Advance(0.2);
                     ExpectCleanLayout(*engine, backend, seen, "loading");
                 }
+                if (name == "LevelScene") {
+                    ExpectCleanLayout(*engine, backend, seen, "nothing to show");
+                    OpenLevelMapWithCamps(*engine);
+                    ExpectCleanLayout(*engine, backend, seen, "camps");
+                    ASSERT_TRUE(player::Tap(*engine, "LevelScene/page/info/enemiesBox/waves/content/wave0/enemy3"));
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "enemy card");
+                }
                 if (name == "MainScene") {
+                    MainMenuLogic::Instance()->OnMenuBtClick();
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "main menu");
+                    MainMenuLogic::Instance()->OnCloseBtClick();
+                    GameManager::Instance()->health = 1;
+                    GUIController::Instance()->OnHealingAlertClick();
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "healing");
+                    GUIController::Instance()->OnHealingBackClick();
+                    Frame();
+                    Frame();
                     // Each dialog of the shell in turn, then the pop-ups over the colony.
                     GameManager* gm = GameManager::Instance();
                     ASSERT_NE(gm, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/colony_hooks.h"
+#include "core/colony_threats.h"
+#include "core/threat.h"
 #include "economy/colony_fixture.h"
 
 namespace {
@@ -55,22 +56,23 @@ TEST_F(GameManagerTest, ClockStepsOncePerSecondOfGameTime) {
     EXPECT_EQ(Gm()->mainGameTime.GetSeconds(), before);
 }
 
+// One pending event, as the event manager answers the game manager.
+struct OneEvent : engine::Behaviour, IColonyEvents {
+    Event event;
+    Event* GetClosestEvent() override { return &event; }
+};
+
 TEST_F(GameManagerTest, CatchUpStopsBeforeAPendingEvent) {
     Open("Rules");
-    ColonyHooks::ClosestEvent event;
-    event.exists = true;
-    event.time = Gm()->mainGameTime;
-    event.time.AddSeconds(1000);
-    ColonyHooks::getClosestEvent = [&] { return event; };
-    ColonyHooks::markClosestEventDelayed = [&] { event.delayed = true; };
+    auto* events = engine->ActiveScene()->Add<OneEvent>();
+    events->event.time = Gm()->mainGameTime;
+    events->event.time.AddSeconds(1000);
     int start = Gm()->mainGameTime.GetSeconds();
     Gm()->StartFromLoadedData(2000);
     EXPECT_EQ(Gm()->mainGameTime.GetSeconds() - start, 880);
-    EXPECT_TRUE(event.delayed);
+    EXPECT_TRUE(events->event.delayed);
     Gm()->StartFromLoadedData(2000);
     EXPECT_EQ(Gm()->mainGameTime.GetSeconds() - start, 1000);
-    ColonyHooks::getClosestEvent = nullptr;
-    ColonyHooks::markClosestEventDelayed = nullptr;
 }
 
 TEST_F(GameManagerTest, ColonyLevelRisesOneStepAFrameAndStopsAtTwentyFive) {

@@ -12,6 +12,7 @@
 #include "events/level_scene_logic.h"
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
+#include "platform/audio.h"
 #include "platform/engine_fixture.h"
 #include "platform/storage.h"
 #include "quests/reward.h"
@@ -147,6 +148,7 @@ TEST_F(LevelMapTest, ALockedCampIsGreyAndCannotBeAttackedAWonOneCanBeReplayed) {
 }
 
 TEST_F(LevelMapTest, DraggingTheRowSnapsToTheCampAtTheCentre) {
+    engine->SetTimeScale(0);  // a colony that left its clock stopped
     Open(-1, 10);
     DragRow(-2.3f * LevelSceneLogic::kButtonStep);  // a little more than two camps
     Advance(1.5);
@@ -175,7 +177,11 @@ TEST_F(LevelMapTest, TheRowEndsWithTheLastLevel) {
         DragRow(-10 * LevelSceneLogic::kButtonStep);
         Advance(1.5);
         EXPECT_EQ(Logic()->chosen, last);
+        unsigned rebuilt = Logic()->rowRevision;
+        int seconds = Logic()->timeNow.Seconds();
         Advance(1.1);  // the row's rebuild each second stays within the levels
+        EXPECT_GT(Logic()->rowRevision, rebuilt);
+        EXPECT_GT(Logic()->timeNow.Seconds(), seconds);
         for (const auto& b : Logic()->buttonsList) EXPECT_LE(b.index, last);
     }
 }
@@ -260,10 +266,25 @@ TEST_F(LevelMapTest, BackGoesToTheColonyAfterTheLoadingScreenWithoutTheCarrier) 
     ASSERT_TRUE(player::Tap(*engine, "LevelScene/page/footer/buttons/backBt"));
     EXPECT_TRUE(W("LevelScene/loadCover")->visible);
     Advance(0.5);
+    EXPECT_NE(dynamic_cast<Text*>(W("LevelScene/loadCover/advice"))->text, "") << "the loading screen gives advice";
     EXPECT_EQ(engine->ActiveSceneName(), "LevelScene") << "the loading screen stays a second";
     Advance(0.6);
     EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
     EXPECT_EQ(AttackTranslator::Instance(), nullptr);
+}
+
+TEST_F(LevelMapTest, TheMapPlaysItsOwnThemeAtAFifthOfTheMusicVolume) {
+    Open(-1, 10);
+    bool theme = false;
+    for (const auto& v : static_cast<SilentAudio&>(engine->Audio()).Voices())
+        if (v.clip == "levelsTheme") {
+            theme = true;
+            EXPECT_TRUE(v.loop);
+            EXPECT_FLOAT_EQ(v.volume, 0.2f);
+        } else {
+            EXPECT_NE(v.clip, "theme") << "the colony's theme stays behind";
+        }
+    EXPECT_TRUE(theme);
 }
 
 TEST_F(LevelMapTest, NoCarrierOrNoLevelsSaysSoAndLeavesTheWayBack) {

@@ -7,6 +7,7 @@
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "economy/works_gui_controller.h"
+#include "events/event_manager.h"
 #include "pipeline_fixture.h"
 
 #include <set>
@@ -82,8 +83,9 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
     StateRowTable::Instance()->Add(events);
     std::vector<std::string> order;
     for (const StateRow& row : StateRowTable::Instance()->Rows()) order.push_back(row.manager);
-    EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "Works",
-                                               "BuildingsManager", "ColonyLvlManager", "MainInventoryManager",
+    EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "EventManager",
+                                               "UnitsManager", "EventGenerator", "Works", "BuildingsManager",
+                                               "LevelGenerator", "ColonyLvlManager", "MainInventoryManager",
                                                "MainInventoryManager", "CraftLogic", "SkillsAndBonusManager",
                                                "BoostManager", "WorksGUIController", "Late"}));
 }
@@ -114,7 +116,7 @@ TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
         EXPECT_EQ(now[name], was[name]) << name;
         ++kept;
     }
-    EXPECT_GE(kept, 34u);
+    EXPECT_GE(kept, 26u);
     EXPECT_GT(after.size(), before.size() * 9 / 10);
 }
 
@@ -178,9 +180,10 @@ TEST_F(StateRowsTest, CaptureReplacesWhatTheFileCannotCarry) {
     GameManager::Instance()->startTime = std::string("01.01.2026\x01 10:00:00");
     auto base = std::make_shared<GameState>();
     base->quest = std::make_shared<Quest>(2, "bad\x1F");
-    base->events.push_back(EventState{});
-    base->events[0]->type = static_cast<Threat::ThreatType>(9);
     StateRowTable::Instance()->SetBase(base);
+    auto bad = std::make_shared<Event>();
+    bad->type = static_cast<Threat::ThreatType>(9);
+    EventManager::Instance()->listOfEvents.push_back(bad);
     auto s = Capture();
     ASSERT_TRUE(Logic()->Save());
     engine::Log::SetSink(old);

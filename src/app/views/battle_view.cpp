@@ -1,6 +1,7 @@
 #include "app/views/battle_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "battle/battle_effects.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr float kFallenNoticeSeconds = 2.5f;
 // A floating number rises this far (canvas units) in a second.
 constexpr float kNumberRise = 70;
+// ... for as long as it shows (BattleEffects keeps a number this long).
+constexpr float kNumberLife = 0.9f;
 
 Color NumberColour(BattleEffects::NumberKind kind) {
     switch (kind) {
@@ -243,7 +246,8 @@ void BattleView::SyncEffects() {
                     w = effectsRoot_->Add<Widget>(p.name + std::to_string(id));
                     w->anchor = {0, 0};
                     w->pivot = {0.5f, 0.5f};
-                    w->size = {size * 4, size * 1.5f};
+                    // As wide as its digits (the count of bytes over-reads "!" and "+" a little).
+                    w->size = {size * (0.62f * static_cast<float>(shown.size()) + 0.8f), size * 1.3f};
                     const float o = 3;
                     const Vec2 offsets[] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {0, 0}};
                     for (size_t k = 0; k < 5; ++k) {
@@ -264,24 +268,77 @@ void BattleView::SyncEffects() {
             }
             Vec2 c = WorldToCanvas(p.world);
             if (p.text) {
-                c.y -= p.age * kNumberRise;  // numbers rise as they fade
+                if (!numberShift_.count(id)) numberShift_[id] = StaggerNumber(id, c, w->size, p.age);
+                c = NumberPlace(c, numberShift_[id], p.age, w->size);
                 w->opacity = std::clamp(1.0f - (p.age - 0.45f) / 0.45f, 0.0f, 1.0f);
             } else {
-                w->size = {p.size * px, p.size * px};
                 w->opacity = p.opacity;
-                w->animator.SetBool("Rotated", p.rotated);
-                w->animator.SetBool("FlipY", p.flipY);
-                w->animator.SetBool("Mirror", p.mirrored);
+                auto* img = static_cast<Image*>(w);
+                float turn = p.rotation;
+                // A swing sweeps across the target in its 0.3 s, the mirrored one the other way.
+                if (p.name == "swing") turn += (p.mirrored ? -1.f : 1.f) * (std::min(p.age / 0.3f, 1.f) * 90.f - 45.f);
+                img->rotation = turn;
+                img->flipX = p.mirrored;
+                // The renderer fits a turned picture inside its rectangle; the rectangle grows
+                // with the turn so the picture keeps its size.
+                float rad = turn * 3.14159265f / 180.f;
+                float grow = std::fabs(std::cos(rad)) + std::fabs(std::sin(rad));
+                w->size = {p.size * px * grow, p.size * px * grow};
             }
             w->pos = c;
         }
     for (auto it = effects_.begin(); it != effects_.end();)
         if (!seen.count(it->first)) {
             if (it->second) effectsRoot_->RemoveChild(it->second);
+            numberShift_.erase(it->first);
             it = effects_.erase(it);
         } else {
             ++it;
         }
+}
+
+Vec2 BattleView::NumberPlace(Vec2 base, Vec2 shift, float age, Vec2 size) const {
+    // Inside the board for its whole rise: a number never covers the bars and labels around
+    // it, and numbers that rise together keep their distances.
+    Vec2 c{base.x + shift.x, base.y + shift.y};
+    c.x = std::clamp(c.x, gridRect.x + size.x / 2, gridRect.x + gridRect.w - size.x / 2);
+    c.y = std::clamp(c.y, gridRect.y + size.y / 2 + kNumberLife * kNumberRise, gridRect.y + gridRect.h - size.y / 2);
+    c.y -= std::min(age, kNumberLife) * kNumberRise;  // numbers rise as they fade
+    return c;
+}
+
+Vec2 BattleView::StaggerNumber(uint64_t id, Vec2 base, Vec2 size, float age) const {
+    // Numbers showing now, where they stand; they all rise alike, so a place free now stays free.
+    auto* fx = BattleEffects::Instance();
+    std::vector<Rect> taken;
+    if (fx)
+        for (const auto& [other, w] : effects_) {
+            auto shift = numberShift_.find(other);
+            auto it = fx->Pieces().find(other);
+            if (other == id || !w || shift == numberShift_.end() || it == fx->Pieces().end()) continue;
+            Vec2 at = NumberPlace(WorldToCanvas(it->second.world), shift->second, it->second.age, w->size);
+            taken.push_back({at.x - w->size.x / 2, at.y - w->size.y / 2, w->size.x, w->size.y});
+        }
+    auto blocker = [&](Vec2 shift) -> const Rect* {
+        Vec2 c = NumberPlace(base, shift, age, size);
+        Rect r{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+        for (const Rect& o : taken)
+            if (r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) return &o;
+        return nullptr;
+    };
+    // From the hit, step over whatever covers the place: upwards first, then downwards
+    // (by the board's top edge there is no room above).
+    for (float dir : {-1.f, 1.f}) {
+        Vec2 shift{0, 0};
+        for (size_t step = 0; step <= taken.size(); ++step) {
+            const Rect* o = blocker(shift);
+            if (!o) return shift;
+            // The place's centre (before its rise) just past the one in the way.
+            float edge = dir < 0 ? o->y - size.y / 2 : o->y + o->h + size.y / 2;
+            shift.y = edge + std::min(age, kNumberLife) * kNumberRise - base.y + dir * 0.5f;
+        }
+    }
+    return {0, 0};
 }
 
 void BattleView::SyncTexts() {

@@ -48,6 +48,9 @@ private:
     void SyncTexts();
     void SyncFallen();
     engine::Widget* MakeLayer(const char* name);
+    // Where a damage number stands: from the hit, moved off the numbers still showing.
+    engine::Vec2 StaggerNumber(uint64_t id, engine::Vec2 base, engine::Vec2 size, float age) const;
+    engine::Vec2 NumberPlace(engine::Vec2 base, engine::Vec2 shift, float age, engine::Vec2 size) const;
 
     engine::Widget* gridRoot_ = nullptr;
     engine::Widget* wallRoot_ = nullptr;
@@ -56,6 +59,7 @@ private:
     engine::Widget* effectsRoot_ = nullptr;
     std::map<uint64_t, UnitFigureView> figures_;
     std::map<uint64_t, engine::Widget*> effects_;
+    std::map<uint64_t, engine::Vec2> numberShift_;  // each number's place off the hit
     std::string previewKey_;
     std::string textsKey_;
     float cellsPx_ = 0;

@@ -1,5 +1,6 @@
 #include "app/views/colony_nav_view.h"
 
+#include "app/views/colony_view.h"
 #include "app/views/main_tabs_view.h"
 #include "app/views/view_texts.h"
 #include "core/game_manager.h"
@@ -12,6 +13,7 @@ using namespace engine;
 namespace {
 
 constexpr float kMenuWidth = 820;
+constexpr float kAttackWidth = 400;
 
 Button* RoundButton(Widget& parent, const std::string& name, const std::string& icon, Color colour) {
     const Theme& th = Theme::Current();
@@ -28,18 +30,24 @@ Button* RoundButton(Widget& parent, const std::string& name, const std::string& 
 
 void ColonyNavView::Awake() {
     const Theme& th = Theme::Current();
-    nav = GetScene()->Root().Add<Widget>("nav");
+    Panel& root = GetScene()->Root();
+    // A strip of its own just above the tab bar: the colony and the works give it their bottom.
+    float room = kButtonSide + th.space.s;
+    for (const char* part : {"colony", "works"})
+        if (Widget* w = root.Find(part)) w->margin.bottom += room;
+    nav = root.Add<Widget>("nav");
     nav->size = {100, kButtonSide};
-    // Just above the tab bar, at the bottom of any screen.
-    nav->Pin(kHorizontal | kBottom, {MainTabsView::kMargin + th.space.s, 0, MainTabsView::kMargin + th.space.s,
-                                     MainTabsView::kBarHeight + MainTabsView::kMargin + th.space.s});
+    nav->Pin(kHorizontal | kBottom, {ColonyView::kRoom.left, 0, ColonyView::kRoom.right, ColonyView::kRoom.bottom});
     nav->Row(th.space.m);
     nav->layout.align = Align::Center;
     menuBt = RoundButton(*nav, "menuBt", "emoji:📜", th.colour.panelLight);
     healingAlertBt = RoundButton(*nav, "healingAlertBt", "emoji:🩹", th.colour.bad);
     Widget* gap = nav->Add<Widget>("gap");
     gap->grow = 1;
-    attackBt = RoundButton(*nav, "attackBt", "emoji:⚔️", th.colour.bad);
+    attackBt = views::KeyButton(*nav, "attackBt", "attack", th.colour.bad, kAttackWidth);
+    attackBt->size.y = kButtonSide;
+    attackBt->label->fontSize = th.font.title;
+    attackBt->label->bold = true;
     menuBt->onClick.AddListener([] {
         if (auto* m = MainMenuLogic::Instance()) m->OnMenuBtClick();
     });
@@ -114,6 +122,9 @@ void ColonyNavView::ApplyFocus() {
 void ColonyNavView::Update() {
     GUIController* gui = GUIController::Instance();
     MainMenuLogic* menu = MainMenuLogic::Instance();
+    // Closing first: closing a dialog closes the ones above it, so one opened this frame stays.
+    if (healing_ && (!gui || !gui->healingDialog)) E().Modals().Close(healing_);
+    if (menu_ && (!menu || !menu->mainMenuCanvas)) E().Modals().Close(menu_);
     if (gui) {
         bool alert = gui->HealingAlertShown();
         if (healingAlertBt->visible != alert) healingAlertBt->visible = alert;
@@ -123,14 +134,12 @@ void ColonyNavView::Update() {
             loadScreen->BringToFront();
         }
         if (gui->healingDialog && !healing_ && views::TextsReady()) OpenHealing();
-        if (!gui->healingDialog && healing_) E().Modals().Close(healing_);
         if (healingHealth_)
             if (GameManager* gm = GameManager::Instance())
                 views::SetText(healingHealth_, "❤️ " + std::to_string(gm->health) + "/" + std::to_string(gm->maxHealth));
     }
     if (menu) {
         if (menu->mainMenuCanvas && !menu_ && views::TextsReady()) OpenMenu();
-        if (!menu->mainMenuCanvas && menu_) E().Modals().Close(menu_);
         if (skillsBt_) {
             skillsBt_->interactable = menu->mainSkillsButton;
             skillsHint_->visible = !menu->mainSkillsButton;

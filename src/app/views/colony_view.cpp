@@ -16,8 +16,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kColonyTop = ColonyView::kRoom.top;
-constexpr float kColonyBottom = ColonyView::kRoom.bottom;
 constexpr float kRows = 3, kColumns = 2;
 constexpr float kProgressHeight = 230;  // title, bar, then the advert and the time with cancel
 constexpr float kAdWidth = 150;
@@ -192,7 +190,8 @@ void ColonyView::Update() {
     if (!bm) return;
     const Theme& th = Theme::Current();
     // The rows share the height the screen leaves, so a tall screen has taller plots.
-    float height = E().CanvasSize().y - kColonyTop - kColonyBottom - 2 * th.space.m - (kRows - 1) * th.space.m;
+    // (the room's margins: a strip below the colony may take some of its bottom)
+    float height = E().CanvasSize().y - root->margin.top - root->margin.bottom - 2 * th.space.m - (kRows - 1) * th.space.m;
     ground->layout.cellHeight = std::max(0.f, height / kRows);
     for (int i = 0; i < static_cast<int>(bm->buildings.size()) && i < 6; ++i) {
         const Building& b = bm->buildings[i];

@@ -16,6 +16,7 @@ constexpr float kCardWidth = 880;
 constexpr float kDecorSide = 96;
 constexpr float kWaveTitleWidth = 150;
 constexpr float kValueWidth = 150;
+constexpr size_t kWavesShown = 4;
 
 // The three maps: ground colour and what grows on it.
 struct MapLook {
@@ -27,7 +28,7 @@ const MapLook kMaps[LevelSceneLogic::kMapCount] = {
     {Color::Rgb(92, 78, 52), {"emoji:🌵", "emoji:🪨", "emoji:🏜️", "emoji:⛺"}},
     {Color::Rgb(60, 66, 84), {"emoji:⛰️", "emoji:🌲", "emoji:❄️", "emoji:🏚️"}},
 };
-constexpr int kDecorCount = 14;
+constexpr int kDecorCount = 22;
 
 Button* ArrowButton(Widget& parent, const std::string& name, const std::string& icon) {
     const Theme& th = Theme::Current();
@@ -134,18 +135,19 @@ void LevelMapView::Awake() {
 
     // The chosen camp: its waves in a list, then the reward, essence and damage.
     Panel* info = page->Add<Panel>("info");
-    info->grow = 1;
+    info->layout.fitContent = true;
     info->color = th.colour.panel;
     info->radius = th.radius.large;
     info->Column(th.space.s, Insets::All(th.space.m));
     info->layout.align = Align::Stretch;
-    Text* enemiesTitle = UiKit::MakeLabel(*info, "enemiesTitle", "", th.font.body, th.height.small);
+    Text* enemiesTitle = enemiesTitle_ = UiKit::MakeLabel(*info, "enemiesTitle", "", th.font.body, th.height.small);
     enemiesTitle->align = Text::Align::Left;
     enemiesTitle->bold = true;
     Widget* box = info->Add<Widget>("enemiesBox");
-    box->grow = 1;
-    box->size.y = 100;
+    box->size.y = kEnemySide;
     UiKit::MakeScrollList(*box, "waves", &enemiesRoot, th.space.s);
+    // The map shows between the camp's panels.
+    page->Add<Widget>("spacer")->grow = 1;
 
     Panel* footer = page->Add<Panel>("footer");
     footer->color = th.colour.panel;
@@ -157,7 +159,7 @@ void LevelMapView::Awake() {
     Widget* rewardRow = UiKit::MakeRow(*footer, "rewardRow", th.space.s);
     rewardRow->size.y = th.height.normal;
     rewardRow->layout.align = Align::Center;
-    Text* rewardLabel = UiKit::MakeLabel(*rewardRow, "rewardLabel", "", th.font.body, th.height.small);
+    Text* rewardLabel = rewardLabel_ = UiKit::MakeLabel(*rewardRow, "rewardLabel", "", th.font.body, th.height.small);
     rewardLabel->grow = 1;
     rewardLabel->align = Text::Align::Left;
     rewardImg = views::Picture(*rewardRow, "rewardImg", "", th.height.normal - th.space.s);
@@ -267,6 +269,11 @@ void LevelMapView::ShowLevel(LevelSceneLogic& logic) {
 
     enemiesRoot->ClearChildren();
     UnitsManager* units = UnitsManager::Instance();
+    // As tall as the waves up to a few; more scroll.
+    float waveHeight = kEnemySide + 2 * th.space.xs;
+    size_t rows = std::clamp<size_t>(logic.waves.size(), 1, kWavesShown);
+    enemiesRoot->Parent()->Parent()->size.y =
+        waveHeight * static_cast<float>(rows) + th.space.s * static_cast<float>(rows - 1);
     for (size_t g = 0; g < logic.waves.size(); ++g) {
         Panel* wave = enemiesRoot->Add<Panel>("wave" + std::to_string(g));
         wave->size = {100, kEnemySide + 2 * th.space.xs};
@@ -415,9 +422,8 @@ void LevelMapView::Update() {
         if (loadScreen->visible) loadScreen->BringToFront();
     }
     if (auto* loc = MapScreenLoc::Instance(); loc && loc->ready) {
-        views::SetText(static_cast<Text*>(row->Parent()->Find("info")->Find("enemiesTitle")), loc->enemies);
-        views::SetText(static_cast<Text*>(row->Parent()->Find("footer")->Find("rewardRow")->Find("rewardLabel")),
-                       loc->reward);
+        views::SetText(enemiesTitle_, loc->enemies);
+        views::SetText(rewardLabel_, loc->reward);
     }
     ShowMap(*logic);
     if (!logic->problem.empty()) {

@@ -59,4 +59,6 @@ private:
     engine::Panel* unitInfo_ = nullptr;
     int unitInfoShown_ = -1;
     engine::Panel* problem_ = nullptr;
+    engine::Text* enemiesTitle_ = nullptr;
+    engine::Text* rewardLabel_ = nullptr;
 };

@@ -377,7 +377,7 @@ void WidgetRenderer::DrawTextBox(const Widget* key, const Text& t, SDL_FRect r, 
 }
 
 void WidgetRenderer::DrawSprite(const std::string& sprite, SDL_FRect r, Color tint, float opacity, bool preserveAspect,
-                                float fillAmount, Image::Fill fill) {
+                                float fillAmount, Image::Fill fill, float rotation, bool flipX, bool flipY) {
     Cached* c = nullptr;
     if (sprite.rfind("emoji:", 0) == 0) c = EmojiTexture(sprite.substr(6));
     else c = FileTexture(sprite, static_cast<int>(r.w), static_cast<int>(r.h));
@@ -406,7 +406,26 @@ void WidgetRenderer::DrawSprite(const std::string& sprite, SDL_FRect r, Color ti
     SDL_Color col = ToSdl(tint, opacity);
     SDL_SetTextureColorMod(c->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(c->texture, col.a);
-    SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
+    float turn = std::fmod(rotation, 360.f);
+    if (turn == 0 && !flipX && !flipY) {
+        SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
+        return;
+    }
+    if (turn != 0) {
+        // The turned picture stays inside its rectangle: what is drawn never leaves the
+        // part the widget covers (the partial repaint and the clip go by that).
+        float rad = turn * 3.14159265f / 180.f;
+        float ca = std::fabs(std::cos(rad)), sa = std::fabs(std::sin(rad));
+        float bw = dst.w * ca + dst.h * sa, bh = dst.w * sa + dst.h * ca;
+        float k = std::min({1.f, r.w / std::max(bw, 1e-3f), r.h / std::max(bh, 1e-3f)});
+        float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+        dst.w *= k;
+        dst.h *= k;
+        dst.x = cx - dst.w / 2;
+        dst.y = cy - dst.h / 2;
+    }
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, c->texture, &src, &dst, turn, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void WidgetRenderer::DrawSelf(Widget& w, SDL_FRect r, float opacity) {
@@ -462,7 +481,8 @@ void WidgetRenderer::DrawSelf(Widget& w, SDL_FRect r, float opacity) {
             }
             FillRounded(fr, img->radius, img->color, opacity);
         } else {
-            DrawSprite(img->sprite, r, img->color, opacity, img->preserveAspect, img->fillAmount, img->fill);
+            DrawSprite(img->sprite, r, img->color, opacity, img->preserveAspect, img->fillAmount, img->fill, img->rotation,
+                       img->flipX, img->flipY);
         }
     } else if (auto* s = dynamic_cast<Slider*>(&w)) {
         float share = s->maxValue > s->minValue ? (s->value - s->minValue) / (s->maxValue - s->minValue) : 0;

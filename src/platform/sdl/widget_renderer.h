@@ -66,7 +66,8 @@ private:
     SDL_Texture* CornerTexture(int radiusPx);
     void DrawTextBox(const Widget* key, const Text& style, SDL_FRect r, float opacity);
     void DrawSprite(const std::string& sprite, SDL_FRect r, Color tint, float opacity, bool preserveAspect,
-                    float fillAmount, Image::Fill fill);
+                    float fillAmount, Image::Fill fill, float rotation = 0, bool flipX = false,
+                    bool flipY = false);
     void SetClip(const Rect& canvasClip);
     SDL_FRect ToPixels(const Rect& r) const;
 

@@ -1,0 +1,87 @@
+// The threats' share of the saved state: the events, the level list, the progress through the
+// levels and the event generator's clock.
+#include "app/state_rows.h"
+#include "battle/units_manager.h"
+#include "events/event_generator.h"
+#include "events/event_manager.h"
+#include "events/level_generator.h"
+#include "persistence/game_state_creator.h"
+
+namespace {
+
+EventState ToState(const Event& ev) {
+    EventState st;
+    st.enemies = ev.stack;
+    st.time = ev.time;
+    st.completed = ev.completed;
+    st.delayed = ev.delayed;
+    st.power = ev.power;
+    st.type = ev.type;
+    return st;
+}
+
+std::shared_ptr<Event> FromState(const EventState& st) {
+    auto ev = std::make_shared<Event>();
+    ev->completed = st.completed;
+    ev->time = st.time;
+    ev->type = st.type;
+    ev->delayed = st.delayed;
+    ev->power = st.power;
+    ev->stack = st.enemies;
+    return ev;
+}
+
+// Levels are copied both ways, so the record and the generator never share one.
+std::vector<std::shared_ptr<Attack>> CopyLevels(const std::vector<std::shared_ptr<Attack>>& from) {
+    std::vector<std::shared_ptr<Attack>> out;
+    out.reserve(from.size());
+    for (const auto& l : from) out.push_back(l ? std::make_shared<Attack>(*l) : nullptr);
+    return out;
+}
+
+}  // namespace
+
+void AddEventsStateRows(StateRowTable& table) {
+    using EM = EventManager;
+    table.Add(MakeRow<EM>(
+        3, "EventManager",
+        {
+            {"events",
+             [](const EM& em, GameState& s) {
+                 s.events.clear();
+                 // An absent item read from a save is written back as one.
+                 for (const auto& ev : em.listOfEvents)
+                     s.events.push_back(ev ? std::optional<EventState>(ToState(*ev)) : std::nullopt);
+             },
+             [](EM& em, const GameState& s) {
+                 em.listOfEvents.clear();
+                 for (const auto& st : s.events) em.listOfEvents.push_back(st ? FromState(*st) : nullptr);
+             }},
+            // A fight left early is told once: the capture writes the values of no such fight, so a
+            // later save cannot charge it again.
+            {"takenDamage", [](const EM&, GameState& s) { s.takenDamage = 0; },
+             [](EM& em, const GameState& s) { em.takenDamage = s.takenDamage; }},
+            {"attackInd", [](const EM&, GameState& s) { s.attackInd = -1; },
+             [](EM& em, const GameState& s) { em.attackInd = s.attackInd; }},
+            {"leaveEventTime", [](const EM&, GameState& s) { s.leaveEventTime = GameTime(); },
+             [](EM& em, const GameState& s) { em.leaveEventTime = s.leaveEventTime; }},
+        }));
+
+    table.Add(MakeRow<UnitsManager>(5, "UnitsManager",
+                                    {Same("lastCompletedLvl", &GameState::lastCompletedLvl, &UnitsManager::lastCompletedLvl)},
+                                    [](UnitsManager& u) { u.lastCompletedLvl = -1; }));
+
+    table.Add(MakeRow<EventGenerator>(6, "EventGenerator",
+                                      {
+                                          Same("attackTime", &GameState::attackTime, &EventGenerator::attackEventTime),
+                                          Same("eventGeneratorIsEnable", &GameState::eventGeneratorIsEnable,
+                                               &EventGenerator::isEnable),
+                                      }));
+
+    table.Add(MakeRow<LevelGenerator>(
+        9, "LevelGenerator",
+        {{"levels", [](const LevelGenerator& lg, GameState& s) { s.levels = CopyLevels(lg.levels); },
+          [](LevelGenerator& lg, const GameState& s) {
+              lg.levels = s.levels ? CopyLevels(*s.levels) : std::vector<std::shared_ptr<Attack>>{};
+          }}}));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+class Event;
+
+// The threats as the game manager sees them. The event manager and the level generator sit
+// above core and implement these beside Behaviour; the game manager finds each through
+// engine::Instance<...>() and skips an absent one.
+
+// The events on the clock: the one the offline catch-up must stop before.
+class IColonyEvents {
+public:
+    virtual ~IColonyEvents() = default;
+    // The nearest pending event (it may be due already), or none. The caller may mark it delayed.
+    virtual Event* GetClosestEvent() = 0;
+};
+
+// The levels of the level map and the progress through them.
+class IColonyLevels {
+public:
+    virtual ~IColonyLevels() = default;
+    // The highest level won, -1 before the first.
+    virtual int LastCompletedLvl() const = 0;
+    virtual void SetNewDaily() = 0;
+    // Gives level `ind` its essence reward back.
+    virtual void EssencingLevel(int ind) = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/game_time.h"
+#include "core/threat.h"
+#include "platform/behaviour.h"
+
+class UnitsManager;
+class EventManager;
+class GameManager;
+
+// Brings events to the colony on its clock once the first half hour of a new game has passed,
+// one 600 s ahead at a time, and composes the enemy waves of every kind of threat.
+class EventGenerator : public engine::Behaviour {
+public:
+    static EventGenerator* Instance();
+
+    static constexpr int kStartThreshold = 1820;  // in-game seconds after day 1, 12:00:00
+    static constexpr int kEventLead = 600;
+    static constexpr int kRegenerationMargin = 60;
+
+    UnitsManager* unitsManager = nullptr;
+    bool isEnable = false;
+    GameManager* gameManager = nullptr;
+    EventManager* eventManager = nullptr;
+    GameTime attackEventTime;
+    // What the screen shows (the views read these).
+    bool eventAlertShown = false;  // the alert that events have begun
+    bool eventsBtEnabled = false;
+    bool suddenBannerShown = false;
+
+    void Start() override;
+    void Update() override;
+    nlohmann::ordered_json Dump() const override;
+
+    // The strength of events: lastCompletedLvl * 1.35 + 6.
+    static float EventStrength();
+    std::shared_ptr<Event> GenerateEvent();
+    std::vector<std::vector<int>> GenerateStacksByPower(float power, Threat::ThreatType type);
+    std::vector<std::vector<int>> GenerateCustomStacksByPower(float startPower, float powerDelta, int waveCount);
+    void SetSuddenAttack(int power, int seconds);
+    void SetTest();
+    void OnDebugBtClick();
+    void CloseEventAlert() { eventAlertShown = false; }
+
+    // The composer on the catalogue there is (none: every id is an empty record).
+    static std::vector<std::vector<int>> StacksByPower(float power, Threat::ThreatType type, const UnitsManager* units);
+
+private:
+    engine::Routine SwitchOnRoutine();
+    engine::Routine SuddenAttackRoutine(int seconds);
+    bool PastStartThreshold() const;
+    void AddToEvents(std::shared_ptr<Event> ev);
+};

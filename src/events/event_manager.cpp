@@ -1,0 +1,344 @@
+#include "events/event_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/attack_translator.h"
+#include "battle/units_manager.h"
+#include "core/colony_hooks.h"
+#include "core/colony_state.h"
+#include "core/game_manager.h"
+#include "core/misc_func.h"
+#include "economy/boost_manager.h"
+#include "economy/buildings_manager.h"
+#include "economy/resourses_manager.h"
+#include "events/level_generator.h"
+#include "items/character_inventory.h"
+#include "persistence/save_load_logic.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "quests/reward.h"
+#include "quests/reward_manager.h"
+#include "ui/localization_manager.h"
+#include "ui/sound_factory.h"
+
+EventManager* EventManager::Instance() { return engine::Instance<EventManager>(); }
+
+namespace {
+
+constexpr int kEssence = 10;
+
+float SecondsUntil(const Event& ev) {
+    auto* gm = GameManager::Instance();
+    return gm ? MiscFunc::GameTimeDifference(ev.time, gm->mainGameTime) : 0.f;
+}
+
+void AddEssence(int count) {
+    if (auto* res = ResoursesManager::Instance()) res->resoursesCount[kEssence] += count;
+}
+
+void DestroyAttackTranslators() {
+    for (engine::Behaviour* b : engine::E().FindObjectsWithTag(AttackTranslator::kTag)) b->Destroy();
+}
+
+// The three characters as the battle needs them. The classes come from their inventories; the
+// chosen skills are not kept by the colony yet, so none is carried.
+std::array<CharacterStatsData, 3> CharData() {
+    std::array<CharacterStatsData, 3> out{};
+    for (auto* inv : engine::E().FindObjectsOfType<CharacterInventory>())
+        if (inv->charCode >= 0 && inv->charCode < 3)
+            out[static_cast<size_t>(inv->charCode)].classType = static_cast<Skill::ClassType>(inv->classType);
+    return out;
+}
+
+}  // namespace
+
+void EventManager::Start() { StartRoutine(StartRoutineBody()); }
+
+engine::Routine EventManager::StartRoutineBody() {
+    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    co_await engine::WaitForSecondsRealtime(0.15);
+    // The clock is the colony's once the game manager has caught up.
+    while (GameManager::Instance() && !GameManager::Instance()->ready) co_await engine::NextFrame();
+    now = engine::E().Clock().Now();
+    ClearOldEvents();
+    if (takenDamage > 0) OnLeaveBattle();
+    if (auto* carrier = AttackTranslator::Instance()) {
+        if (carrier->isBack) {
+            OnResultManualBattle(carrier->threat);
+        } else if (carrier->threat) {
+            StartBattleMusic(true);
+            DoManualBttle(carrier->threat);
+        } else {
+            // A trip to the level map that chose no level: nothing to fight.
+            engine::Log::Error("EventManager: a battle carrier without a threat; it is dropped");
+            DestroyAttackTranslators();
+        }
+    }
+    KillNullEvents();
+    started = true;
+}
+
+Event* EventManager::GetClosestEvent() {
+    Event* best = nullptr;
+    float bestD = 0;
+    for (const auto& ev : listOfEvents) {
+        if (!ev) continue;
+        float d = SecondsUntil(*ev);
+        // The first event stands whatever its state; a later one replaces it only when pending and nearer.
+        if (!best) {
+            best = ev.get();
+            bestD = d;
+        } else if (!ev->completed && d < bestD) {
+            best = ev.get();
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+void EventManager::Update() {
+    now = engine::E().Clock().Now();
+    auto* gm = GameManager::Instance();
+    if (!gm || !gm->ready) return;
+    // A copy: the defence dialog may lead out of the screen.
+    auto events = listOfEvents;
+    for (const auto& ev : events) {
+        if (!ev) continue;
+        float d = SecondsUntil(*ev);
+        if (d < 0 && !ev->completed && !defenceIsOpened) DoEvent(ev, false);
+        if (d < kWarning) ev->delayed = true;
+    }
+    detectTime = 60;
+    bool anyPending = std::any_of(listOfEvents.begin(), listOfEvents.end(),
+                                  [](const auto& ev) { return ev && !ev->completed; });
+    std::shared_ptr<Event> chosen;
+    if (anyPending) {
+        for (auto it = listOfEvents.rbegin(); it != listOfEvents.rend() && !chosen; ++it) chosen = *it;
+        float chosenD = chosen ? SecondsUntil(*chosen) : 0;
+        for (const auto& ev : listOfEvents) {
+            if (!ev) continue;
+            float d = SecondsUntil(*ev);
+            if (d > 0 && d < chosenD) {
+                chosen = ev;
+                chosenD = d;
+            }
+        }
+    }
+    if (chosen && SecondsUntil(*chosen) < static_cast<float>(detectTime * 60)) {
+        alertShown = true;
+        alertSeconds = static_cast<int>(SecondsUntil(*chosen));
+        alertText = MiscFunc::TimeToString(alertSeconds);
+    } else {
+        alertShown = false;
+    }
+}
+
+void EventManager::StartBattleMusic(bool on) {
+    battleMusic = on;
+    if (auto* sound = SoundFactory::Instance()) {
+        if (on)
+            sound->InvokeBattleSound();
+        else
+            sound->StopBattleSound();
+    }
+}
+
+void EventManager::DoEvent(std::shared_ptr<Event> ev, bool byAlert) {
+    if (!ev) return;
+    StartBattleMusic(true);
+    defenceIsOpened = true;
+    defenceEvent = ev;
+    defenceByAlert = byAlert;
+    // The colony's expected loss, as a negative number.
+    defenceText = std::to_string(ev->power / -7);
+    if (!byAlert)
+        if (auto* gm = GameManager::Instance()) gm->StopTime();
+}
+
+void EventManager::OnAttackAlertClick() {
+    Event* closest = GetClosestEvent();
+    for (const auto& ev : listOfEvents)
+        if (ev.get() == closest && closest) {
+            DoEvent(ev, true);
+            return;
+        }
+}
+
+void EventManager::CloseDefenceDialog() {
+    // A due event keeps the dialog and the clock stopped: the way on is the fight.
+    if (!defenceByAlert) return;
+    defenceIsOpened = false;
+    defenceEvent = nullptr;
+    StartBattleMusic(false);
+}
+
+bool EventManager::MakeAttackTranslator(std::shared_ptr<Threat> threat) {
+    try {
+        DestroyAttackTranslators();
+        auto* scene = engine::E().ActiveScene();
+        if (!scene) throw std::runtime_error("no screen to hold the carrier");
+        auto* carrier = scene->Add<AttackTranslator>();
+        int wall = 0, tg = 0;
+        if (auto* bm = BuildingsManager::Instance()) {
+            wall = bm->GetBuildLvl(BuildingsManager::WALL);
+            tg = bm->GetBuildLvl(BuildingsManager::TRAINING_GROUND);
+        }
+        size_t tgInd = std::min(static_cast<size_t>(std::max(0, tg / 2)), BuildingsManager::tgBonus.size() - 1);
+        float recovery = static_cast<float>(BuildingsManager::tgBonus[tgInd]) / 100.f;
+        auto chars = CharData();
+        carrier->PrepareAttackTranslatorToBattle(std::move(threat), AttackTranslator::BattleBonus{}, wall, chars, recovery);
+        carrier->charStats = chars;
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("EventManager: Error (") + e.what() + ")");
+        return false;
+    }
+}
+
+bool EventManager::DoManualBttle(std::shared_ptr<Threat> threat) {
+    StartBattleMusic(false);
+    leaving = true;
+    if (!MakeAttackTranslator(std::move(threat))) {
+        leaving = false;
+        return false;
+    }
+    // The battle starts at normal speed, and the exit's waits need the clock running.
+    engine::E().SetTimeScale(1);
+    defenceIsOpened = false;
+    if (auto* save = SaveLoadLogic::Instance()) {
+        save->OnLeaving.AddListener([](bool ok) {
+            if (!ok) engine::Log::Error("EventManager: Error with success = false");
+        });
+        save->LeaveMainScene(kBattleScene, false);
+    } else {
+        engine::E().LoadScene(kBattleScene);
+    }
+    return true;
+}
+
+void EventManager::SetAttackTranslator() { MakeAttackTranslator(nullptr); }
+
+void EventManager::ShowFail(int damage, std::string message) {
+    failShown = true;
+    failDamageText = "-" + std::to_string(damage);
+    failMessage = std::move(message);
+}
+
+void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
+    auto* carrier = AttackTranslator::Instance();
+    if (!carrier) {
+        engine::Log::Error("EventManager: no battle carrier on return; no result is applied");
+        return;
+    }
+    auto* gm = GameManager::Instance();
+    auto* boosts = BoostManager::Instance();
+    float boost = boosts ? static_cast<float>(boosts->expBoost) : 0.f;
+    int exp = static_cast<int>((boost + 100.f) / 100.f * static_cast<float>(carrier->expGained));
+    if (!threat) engine::Log::Error("EventManager: the battle carrier came back without its threat");
+    if (carrier->isWin) {
+        if (auto* attack = dynamic_cast<Attack*>(threat.get()); attack && attack->ind < 1000) {
+            if (auto* units = UnitsManager::Instance())
+                units->lastCompletedLvl = std::max(units->lastCompletedLvl, attack->ind);
+            if (attack->reward)
+                attack->reward->GetReward(Loc("camp_destroyed"));
+            else
+                engine::Log::Error("EventManager: level " + std::to_string(attack->ind) + " has no reward to pay");
+            AddEssence(attack->essenceCount);
+            if (auto* lg = LevelGenerator::Instance()) lg->RebuildLevel(attack->ind);
+        }
+        if (gm) gm->colonyExp += exp;
+        if (carrier->addChest) ColonyHooks::Call(ColonyHooks::addChest, 0);
+    } else {
+        ShowFail(carrier->takenDamage, "");
+        if (gm) {
+            gm->health -= carrier->takenDamage;
+            gm->colonyExp += exp / 2;
+        }
+    }
+    DestroyAttackTranslators();
+    if (auto* ev = dynamic_cast<Event*>(threat.get())) {
+        AddEssence(ev->essenceCount);
+        RemoveEventsAt(ev->time);
+    }
+}
+
+void EventManager::RemoveEventsAt(const GameTime& time) {
+    for (auto it = listOfEvents.begin(); it != listOfEvents.end();) {
+        if (*it && (*it)->time == time) {
+            it = listOfEvents.erase(it);
+            if (auto* state = ColonyState::Instance()) state->SaveNow();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void EventManager::OnLeaveBattle() {
+    ShowFail(takenDamage, Loc("fled_battle"));
+    if (auto* gm = GameManager::Instance()) gm->health -= takenDamage;
+    takenDamage = 0;
+    if (attackInd != -1) return;
+    RemoveEventsAt(leaveEventTime);
+}
+
+void EventManager::OnDetailClick(std::shared_ptr<Event> ev) {
+    if (!ev) return;
+    wavesEvent = std::move(ev);
+    wavesShown = true;
+}
+
+void EventManager::OnRewardOkClick() { StartRoutine(RewardClose()); }
+
+engine::Routine EventManager::RewardClose() {
+    co_await engine::WaitForSecondsRealtime(1.5);
+    rewardAnimating = true;
+    co_await engine::WaitForSecondsRealtime(3.0);
+    rewardAnimating = false;
+    if (auto* rm = RewardManager::Instance()) rm->Hide();
+}
+
+std::shared_ptr<Event> EventManager::GetQuestEvent() const {
+    for (const auto& ev : listOfEvents)
+        if (ev && ev->type == Threat::ThreatType::QUEST) return ev;
+    return nullptr;
+}
+
+void EventManager::ClearOldEvents() {
+    std::erase_if(listOfEvents, [](const auto& ev) { return ev && SecondsUntil(*ev) < -kOldEventAge; });
+}
+
+void EventManager::KillNullEvents() {
+    std::erase_if(listOfEvents,
+                  [](const auto& ev) { return !ev || ev->stack.empty() || ev->stack.front().empty(); });
+}
+
+nlohmann::ordered_json EventManager::Dump() const {
+    auto events = nlohmann::ordered_json::array();
+    for (const auto& ev : listOfEvents) {
+        if (!ev) {
+            events.push_back(nullptr);
+            continue;
+        }
+        events.push_back({{"type", static_cast<int>(ev->type)},
+                          {"time", ev->time.GetStringTime()},
+                          {"timeSeconds", ev->time.GetSeconds()},
+                          {"power", ev->power},
+                          {"waves", ev->stack.size()},
+                          {"completed", ev->completed},
+                          {"delayed", ev->delayed}});
+    }
+    return {{"events", events},
+            {"defenceIsOpened", defenceIsOpened},
+            {"defenceByAlert", defenceByAlert},
+            {"defenceText", defenceText},
+            {"alertShown", alertShown},
+            {"alertSeconds", alertSeconds},
+            {"alertText", alertText},
+            {"wavesShown", wavesShown},
+            {"failShown", failShown},
+            {"failDamageText", failDamageText},
+            {"takenDamage", takenDamage},
+            {"leaving", leaving},
+            {"started", started}};
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/colony_threats.h"
+#include "core/game_time.h"
+#include "core/threat.h"
+#include "platform/behaviour.h"
+#include "platform/date_time.h"
+
+// The events that come to the colony on its clock: their arrival with the defence dialog and
+// the clock stopped, the way into battle, and the battle's result applied when the colony
+// screen opens again. The dialogs and panels are views that read the fields below.
+class EventManager : public engine::Behaviour, public IColonyEvents {
+public:
+    static EventManager* Instance();
+
+    static constexpr const char* kBattleScene = "TestBattleScene";
+    static constexpr int kWarning = 120;         // in-game seconds before an event it counts as warned
+    static constexpr int kOldEventAge = 86400;   // events older than a day are dropped at start
+
+    std::vector<std::shared_ptr<Event>> listOfEvents;  // an entry may be empty (an absent item of a save)
+    engine::DateTime now;
+    int takenDamage = 0;
+    bool animState = false;
+    int attackInd = -1;
+    GameTime leaveEventTime;
+    int detectTime = 60;
+    bool defenceIsOpened = false;
+    bool started = false;  // the start routine has run to its end
+
+    // The defence dialog: its event, whether the player opened it from the alert, its text.
+    std::shared_ptr<Event> defenceEvent;
+    bool defenceByAlert = false;
+    std::string defenceText;
+    // The alert with the time left to the next event.
+    bool alertShown = false;
+    int alertSeconds = 0;
+    std::string alertText;
+    // The enemy waves dialog.
+    std::shared_ptr<Event> wavesEvent;
+    bool wavesShown = false;
+    // The defeat panel.
+    bool failShown = false;
+    std::string failDamageText;
+    std::string failMessage;
+    // The loading screen while the colony leaves for a battle.
+    bool leaving = false;
+    bool battleMusic = false;
+    bool rewardAnimating = false;  // the reward panel's closing animation runs
+
+    void Start() override;
+    void Update() override;
+    nlohmann::ordered_json Dump() const override;
+
+    Event* GetClosestEvent() override;
+    void DoEvent(std::shared_ptr<Event> ev, bool byAlert);
+    void OnAttackAlertClick();
+    // The defence dialog's close button: only a dialog opened from the alert closes.
+    void CloseDefenceDialog();
+    bool DoManualBttle(std::shared_ptr<Threat> threat);
+    void SetAttackTranslator();
+    void OnResultManualBattle(std::shared_ptr<Threat> threat);
+    void OnLeaveBattle();
+    void OnDetailClick(std::shared_ptr<Event> ev);
+    void CloseEnemyDialog() { wavesShown = false; }
+    void OnRewardOkClick();
+    void OnFailOkClick() { failShown = false; }
+    std::shared_ptr<Event> GetQuestEvent() const;
+    void ClearOldEvents();
+    void KillNullEvents();
+
+private:
+    engine::Routine StartRoutineBody();
+    engine::Routine RewardClose();
+    // A fresh carrier holding `threat` (none for a trip to the level map).
+    bool MakeAttackTranslator(std::shared_ptr<Threat> threat);
+    void ShowFail(int damage, std::string message);
+    void RemoveEventsAt(const GameTime& time);
+    void StartBattleMusic(bool on);
+};
