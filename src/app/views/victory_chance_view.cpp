@@ -60,6 +60,7 @@ void VictoryChanceView::Show() {
     chanceFill->fillAmount = chance->Share();
     float share = chance->Share();
     chanceFill->color = share >= 0.7f ? th.colour.good : share >= 0.4f ? th.colour.gold : th.colour.bad;
+    percentText->color = chance->HasEstimate() ? chanceFill->color : th.colour.textDim;
     std::string runs = Loc("chance_runs") + ": " + std::to_string(chance->runsDone);
     if (chance->computing) runs += " / " + std::to_string(chance->runs);
     views::SetText(runsText, runs);
