@@ -2,6 +2,8 @@
 // the attack into the colony battle and the way back to the colony.
 #include "app/screens.h"
 #include "app/views/level_map_view.h"
+#include "app/views/victory_chance_view.h"
+#include "battle/victory_chance.h"
 #include "app/views/title_view.h"
 #include "core/load_screen.h"
 #include "economy/content.h"
@@ -37,6 +39,15 @@ void Build(Scene& s) {
     s.Add<MapCameraControl>();
     s.Add<MapScreenLoc>();
     auto* view = s.Add<LevelMapView>();
+    // The chance of victory against the chosen camp, under its waves.
+    s.Add<VictoryChance>();
+    auto* chance = s.Add<VictoryChanceView>();
+    chance->parent = s.Root().Find("page/info");
+    chance->subject = []() -> std::shared_ptr<Threat> {
+        LevelSceneLogic* l = LevelSceneLogic::Instance();
+        if (!l || !l->problem.empty() || l->chosen < 0 || l->chosen >= l->LevelCount()) return nullptr;
+        return l->attacks1[static_cast<size_t>(l->chosen)];
+    };
     s.Add<LoadScreen>();
     auto* cover = s.Add<LoadingView>();
     cover->Build("loadCover", false);

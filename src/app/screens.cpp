@@ -16,6 +16,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterPersistenceAutomation(runner);
     RegisterItemsAutomation(runner);
     RegisterCharactersAutomation(runner);
+    RegisterChanceAutomation(runner);
     RegisterLevelMapAutomation(runner);
     RegisterEventsAutomation(runner);
 }

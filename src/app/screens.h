@@ -29,5 +29,6 @@ void AddSaveLoadObjects(engine::Scene& scene);
 void RegisterPersistenceAutomation(engine::ScriptRunner& runner);
 void RegisterItemsAutomation(engine::ScriptRunner& runner);  // items_automation.cpp: craft, equip, takeoff
 void RegisterCharactersAutomation(engine::ScriptRunner& runner);  // characters_automation.cpp: patchsave
+void RegisterChanceAutomation(engine::ScriptRunner& runner);  // chance_automation.cpp: chance, chance-camp
 void RegisterLevelMapAutomation(engine::ScriptRunner& runner);  // level_map_automation.cpp: drag, level-progress, battle-exit
 void RegisterEventsAutomation(engine::ScriptRunner& runner);  // events_automation.cpp: battle-result

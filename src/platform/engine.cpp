@@ -52,6 +52,16 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() { return g_current != nullptr; }
 
+Engine::Scope::Scope(Engine* engine) : previous_(g_current) {
+    g_current = engine;
+    if (engine) engine->ForgetInstances();
+}
+
+Engine::Scope::~Scope() {
+    g_current = previous_;
+    if (previous_) previous_->ForgetInstances();
+}
+
 uint64_t Engine::NextStamp() { return ++g_stamp; }
 
 void Engine::OnAdded(Behaviour* obj) {

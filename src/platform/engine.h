@@ -39,6 +39,21 @@ public:
     static Engine& Current();
     static bool Exists();
 
+    // Makes `engine` (or none) the current one until the scope ends, then the one before
+    // comes back: a side world (a battle simulated without a screen) is made, stepped and
+    // destroyed inside a frame of the main engine, on the same thread. Both sides forget
+    // their cached instances at each swap, so no look-up answers with the other's object.
+    class Scope {
+    public:
+        explicit Scope(Engine* engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Engine* previous_;
+    };
+
     // ---- frame ----
     // One frame: input, fixed steps, Start/Update, routines, deferred changes, drawing.
     void RunFrame(double realDeltaSeconds);

@@ -26,5 +26,6 @@ Sink SetSink(Sink sink) {
     return old;
 }
 void SetQuiet(bool quiet) { Quiet() = quiet; }
+bool IsQuiet() { return Quiet(); }
 
 }  // namespace engine::Log

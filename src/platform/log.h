@@ -12,6 +12,7 @@ using Sink = std::function<void(bool isError, const std::string& line)>;
 // Replaces the sink (an empty function restores the default) and returns the old one.
 Sink SetSink(Sink sink);
 void SetQuiet(bool quiet);  // silences stderr, the sink still gets the lines
+bool IsQuiet();
 }  // namespace Log
 
 }  // namespace engine

@@ -84,5 +84,6 @@ nlohmann::ordered_json SettingsManager::Dump() const {
             {"reviewFirst", s.reviewFirst},     {"attackNotif", s.attackNotif},
             {"traderNotif", s.traderNotif},     {"practiceMode", s.practiceMode},
             {"attackScenePractice", s.attackScenePractice}, {"battlePractice", s.battlePractice},
-            {"practiceInd", s.practiceInd},     {"panelShown", panelShown}};
+            {"practiceInd", s.practiceInd},     {"chanceRuns", s.chanceRuns},
+            {"panelShown", panelShown}};
 }

@@ -23,6 +23,8 @@ std::string Write(const SettingsState& s) {
     add("attackScenePractice", XmlText::FormatBool(s.attackScenePractice));
     add("battlePractice", XmlText::FormatBool(s.battlePractice));
     add("practiceInd", XmlText::FormatInt(s.practiceInd));
+    // Only a changed count is written, so the file keeps its usual form otherwise.
+    if (s.chanceRuns != SettingsState{}.chanceRuns) add("chanceRuns", XmlText::FormatInt(s.chanceRuns));
     return XmlText::Write(doc);
 }
 
@@ -74,6 +76,14 @@ bool Read(const std::string& text, SettingsState& out, std::string& error) {
                 error = "practiceInd is not a tutorial step: \"" + value + "\"";
             } else {
                 s.practiceInd = *v;
+            }
+        } else if (name == "chanceRuns") {
+            auto v = XmlText::ParseInt(value);
+            if (!v || *v < 1 || *v > 1000) {
+                ok = false;
+                error = "chanceRuns is not a number of battles from 1 to 1000: \"" + value + "\"";
+            } else {
+                s.chanceRuns = *v;
             }
         }
         if (!ok) return false;

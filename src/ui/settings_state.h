@@ -15,6 +15,7 @@ struct SettingsState {
     bool attackScenePractice = false;
     bool battlePractice = false;
     int practiceInd = 0;
+    int chanceRuns = 100;  // battles fought for the chance of victory shown on the level map
 
     bool operator==(const SettingsState&) const = default;
 };
