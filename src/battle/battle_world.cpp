@@ -6,6 +6,7 @@
 #include "battle/battle_setup.h"
 #include "battle/auto_battle_manager.h"
 #include "battle/char_placer.h"
+#include "characters/skill_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -92,6 +93,11 @@ void BattleWorld::Prepare(engine::Engine& e, const Setup& setup) {
     auto* carrier = e.AddPersistent<AttackTranslator>();
     carrier->PrepareAttackTranslatorToBattle(setup.threat ? CopyThreat(*setup.threat) : nullptr, {}, setup.wallLvl,
                                              setup.charStats, setup.hpRecovery);
+    if (!setup.skillLevels.empty()) {
+        auto* skills = e.AddPersistent<SkillManager>();
+        for (auto [id, lvl] : setup.skillLevels)
+            if (auto s = skills->GetSkillById(id)) s->lvl = lvl;
+    }
     ColonyEquipment& equipment = ColonyEquipment::Of(e);
     for (size_t c = 0; c < 3; ++c) {
         ColonyEquipment::Worn worn = setup.worn[c];

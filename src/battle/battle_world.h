@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "characters/character_stats_data.h"
 #include "core/threat.h"
@@ -28,6 +30,9 @@ public:
         std::array<ColonyEquipment::Worn, 3> worn{};
         int wallLvl = 0;
         float hpRecovery = 0;
+        // The levels the colony bought, by skill id: the world's skill manager takes them, so its
+        // survivors fight with the skills the battle screen would give them. Empty: none kept.
+        std::vector<std::pair<int, int>> skillLevels;
     };
     // The screen the battle is fought on and how its result reads: -1 still fighting, 0 lost, 1 won.
     struct Screen {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/attack_translator.h"
+#include "characters/skill_manager.h"
 #include "platform/engine.h"
 #include "ui/settings_manager.h"
 
@@ -23,6 +24,9 @@ BattleWorld::Setup VictoryChance::ColonySetup(std::shared_ptr<Threat> threat) {
         setup.hpRecovery = carrier->hpRecovery;
     }
     if (auto* colony = ColonyEquipment::Find()) setup.worn = colony->worn;
+    if (auto* skills = SkillManager::Instance())
+        for (const auto& s : skills->skillList)
+            if (s) setup.skillLevels.emplace_back(s->id, s->lvl);
     return setup;
 }
 

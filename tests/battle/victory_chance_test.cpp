@@ -148,6 +148,22 @@ TEST_F(VictoryChanceTest, ASideEngineAnswersForItselfAndHandsBack) {
     EXPECT_EQ(engine->Time().frameCount, 1) << "the world's frames ran on the host";
 }
 
+// The world's survivors fight with the levels the colony bought, as the shown battle's do.
+TEST_F(VictoryChanceTest, AWorldsSurvivorsFightWithTheColonysSkillLevels) {
+    BattleWorld::Setup setup = Bare(Camp({Wave({0})}));
+    setup.charStats[0].skillInds = {3, 102};
+    setup.skillLevels = {{3, 3}, {102, 2}};
+    BattleWorld world(*engine, setup, 11);
+    world.Run(60);
+    engine::Engine::Scope inside(&world.World());
+    auto* units = UnitsManager::Instance();
+    ASSERT_TRUE(units);
+    auto rec = units->FindUnitById(100);
+    ASSERT_TRUE(rec && rec->activeSkill && rec->passiveSkill);
+    EXPECT_EQ(rec->activeSkill->lvl, 3);
+    EXPECT_EQ(rec->passiveSkill->lvl, 2);
+}
+
 // Same seed, same taps: the world without views ends every battle on the same frame with
 // the same result as the shown battle.
 TEST_F(VictoryChanceTest, AWorldWithoutViewsFightsAsTheShownBattle) {
