@@ -315,6 +315,8 @@ void SaveLoadLogic::LeaveMainScene(const std::string& target, bool saveSettings)
 
 engine::Routine SaveLoadLogic::LeaveRoutine(std::string target) {
     while (inSave) co_await engine::WaitForFixedUpdate();
+    // One frame with the loading screen drawn (and its advice) before this screen goes.
+    co_await engine::NextFrame();
     E().LoadScene(target);
 }
 

@@ -104,6 +104,9 @@ TEST_F(ColonyNavTest, TheTripToTheMapAndBackKeepsTheColony) {
     units->lastCompletedLvl = 2;
 
     ASSERT_TRUE(Tap("MainScene/nav/attackBt"));
+    // The colony shows its loading screen for a frame before it goes.
+    ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
+    EXPECT_TRUE(W("MainScene/loadCover")->visible);
     Advance(0.5);
     ASSERT_EQ(engine->ActiveSceneName(), "LevelScene");
     EXPECT_TRUE(units->isEquiped);
