@@ -166,15 +166,14 @@ void Build(Scene& s) {
         tabs->equipmentBt->onClick.AddListener([equipmentView] { equipmentView->Open(); });
     }
 
-    // The survivors' window from its button on the colony, its dialogs, the squad's skill screen, the level-up.
-    {
-        s.Add<CharactersView>()->host = colonyView;
-        s.Add<ClassChooserView>();
-        s.Add<SkillChooserView>();
-        s.Add<SkillsScreenView>();
-        s.Add<LevelBonusView>()->host = colonyView;
-        s.Add<TopMessageView>();
-    }
+    // The survivors' window, its dialogs, the squad's skill screen, the level-up (their buttons
+    // go into the navigation strip below).
+    auto* charactersView = s.Add<CharactersView>();
+    s.Add<ClassChooserView>();
+    s.Add<SkillChooserView>();
+    s.Add<SkillsScreenView>();
+    auto* levelBonusView = s.Add<LevelBonusView>();
+    s.Add<TopMessageView>();
     // The threats: the alert above the tab bar, the event dialogs, the reward panel.
     s.Add<EventsAlertView>();
     s.Add<EventsDialogsView>();
@@ -195,7 +194,10 @@ void Build(Scene& s) {
         if (auto* skills = SkillsManager::Instance()) skills->OnOpenSkillCanvasClick();
     });
     s.Add<UiFocusManager>();
-    s.Add<ColonyNavView>()->loadScreen = cover->loadingScreen;
+    auto* nav = s.Add<ColonyNavView>();
+    nav->loadScreen = cover->loadingScreen;
+    charactersView->host = nav->colonyBts;
+    levelBonusView->host = nav->colonyBts;
 }
 
 }  // namespace

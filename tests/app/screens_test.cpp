@@ -85,7 +85,7 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/vkPanel",        "MainScene/loadCover",         "Overlay/saveNotice",
     "Overlay/modals/quitDialog", "Overlay/modals/newGameDialog", "Overlay/modals/settings",
     "Overlay/modals/betaReward", "Overlay/modals/news",        "Overlay/modals/welcome",
-    "MainScene/characters",     "MainScene/colony/lvlUpBt",           "Overlay/modals/classChooser",
+    "MainScene/characters",     "MainScene/nav/colonyBts/lvlUpBt",           "Overlay/modals/classChooser",
     "Overlay/modals/skillChooser", "Overlay/modals/levelBonus", "Overlay/modals/skillsScreen",
     "MainScene/topMessage",
     "LevelScene",               "MainScene/nav",               "Overlay/modals/mainMenu",
@@ -145,7 +145,7 @@ void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::st
     bm->RefreshBuildLvls();
     ColonyLvlManager::Instance()->freePoints = 2;
     e.RunFrame(1.0 / 60);
-    ASSERT_TRUE(player::Tap(e, "MainScene/colony/charactersBt"));
+    ASSERT_TRUE(player::Tap(e, "MainScene/nav/colonyBts/charactersBt"));
     ExpectCleanLayout(e, backend, seen, "characters");
     ASSERT_TRUE(player::Tap(e, "MainScene/characters/body/chars/content/char1/mid/chooseClass/chooseClassBt"));
     ExpectCleanLayout(e, backend, seen, "class chooser");
@@ -162,7 +162,7 @@ void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::st
     ExpectCleanLayout(e, backend, seen, "skill screen");
     ASSERT_TRUE(player::Tap(e, "Overlay/modals/skillsScreen/window/header/close"));
     ASSERT_TRUE(player::Tap(e, "MainScene/characters/body/header/close"));
-    ASSERT_TRUE(player::Tap(e, "MainScene/colony/lvlUpBt"));
+    ASSERT_TRUE(player::Tap(e, "MainScene/nav/colonyBts/lvlUpBt"));
     ASSERT_TRUE(player::Tap(e, "Overlay/modals/levelBonus/window/option2"));
     ExpectCleanLayout(e, backend, seen, "level bonus");
     ASSERT_TRUE(player::Tap(e, "Overlay/modals/levelBonus/window/acceptBt"));

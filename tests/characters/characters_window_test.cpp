@@ -31,7 +31,7 @@ protected:
 TEST_F(CharactersWindowTest, ATakenClassIsDimmedAndItsPanelIgnoresTaps) {
     SkillManager& sm = *SkillManager::Instance();
     const std::string chars = "MainScene/characters/body/chars/content/";
-    ASSERT_TRUE(Tap("MainScene/colony/charactersBt"));
+    ASSERT_TRUE(Tap("MainScene/nav/colonyBts/charactersBt"));
     ASSERT_TRUE(Tap(chars + "char0/mid/chooseClass/chooseClassBt"));
     ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/class1"));  // RANGER
     ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/accept"));
@@ -65,7 +65,7 @@ TEST_F(CharactersWindowTest, APassiveSkillChosenFromTheActiveSlotFillsThePassive
     SkillManager& sm = *SkillManager::Instance();
     const std::string chars = "MainScene/characters/body/chars/content/";
     const std::string chooser = "Overlay/modals/skillChooser/window/";
-    ASSERT_TRUE(Tap("MainScene/colony/charactersBt"));
+    ASSERT_TRUE(Tap("MainScene/nav/colonyBts/charactersBt"));
     ASSERT_TRUE(Tap(chars + "char2/mid/chooseClass/chooseClassBt"));
     ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/class0"));  // WARRIOR
     ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/accept"));

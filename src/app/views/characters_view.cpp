@@ -32,11 +32,10 @@ Text* Line(Widget& parent, const std::string& name, float height, Color colour =
 
 void CharactersView::Start() {
     const Theme& th = Theme::Current();
-    // A round button in the colony's top left corner, over the first plot's empty corner.
+    // A round button in the colony's strip above the tab bar.
     Widget& at = host ? *host : GetScene()->Root();
     charactersBt = at.Add<Button>("charactersBt");
-    charactersBt->ignoreLayout = true;
-    charactersBt->Anchor(0, 0).Size(kButtonSide, kButtonSide).At(th.space.m + th.space.xs, th.space.m + th.space.xs);
+    charactersBt->size = {kButtonSide, kButtonSide};
     charactersBt->color = th.colour.accent;
     charactersBt->radius = kButtonSide / 2;
     charactersBt->Row(0, Insets::All(th.space.s));

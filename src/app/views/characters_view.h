@@ -16,7 +16,7 @@ public:
     engine::Panel* backGuard = nullptr;  // an empty modal entry, so the back key closes the window
     engine::Panel* discriptionPanel = nullptr;
     engine::Button* skillsScreenBt = nullptr;
-    engine::Widget* host = nullptr;        // where the opening button sits (the colony's room)
+    engine::Widget* host = nullptr;        // the row the opening button sits in (the colony's strip)
     engine::Button* charactersBt = nullptr;  // opens the window
     static constexpr float kButtonSide = 130;
 

@@ -42,7 +42,13 @@ void ColonyNavView::Awake() {
     nav->layout.align = Align::Center;
     menuBt = RoundButton(*nav, "menuBt", "emoji:📜", th.colour.panelLight);
     healingAlertBt = RoundButton(*nav, "healingAlertBt", "emoji:🩹", th.colour.bad);
+    // The survivors' and the level-up buttons go here (their views add them).
+    colonyBts = nav->Add<Widget>("colonyBts");
+    colonyBts->size = {0, kButtonSide};
+    colonyBts->Row(th.space.m);
+    colonyBts->layout.fitContent = true;
     Widget* gap = nav->Add<Widget>("gap");
+    gap->size = {0, kButtonSide};  // only the room the buttons leave
     gap->grow = 1;
     attackBt = views::KeyButton(*nav, "attackBt", "attack", th.colour.bad, kAttackWidth);
     attackBt->size.y = kButtonSide;

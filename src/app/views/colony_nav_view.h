@@ -8,6 +8,7 @@
 class ColonyNavView : public engine::Behaviour {
 public:
     static constexpr float kButtonSide = 130;
+    engine::Widget* colonyBts = nullptr;  // the row the other colony views put their round buttons in
 
     engine::Widget* nav = nullptr;
     engine::Button* menuBt = nullptr;

@@ -17,11 +17,10 @@ constexpr std::array<Vec2, 4> kPlaces{{{0.25f, 0.3f}, {0.75f, 0.25f}, {0.3f, 0.5
 void LevelBonusView::Start() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
-    // Under the survivors' button in the colony's top left corner, while points are free.
+    // Beside the survivors' button, while points are free.
     Widget& at = host ? *host : static_cast<Widget&>(root);
     lvlUpBt = at.Add<Button>("lvlUpBt");
-    lvlUpBt->ignoreLayout = true;
-    lvlUpBt->Anchor(0, 0).Size(kButtonSide, kButtonSide).At(th.space.m + th.space.xs, th.space.m + 2 * th.space.xs + kButtonSide);
+    lvlUpBt->size = {kButtonSide, kButtonSide};
     lvlUpBt->color = th.colour.gold;
     lvlUpBt->radius = kButtonSide / 2;
     lvlUpBt->Column(0, Insets::All(th.space.xs));

@@ -12,7 +12,7 @@ public:
     static constexpr float kFireworkLife = 0.9f;  // real seconds one firework shows
     static constexpr float kFireworkSide = 6 * 60;  // a firework at its full size (scale 60)
 
-    engine::Widget* host = nullptr;  // where the button sits (the colony's room)
+    engine::Widget* host = nullptr;  // the row the button sits in (the colony's strip)
     engine::Button* lvlUpBt = nullptr;
     engine::Text* freePointsText = nullptr;
     engine::Panel* levelBonusObj = nullptr;
