@@ -1,10 +1,9 @@
 #include "battle/auto_battle_manager.h"
 
-#include "characters/skill_manager.h"
-
 #include <algorithm>
 
 #include "battle/attack_translator.h"
+#include "battle/battle_setup.h"
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/units_manager.h"
@@ -112,19 +111,7 @@ void AutoBattleManager::GiveCharacters() {
             rec->passiveSkill = ChosenSkill(skills.passiveSkills, stats.PassiveSkillId(), c);
         }
         if (!stats.charSprite.empty()) rec->sprite = stats.charSprite;
-        if (colony && colony->worn[static_cast<size_t>(c)].set) {
-            const ColonyEquipment::Worn& worn = colony->worn[static_cast<size_t>(c)];
-            rec->weapon = worn.weapon && worn.weapon->itemCode != ItemCodes::kBareHands ? worn.weapon : nullptr;
-            rec->armor = worn.armor && worn.armor->itemCode != ItemCodes::kNoArmor ? worn.armor : nullptr;
-            if (!rec->statsBonus) rec->statsBonus = std::make_shared<StatsBonus>();
-            StatsBonus& b = *rec->statsBonus;
-            b.asRangeBonus = worn.bonus.asRangeBonus;
-            b.asMeeleBonus = worn.bonus.asMeeleBonus;
-            b.dmgBonus = worn.bonus.dmgBonus;
-            b.msBonus = worn.bonus.msBonus;
-            b.heatlhBonus = worn.bonus.heatlhBonus;
-            b.armorBonus = worn.bonus.armorBonus;
-        }
+        if (colony && colony->worn[static_cast<size_t>(c)].set) WearColonyKit(*rec, colony->worn[static_cast<size_t>(c)]);
     }
     if (auto* placer = CharPlacer::Instance())
         for (int c = 0; c < 3; ++c)

@@ -1,4 +1,5 @@
 #include "battle/sandbox_battle_manager.h"
+#include "battle/battle_setup.h"
 #include "items/json_read.h"
 
 #include <algorithm>
@@ -70,21 +71,7 @@ void SandboxBattleManager::EquipCharacters() {
         if (!rec) continue;
         // What the colony wears comes first; the starter kit fills only what it leaves empty
         // (bare hands, no armour).
-        if (colony && colony->worn[static_cast<size_t>(c)].set) {
-            const ColonyEquipment::Worn& worn = colony->worn[static_cast<size_t>(c)];
-            bool bare = !worn.weapon || worn.weapon->itemCode == ItemCodes::kBareHands;
-            bool unarmoured = !worn.armor || worn.armor->itemCode == ItemCodes::kNoArmor;
-            rec->weapon = bare ? nullptr : worn.weapon;
-            rec->armor = unarmoured ? nullptr : worn.armor;
-            if (!rec->statsBonus) rec->statsBonus = std::make_shared<StatsBonus>();
-            StatsBonus& b = *rec->statsBonus;
-            b.asRangeBonus = worn.bonus.asRangeBonus;
-            b.asMeeleBonus = worn.bonus.asMeeleBonus;
-            b.dmgBonus = worn.bonus.dmgBonus;
-            b.msBonus = worn.bonus.msBonus;
-            b.heatlhBonus = worn.bonus.heatlhBonus;
-            b.armorBonus = worn.bonus.armorBonus;
-        }
+        if (colony && colony->worn[static_cast<size_t>(c)].set) WearColonyKit(*rec, colony->worn[static_cast<size_t>(c)]);
         auto at = [&](const char* key) -> nlohmann::json {
             auto it = sb.find(key);
             if (it == sb.end() || !it->is_array() || it->size() <= static_cast<size_t>(c)) return nullptr;
