@@ -2,9 +2,11 @@
 // the attack into the colony battle and the way back to the colony.
 #include "app/screens.h"
 #include "app/views/level_map_view.h"
-#include "app/views/victory_chance_view.h"
-#include "battle/victory_chance.h"
 #include "app/views/title_view.h"
+#include "app/views/unit_info_view.h"
+#include "app/views/victory_chance_view.h"
+#include "battle/unit_info.h"
+#include "battle/victory_chance.h"
 #include "core/load_screen.h"
 #include "economy/content.h"
 #include "events/level_map_controls.h"
@@ -39,6 +41,9 @@ void Build(Scene& s) {
     s.Add<MapCameraControl>();
     s.Add<MapScreenLoc>();
     auto* view = s.Add<LevelMapView>();
+    // The enemy card of the battle screen, opened from the waves.
+    s.Add<UnitInfo>();
+    s.Add<UnitInfoView>();
     // The chance of victory against the chosen camp, under its waves.
     s.Add<VictoryChance>();
     auto* chance = s.Add<VictoryChanceView>();

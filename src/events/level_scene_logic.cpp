@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/attack_translator.h"
+#include "battle/unit_info.h"
 #include "battle/units_manager.h"
 #include "core/threat.h"
 #include "events/level_map_controls.h"
@@ -95,6 +96,8 @@ void LevelSceneLogic::RebuildRow() {
 
 void LevelSceneLogic::Update() {
     if (!problem.empty()) return;
+    // The enemy card is put away by its own button or the back key.
+    if (auto* info = UnitInfo::Instance(); unitInfoId >= 0 && (!info || !info->shown)) unitInfoId = -1;
     currentId = startPoint = CenteredIndex();
 }
 
@@ -260,6 +263,9 @@ void LevelSceneLogic::OnEnemyClick(int wave, int slot) {
     if (slot < 0 || slot >= static_cast<int>(w.size())) return;
     if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
     unitInfoId = w[static_cast<size_t>(slot)];
+    auto* units = UnitsManager::Instance();
+    UnitPtr enemy = units ? units->FindUnitById(unitInfoId) : nullptr;
+    if (auto* info = UnitInfo::Instance(); info && enemy) info->OnUnitClick(*enemy);
 }
 
 nlohmann::ordered_json LevelSceneLogic::Dump() const {

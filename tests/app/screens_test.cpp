@@ -89,7 +89,7 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/modals/skillChooser", "Overlay/modals/levelBonus", "Overlay/modals/skillsScreen",
     "MainScene/topMessage",
     "LevelScene",               "MainScene/nav",               "Overlay/modals/mainMenu",
-    "Overlay/modals/healingDialog", "Overlay/modals/levelProblem", "Overlay/modals/enemyCard",
+    "Overlay/modals/healingDialog", "Overlay/modals/levelProblem", "Overlay/modals/unitInfo",
     "MainScene/colony/ground/eventsAlert",     "Overlay/modals/eventAlert",   "Overlay/modals/defenceDialog",
     "Overlay/modals/enemyDialog", "Overlay/modals/failCanvas",  "Overlay/modals/rewardPanel",
 };

@@ -238,14 +238,14 @@ TEST_F(LevelMapTest, AnEnemyPictureOpensItsCard) {
     EXPECT_FALSE(W(wave + "enemy4")->visible) << "a wave of four shows four pictures";
     ASSERT_TRUE(player::Tap(*engine, wave + "enemy1"));
     EXPECT_EQ(Logic()->unitInfoId, 10);
-    Widget* card = W("Overlay/modals/enemyCard/window");
+    Widget* card = W("Overlay/modals/unitInfo/window");
     ASSERT_NE(card, nullptr);
     UnitPtr u = UnitsManager::Instance()->FindUnitById(10);
-    EXPECT_EQ(dynamic_cast<Text*>(card->Find("battle_hp/value"))->text, std::to_string(u->health));
-    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/enemyCard/window/close"));
+    EXPECT_EQ(dynamic_cast<Text*>(card->Find("health/value"))->text, std::to_string(u->health));
+    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/unitInfo/window/close"));
     Frame();
     EXPECT_EQ(Logic()->unitInfoId, -1);
-    EXPECT_EQ(W("Overlay/modals/enemyCard"), nullptr);
+    EXPECT_EQ(W("Overlay/modals/unitInfo"), nullptr);
 }
 
 TEST_F(LevelMapTest, TheAttackHandsTheCampToTheBattleAndMarksTheTutorialSeen) {

@@ -4,7 +4,6 @@
 
 #include "app/views/view_texts.h"
 #include "battle/units_manager.h"
-#include "core/misc_func.h"
 #include "events/level_map_controls.h"
 #include "events/level_scene_logic.h"
 
@@ -50,7 +49,6 @@ Text* Value(Widget& parent, const std::string& name, float width) {
     return t;
 }
 
-std::string Trimmed(float v) { return MiscFunc::OneDecimal(v); }
 
 }  // namespace
 
@@ -318,58 +316,6 @@ void LevelMapView::ShowLevel(LevelSceneLogic& logic) {
     attackBt->interactable = logic.attackEnabled;
 }
 
-void LevelMapView::OpenUnitInfo(LevelSceneLogic& logic) {
-    const Theme& th = Theme::Current();
-    unitInfoShown_ = logic.unitInfoId;
-    UnitsManager* units = UnitsManager::Instance();
-    if (!units) return;
-    UnitPtr u = units->FindUnitById(logic.unitInfoId);
-    unitInfo_ = UiKit::OpenModal(E().Modals(), "enemyCard", kCardWidth, 0, [this] {
-        unitInfo_ = nullptr;
-        unitInfoShown_ = -1;
-        if (auto* l = LevelSceneLogic::Instance()) l->OnUnitInfoClose();
-    });
-    Panel* w = UiKit::DialogWindow(unitInfo_);
-    w->layout.fitContent = true;
-    w->layout.align = Align::Stretch;
-    Widget* head = UiKit::MakeRow(*w, "header", th.space.m);
-    head->size.y = th.height.large;
-    head->layout.align = Align::Center;
-    views::Picture(*head, "picture", u->sprite, th.height.large);
-    std::string name = Loc(u->name);
-    if (name == LocalizationManager::missingTextString) name = u->name;
-    Text* nameText = UiKit::MakeLabel(*head, "name", name, th.font.title, th.height.large);
-    nameText->grow = 1;
-    nameText->bold = true;
-    nameText->align = Text::Align::Left;
-    auto line = [&](const std::string& key, const std::string& value) {
-        Widget* r = UiKit::MakeRow(*w, key, th.space.s);
-        r->size.y = th.height.small;
-        r->layout.align = Align::Center;
-        Text* l = UiKit::MakeLabel(*r, "label", Loc(key), th.font.body, th.height.small, th.colour.textDim);
-        l->grow = 1;
-        l->align = Text::Align::Left;
-        Text* v = UiKit::MakeLabel(*r, "value", value, th.font.body, th.height.small);
-        v->size.x = 380;
-        v->align = Text::Align::Right;
-    };
-    line("battle_hp", std::to_string(u->health));
-    if (u->weapon) {
-        line("battle_damage", Trimmed(u->weapon->damage.GetSum()) + " (" +
-                                  Loc(u->weapon->melee ? "melee_attack" : "range_attack") + ")");
-        line("battle_attack_speed", Trimmed(u->weapon->attackSpeed) + " " + Loc("battle_seconds"));
-    }
-    if (u->armor) {
-        const auto& d = u->armor->defence;
-        auto pct = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; };
-        line("battle_defence", pct(d.slash) + " / " + pct(d.piersing) + " / " + pct(d.smash));
-    }
-    line("unit_move_speed", Trimmed(u->moveSpeed) + " " + Loc("battle_seconds"));
-    Button* close = views::KeyButton(*w, "close", "close", th.colour.panelLight);
-    Panel* dialog = unitInfo_;
-    close->onClick.AddListener([dialog] { E().Modals().Close(dialog); });
-}
-
 void LevelMapView::OpenProblem(LevelSceneLogic& logic) {
     const Theme& th = Theme::Current();
     problem_ = UiKit::OpenModal(E().Modals(), "levelProblem", kCardWidth, 0, [this] {
@@ -436,18 +382,11 @@ void LevelMapView::Update() {
     if (shownRevision_ != logic->revision) ShowLevel(*logic);
     attackBt->interactable = logic->attackEnabled && !logic->loadScreenShown;
 
-    if (logic->unitInfoId < 0 && unitInfo_) E().Modals().Close(unitInfo_);
-    if (logic->unitInfoId >= 0 && unitInfoShown_ != logic->unitInfoId) {
-        if (unitInfo_) E().Modals().Close(unitInfo_);
-        unitInfo_ = nullptr;
-        OpenUnitInfo(*logic);
-    }
-
 }
 
 nlohmann::ordered_json LevelMapView::Dump() const {
     nlohmann::ordered_json shown = nlohmann::ordered_json::array();
     for (Panel* b : buttons_)
         if (b->visible) shown.push_back(b->name);
-    return {{"visibleButtons", shown}, {"unitInfo", unitInfo_ != nullptr}, {"problem", problem_ != nullptr}};
+    return {{"visibleButtons", shown}, {"problem", problem_ != nullptr}};
 }

@@ -44,7 +44,6 @@ private:
     void RebuildButtons(LevelSceneLogic& logic);
     void PlaceButtons(LevelSceneLogic& logic);
     void ShowLevel(LevelSceneLogic& logic);
-    void OpenUnitInfo(LevelSceneLogic& logic);
     void OpenProblem(LevelSceneLogic& logic);
     void ShowMap(LevelSceneLogic& logic);
     unsigned shownRow_ = 0, shownRevision_ = 0;
@@ -56,8 +55,6 @@ private:
     std::vector<engine::Panel*> buttons_;
     std::vector<LevelSceneLogic::LevelButton> shownButtons_;
     bool shownFirstWon_ = false;
-    engine::Panel* unitInfo_ = nullptr;
-    int unitInfoShown_ = -1;
     engine::Panel* problem_ = nullptr;
     engine::Text* enemiesTitle_ = nullptr;
     engine::Text* rewardLabel_ = nullptr;
