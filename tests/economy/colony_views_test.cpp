@@ -71,8 +71,12 @@ TEST_P(ColonyViewsTest, PlotsMenuBoostsAndIncomeFitEveryPhone) {
         EXPECT_FALSE(engine->FindWidget("MainScene/colony/boosts")->visible);
         EXPECT_NEAR(ground->world.x + ground->world.w / 2, canvas.x + canvas.w / 2, 1);
         Rect lastPlot = engine->FindWidget("MainScene/colony/ground/plot5")->world;
-        EXPECT_NEAR(lastPlot.y + lastPlot.h, ground->world.y + ground->world.h - Theme::Current().space.m, 2)
+        EXPECT_NEAR(lastPlot.y + lastPlot.h, ground->world.y + ground->world.h - ground->layout.padding.bottom, 2)
             << "the rows share the whole height";
+        // The event alert's row over the bottom of the ground leaves the plots alone.
+        engine::Widget* alert = engine->FindWidget("MainScene/colony/ground/eventsAlert");
+        ASSERT_NE(alert, nullptr);
+        EXPECT_LE(lastPlot.y + lastPlot.h, alert->world.y + 1);
         Shoot(backend, "colony_no_boost", size);
         EXPECT_LT(engine->FindWidget("MainScene/colony")->world.y + engine->FindWidget("MainScene/colony")->world.h,
                   engine->FindWidget("MainScene/tabs")->world.y);

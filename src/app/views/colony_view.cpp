@@ -190,8 +190,11 @@ void ColonyView::Update() {
     if (!bm) return;
     const Theme& th = Theme::Current();
     // The rows share the height the screen leaves, so a tall screen has taller plots.
-    // (the room's margins: a strip below the colony may take some of its bottom)
-    float height = E().CanvasSize().y - root->margin.top - root->margin.bottom - 2 * th.space.m - (kRows - 1) * th.space.m;
+    // (the room's margins: a strip below the colony may take some of its bottom; the ground's
+    // padding: a row over its bottom may keep some for itself)
+    const Insets& pad = ground->layout.padding;
+    float height = E().CanvasSize().y - root->margin.top - root->margin.bottom - pad.top - pad.bottom -
+                   (kRows - 1) * th.space.m;
     ground->layout.cellHeight = std::max(0.f, height / kRows);
     for (int i = 0; i < static_cast<int>(bm->buildings.size()) && i < 6; ++i) {
         const Building& b = bm->buildings[i];

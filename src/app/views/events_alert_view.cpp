@@ -22,6 +22,8 @@ void EventsAlertView::Start() {
     alertRow->ignoreLayout = true;
     alertRow->size = {100, th.height.small};
     alertRow->Pin(kHorizontal | kBottom, {th.space.s, 0, th.space.s, th.space.s});
+    // The plots keep clear of it.
+    colony->ground->layout.padding.bottom += th.height.small;
 
     eventsBt = UiKit::MakeActionButton(*alertRow, "eventsBt", "", th.colour.panelLight, th.height.small);
     eventsBt->size.y = th.height.small;
