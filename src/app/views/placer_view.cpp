@@ -1,6 +1,7 @@
 #include "app/views/placer_view.h"
 
 #include "app/views/battle_view.h"
+#include "app/views/view_texts.h"
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/units_manager.h"
@@ -16,18 +17,6 @@ namespace {
 const Color kOpenCell{0.35f, 0.85f, 0.45f, 0.28f};
 const Color kTakenCell{0.35f, 0.85f, 0.45f, 0.5f};
 constexpr float kButtonsWidth = 300;
-
-Image* Bar(Widget& parent, const std::string& name, float h, Color c) {
-    auto* track = UiKit::MakeImage(parent, name, "", 0, 0, 0, h);
-    track->color = Color::Rgb(16, 18, 24);
-    track->radius = h / 2;
-    auto* fill = track->Add<Image>("fill");
-    fill->Widget::Fill();
-    fill->color = c;
-    fill->fill = Image::Fill::Horizontal;
-    fill->radius = h / 2;
-    return fill;
-}
 }  // namespace
 
 void PlacerView::Start() {
@@ -56,7 +45,7 @@ void PlacerView::Start() {
         auto* picture = MakeImage(*card, "picture", placer->charSprites[static_cast<size_t>(c)], 0, 0, 0, 0);
         picture->grow = 1;
         charNames[static_cast<size_t>(c)] = MakeLabel(*card, "name", "", th.font.caption, 40);
-        healthFills[static_cast<size_t>(c)] = Bar(*card, "health", 18, th.colour.good);
+        healthFills[static_cast<size_t>(c)] = views::Bar(*card, "health", 18, th.colour.good);
         // The mark of a placed character, over the card's corner.
         Text* mark = MakeLabel(*card, "placed", "", th.font.caption, 44, th.colour.gold);
         mark->ignoreLayout = true;

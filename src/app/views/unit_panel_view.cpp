@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/views/view_texts.h"
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "platform/engine.h"
@@ -31,17 +32,6 @@ std::string LocOr(const std::string& key) {
 
 std::string Share(float v) { return Fmt("%.0f%%", std::round(v * 100)); }
 
-Image* Bar(Widget& parent, const char* name, float h, Color c) {
-    auto* track = UiKit::MakeImage(parent, name, "", 0, 0, 0, h);
-    track->color = Color::Rgb(16, 18, 24);
-    track->radius = h / 2;
-    auto* fill = track->Add<Image>("fill");
-    fill->Widget::Fill();
-    fill->color = c;
-    fill->fill = Image::Fill::Horizontal;
-    fill->radius = h / 2;
-    return fill;
-}
 }  // namespace
 
 std::string UnitPanelView::UpgradeMark(const std::string& n) {
@@ -104,9 +94,9 @@ void UnitPanelView::Start() {
     weaponName = MakeLabel(*names, "weaponName", "", th.font.caption, 56, th.colour.textDim);
     weaponName->align = Text::Align::Right;
     weaponName->size.x = 300;
-    healthSlider = Bar(*info, "healthSlider", 18, th.colour.good);
-    armorSlider = Bar(*info, "armorSlider", 12, Color::Rgb(150, 170, 200));
-    manaSlider = Bar(*info, "manaSlider", 12, Color::Rgb(80, 140, 255));
+    healthSlider = views::Bar(*info, "healthSlider", 18, th.colour.good);
+    armorSlider = views::Bar(*info, "armorSlider", 12, Color::Rgb(150, 170, 200));
+    manaSlider = views::Bar(*info, "manaSlider", 12, Color::Rgb(80, 140, 255));
     Widget* stats = MakeRow(*info, "stats", th.space.s);
     stats->size.y = 44;
     stats->layout.align = Align::Stretch;
