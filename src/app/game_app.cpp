@@ -159,9 +159,8 @@ int RunGame(int argc, char** argv) {
         if (folderLock.LastRefusal() == FolderLock::Refusal::HeldByAnother)
             return RefuseToStart(cl,
                                  texts.Get("data_folder_in_use",
-                                           "The colony in {0} is open in another copy of the game. Close that one first "
-                                           "({1}).",
-                                           {config.dataPath, lockError}),
+                                           "The colony in {0} is open in another copy of the game. Close that one first.",
+                                           {config.dataPath}),
                                  kExitHeldByAnotherCopy);
         if (folderLock.LastErrno() == EISDIR)
             return notWritable(texts.Get("data_folder_why_lock_folder", "colony.lock in it is a folder, not a file"));

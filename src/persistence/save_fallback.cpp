@@ -97,7 +97,7 @@ Outcome LoadColony(bool signedIn, KnownSaves known, KeptAside kept) {
     Tried* winner = save.state ? &save : reserve.state ? &reserve : nullptr;
     if (save.state && reserve.state) {
         std::optional<double> saveAt = SavedAt(*save.state), reserveAt = SavedAt(*reserve.state);
-        if (reserveAt && (!saveAt || *reserveAt > *saveAt)) {
+        if (saveAt && reserveAt && *reserveAt > *saveAt) {
             winner = &reserve;
             Log::Info("Save fallback: reserveSave.txt is newer than save.txt; the reserve is loaded");
             out.debugText += "reserveSave.txt: newer than save.txt\n";

@@ -31,7 +31,7 @@ struct Outcome {
     std::string debugText;   // one line per file tried
 };
 // Reads both saves and puts the newest usable one into the carrier: the later of its
-// `latestSeenTime` and `timeOfSave`, the save on a tie or when neither can be read. The
+// `latestSeenTime` and `timeOfSave`, the save on a tie or when either cannot be told. The
 // other file, when usable, stays on disk as it is; an unusable one is kept aside.
 Outcome LoadColony(bool signedIn, KnownSaves known, KeptAside kept = {});
 
