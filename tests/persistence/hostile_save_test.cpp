@@ -207,6 +207,67 @@ TEST_F(HostileSaveTest, TheColonyScreenWithoutACarrierFallsBackAsTheTitleDoes) {
     }
 }
 
+// The save log only hints at what was written: whatever it says (or fails to say), both
+// saves are tried, the newest usable one is played, and no good colony is replaced by a
+// new game.
+TEST_F(HostileSaveTest, TheSaveLogIsAHintAndTheNewestUsableSaveIsPlayed) {
+    enum Log { kNoLog, kEmptyLog, kOnlyReserve, kBoth };
+    enum Kind { kNone, kGood, kNewer, kCorrupt };
+    struct Case {
+        const char* name;
+        Log log;
+        Kind save, reserve;
+        const char* loadedFrom;
+        int coins;  // the save's colony has 10, the reserve's 20
+    };
+    const Case cases[] = {
+        {"an empty log beside both saves", kEmptyLog, kGood, kGood, "save.txt", 10},
+        {"an empty log beside the save alone", kEmptyLog, kGood, kNone, "save.txt", 10},
+        {"a log naming only the reserve, both saves there", kOnlyReserve, kGood, kGood, "save.txt", 10},
+        {"a log naming only the reserve, the reserve alone", kOnlyReserve, kNone, kGood, "reserveSave.txt", 20},
+        {"no log, a damaged save and a good reserve", kNoLog, kCorrupt, kGood, "reserveSave.txt", 20},
+        {"an empty log, a damaged save and a good reserve", kEmptyLog, kCorrupt, kGood, "reserveSave.txt", 20},
+        {"the reserve written after the save", kBoth, kGood, kNewer, "reserveSave.txt", 20},
+        {"the save written after the reserve", kBoth, kNewer, kGood, "save.txt", 10},
+        {"an empty log, both damaged", kEmptyLog, kCorrupt, kCorrupt, "new game", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.log == kEmptyLog) WriteText(File("savesLog.txt"), R"({"log":[]})");
+        if (c.log == kOnlyReserve) WriteLog({"reserveSave.txt"});
+        if (c.log == kBoth) WriteLog({"reserveSave.txt", "save.txt"});
+        auto put = [&](const char* file, Kind kind, int coins) {
+            if (kind == kNone) return;
+            if (kind == kCorrupt) return WriteText(File(file), "<GameState><coinCount>many");
+            GameState s = Colony(coins);
+            s.timeOfSave = kind == kNewer ? "01.01.2026 11:59:00" : "01.01.2026 11:00:00";
+            WriteSave(file, s);
+        };
+        put("save.txt", c.save, 10);
+        put("reserveSave.txt", c.reserve, 20);
+        StartAndTap();
+        ASSERT_TRUE(Logic()->hasLoaded);
+        EXPECT_EQ(Logic()->loadedFrom, c.loadedFrom);
+        EXPECT_EQ(Gm()->coinCount, c.coins);
+        for (const auto& [file, kind] : {std::pair{"save.txt", c.save}, std::pair{"reserveSave.txt", c.reserve}}) {
+            if (kind == kCorrupt) EXPECT_FALSE(Aside(file).empty()) << file << " is kept aside";
+            // A usable file that was not played stays as it was.
+            if (kind != kNone && kind != kCorrupt && Logic()->loadedFrom != file)
+                EXPECT_EQ(ReadSave(file).coinCount, std::string(file) == "save.txt" ? 10 : 20) << file;
+        }
+        if (c.save == kCorrupt && c.reserve != kCorrupt) {
+            EXPECT_EQ(NoticeKey(), "save_unreadable_reserve");
+        }
+        // What is saved next is the colony played, never a new one over a good file.
+        ASSERT_TRUE(SaveNow());
+        if (c.coins) {
+            EXPECT_EQ(ReadSave("save.txt").coinCount, c.coins);
+        }
+    }
+}
+
 TEST_F(HostileSaveTest, ANewGameAfterAnUnusableSaveKeepsThePlayersSettings) {
     WriteLog({"save.txt", "reserveSave.txt"});
     GameState bad = Colony(666);
