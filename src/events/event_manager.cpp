@@ -11,9 +11,9 @@
 #include "core/game_manager.h"
 #include "core/misc_func.h"
 #include "economy/boost_manager.h"
-#include "events/event_generator.h"
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
+#include "events/event_generator.h"
 #include "events/level_generator.h"
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
@@ -315,7 +315,7 @@ void EventManager::RemoveEventsAt(const GameTime& time) {
 }
 
 void EventManager::OnLeaveBattle() {
-    ShowFail(takenDamage, Loc("fled_battle"));
+    ShowFail(takenDamage, Loc("fled_battle"), attackInd != -1);
     if (auto* gm = GameManager::Instance()) gm->health -= takenDamage;
     takenDamage = 0;
     if (attackInd == -1) RemoveEventsAt(leaveEventTime);

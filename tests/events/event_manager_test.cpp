@@ -368,6 +368,7 @@ TEST_F(EventManagerTest, AFightLeftEarlyCostsHealthOnceAndDropsItsEvent) {
         EXPECT_TRUE(Em()->failShown);
         EXPECT_EQ(Em()->failDamageText, "-3");
         EXPECT_EQ(Em()->failMessage, Loc("fled_battle"));
+        EXPECT_EQ(Em()->failCamp, c.attackInd != -1);  // a camp left early is no defence lost
         EXPECT_EQ(Em()->listOfEvents.size(), c.eventsLeft);
         EXPECT_EQ(Em()->takenDamage, 0);
         Em()->OnFailOkClick();
