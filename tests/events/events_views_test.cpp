@@ -37,7 +37,7 @@ protected:
 };
 
 // Opened 3 min. 9 s. early, the dialog counts down; once the event is due its close button goes
-// and the clock stays where the event stopped it, however long the player waits.
+// and the clock stays where the event stopped it.
 TEST_F(EventsViewsTest, TheDefenceDialogCountsDownAndHoldsTheClockOnceDue) {
     auto ev = OpenWithEvent(189);
     Gm()->timeMove = 1;
@@ -49,7 +49,7 @@ TEST_F(EventsViewsTest, TheDefenceDialogCountsDownAndHoldsTheClockOnceDue) {
     EXPECT_TRUE(Shown(close));
     Advance(60);
     EXPECT_EQ(TextOf(when), Loc("event_alert_in") + ": " + MiscFunc::TimeToString(129));
-    Advance(3600);
+    Advance(300);  // past the event (the hour-long wait is the manager's test)
     EXPECT_EQ(TextOf(when), Loc("event_alert_now"));
     EXPECT_FALSE(Shown(close));
     EXPECT_LE(MiscFunc::GameTimeDifference(ev->time, Gm()->mainGameTime), 0);
