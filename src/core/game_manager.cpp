@@ -68,6 +68,8 @@ void GameManager::StartFromLoadedData(float t) {
     } else if (t > 86400) {
         timePassed = 86400;
     }
+    // An event already due holds the clock where it is: the catch-up never winds it back.
+    if (timePassed < 0) timePassed = 0;
     oldTime = mainGameTime;
     mainGameTime.AddSeconds(timePassed);
     if (oldTime.Day() != mainGameTime.Day()) OnNewDay();

@@ -32,9 +32,9 @@ protected:
     }
     static void TearDownTestSuite() { engine::QuitSdl(); }
 
-    // The colony hands over an event of four waves of eight with a resource reward.
-    void OpenScreen() {
-        engine->RegisterScene("Home", [this](engine::Scene& s) {
+    // The colony hands over an event (or a camp) of four waves of eight with a resource reward.
+    void OpenScreen(bool event = true) {
+        engine->RegisterScene("Home", [this, event](engine::Scene& s) {
             carrier = s.Add<AttackTranslator>();
             auto reward = std::make_shared<ResourseReward>(std::vector<int>{0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0}, "");
             std::vector<std::vector<int>> stack;
@@ -42,7 +42,7 @@ protected:
             std::array<CharacterStatsData, 3> stats{};
             stats[0].skillInds = {1, 102};
             stats[2].skillInds = {5, 0};
-            carrier->PrepareAttackTranslatorToBattle(MakeThreat(true, 30, stack, reward), {}, 6, stats, 0.3f);
+            carrier->PrepareAttackTranslatorToBattle(MakeThreat(event, 30, stack, reward), {}, 6, stats, 0.3f);
         });
         engine->RegisterScene("MainScene", [](engine::Scene&) {});
         RegisterBattleScenes(*engine, {});
@@ -193,6 +193,29 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         Advance(0.5);
         EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
         EXPECT_TRUE(carrier->isBack);
+        carrier->Destroy();
+        Frame();
+        engine->SetBackend(nullptr);
+    }
+}
+
+// A camp the squad could not take reads apart from a colony that did not hold.
+TEST_P(ColonyBattleViewsTest, ALostCampHasItsOwnDefeatText) {
+    engine->GetDevice().languageOverride = GetParam();
+    for (bool event : {false, true}) {
+        SCOPED_TRACE(event ? "event" : "camp");
+        engine::HeadlessBackend backend(540, 960, AssetsPath());
+        engine->SetBackend(&backend);
+        OpenScreen(event);
+        ASSERT_TRUE(manager && manager->Ready());
+        manager->EndBattle(false, 20);
+        Advance(0.5);
+        auto* text = dynamic_cast<engine::Text*>(engine->FindWidget("Overlay/modals/battleEnd/window/text"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text, Loc(event ? "defeat_text" : "camp_defeat_text"));
+        ExpectClean("Overlay/modals/battleEnd", backend, {540, 960}, event ? "event_defeat" : "camp_defeat");
+        engine->Input().backPressed = true;
+        Advance(0.5);
         carrier->Destroy();
         Frame();
         engine->SetBackend(nullptr);
