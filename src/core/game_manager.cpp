@@ -7,6 +7,7 @@
 #include "core/colony_hooks.h"
 #include "core/colony_state.h"
 #include "core/colony_threats.h"
+#include "core/counter.h"
 #include "core/threat.h"
 #include "core/constants.h"
 #include "core/misc_func.h"
@@ -255,7 +256,7 @@ engine::Routine GameManager::VkPrompt() {
 void GameManager::OnVkBtClick() {
     if (!vkReward) {
         vkReward = true;
-        coinCount += 50;
+        Counter::Add(coinCount, 50);
         if (auto* sound = SoundFactory::Instance()) sound->InvokeCoinSound();
     }
     vkCardShown = false;
@@ -320,7 +321,7 @@ void GameManager::GetEssenceBonus() {
         if (i > last) {
             if (levels) levels->EssencingLevel(i);
         } else if (res) {
-            res->ResourseCount(10) += (i != 0 && (i + 1) % 5 == 0) ? 20 : 5;
+            Counter::Add(res->ResourseCount(10), (i != 0 && (i + 1) % 5 == 0) ? 20 : 5);
         }
     }
 }
@@ -341,9 +342,9 @@ void GameManager::OnAcceptNewGame() {
 
 void GameManager::OnGetResClick(int ind, int amount) {
     if (ind >= 0 && ind <= 9) {
-        if (auto* res = engine::Instance<IColonyResourses>()) res->ResourseCount(ind) += amount;
+        if (auto* res = engine::Instance<IColonyResourses>()) Counter::Add(res->ResourseCount(ind), amount);
     } else if (ind == 10) {
-        coinCount += amount;
+        Counter::Add(coinCount, amount);
     }
 }
 

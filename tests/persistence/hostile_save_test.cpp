@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "core/counter.h"
 #include "core/game_manager.h"
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
@@ -80,6 +81,22 @@ const HostileCase kHostile[] = {
     {"clock beyond 32 bits of seconds", [](GameState& s) { s.gameTime.SetDay(30000); }, "gameTime"},
     {"boost that never ends", [](GameState& s) { s.boostStates = {BoostState{1, 1e30f}}; }, "boostStates[0].time"},
     {"1001 events", [](GameState& s) { s.events.resize(1001); }, "events"},
+    // Counters beyond the cap a gain stops at (a reward doubled or two counters summed would
+    // pass the int limit).
+    {"wood at 2,147,483,640", [](GameState& s) { s.resoures[0] = 2'147'483'640; },
+     "resoures[0] is 2147483640, outside 0..1000000000"},
+    {"essence one past the cap", [](GameState& s) { s.resoures[10] = Counter::kCap + 1; }, "resoures[10]"},
+    {"coins past the cap", [](GameState& s) { s.coinCount = Counter::kCap + 1; }, "coinCount"},
+    {"experience past the cap", [](GameState& s) { s.colonyExp = 2'000'000'000; }, "colonyExp"},
+    {"chests past the cap", [](GameState& s) { s.chestCount = std::vector<int>{0, Counter::kCap + 1, 0}; },
+     "chestCount[1]"},
+    {"a camp's reward past the cap",
+     [](GameState& s) {
+         auto camp = std::make_shared<Attack>();
+         camp->reward = std::make_shared<ResourseReward>(std::vector<int>{2'000'000'000, 0}, "");
+         s.levels = std::vector<std::shared_ptr<Attack>>{camp};
+     },
+     "levels[0].Reward.resCounts[0]"},
 };
 
 TEST_F(HostileSaveTest, EveryOutOfRangeValueLoadsTheReserveAndKeepsTheFileAside) {
@@ -255,6 +272,9 @@ TEST(GameStateCheck, WhatTheGameWritesPassesAndTheBoundsAreInclusive) {
     edge.boostStates.assign(GameStateCheck::kMaxBoosts, BoostState{1, 60});
     edge.attackInd = -1;
     edge.gameTime = GameTime(-20, 0, 0, 3);  // the catch-up may stop short of an event
+    edge.resoures.assign(11, Counter::kCap);  // every counter at its cap
+    edge.coinCount = edge.colonyExp = Counter::kCap;
+    edge.chestCount = std::vector<int>(3, Counter::kCap);
     EXPECT_EQ(GameStateCheck::FirstProblem(edge), "");
     edge.boostStates.push_back(BoostState{1, 60});
     EXPECT_THAT(GameStateCheck::FirstProblem(edge), HasSubstr("boostStates has 1001 entries"));
@@ -262,7 +282,10 @@ TEST(GameStateCheck, WhatTheGameWritesPassesAndTheBoundsAreInclusive) {
 
 TEST(GameStateCheck, ALateGameColonyWithEveryMemberSetPasses) {
     GameState full = FullState();
-    // The file fixture carries the largest float the format writes; no build takes that long.
+    // The file fixture carries the ends of what the format holds: the int limit in a counter
+    // and the largest float (no build takes that long).
+    EXPECT_THAT(GameStateCheck::FirstProblem(full), HasSubstr("resoures[10]"));
+    full.resoures[10] = Counter::kCap;
     EXPECT_THAT(GameStateCheck::FirstProblem(full), HasSubstr("bildsTime[3]"));
     full.bildsTime[3] = 5400;
     EXPECT_EQ(GameStateCheck::FirstProblem(full), "");
