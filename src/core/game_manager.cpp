@@ -44,6 +44,13 @@ engine::Routine GameManager::StartRoutineBody() {
     }
     maxHealth = MaxHealthNow();
     maxHealthTemp = maxHealth;
+    if (health < 0 || health > maxHealth) {
+        // The frame keeps health within its bounds; a value from the save beyond them is told.
+        int repaired = std::clamp(health, 0, maxHealth);
+        engine::Log::Error("Game manager: health " + std::to_string(health) + " from the save is outside 0.." +
+                           std::to_string(maxHealth) + "; the colony has " + std::to_string(repaired));
+        health = repaired;
+    }
     StartRoutine(ClockStep());
     timeMove = 1;
     SetLvlBars();
