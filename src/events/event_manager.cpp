@@ -6,6 +6,7 @@
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "characters/skill_manager.h"
+#include "core/counter.h"
 #include "economy/colony_lvl_manager.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
@@ -35,7 +36,7 @@ float SecondsUntil(const Event& ev) {
 }
 
 void AddEssence(int count) {
-    if (auto* res = ResoursesManager::Instance()) res->resoursesCount[kEssence] += count;
+    if (auto* res = ResoursesManager::Instance()) Counter::Add(res->resoursesCount[kEssence], count);
 }
 
 // A battle's result goes to the disk as soon as it is applied: the writer thread has it before
@@ -291,7 +292,7 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
             AddEssence(attack->essenceCount);
             if (auto* lg = LevelGenerator::Instance()) lg->RebuildLevel(attack->ind);
         }
-        if (gm) gm->colonyExp += exp;
+        if (gm) Counter::Add(gm->colonyExp, exp);
         if (carrier->addChest)
             if (auto* lvl = ColonyLvlManager::Instance()) lvl->AddChest(0);
     } else {
@@ -299,7 +300,7 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
         ShowFail(carrier->takenDamage, "", dynamic_cast<Attack*>(threat.get()) != nullptr);
         if (gm) {
             gm->health -= carrier->takenDamage;
-            gm->colonyExp += exp / 2;
+            Counter::Add(gm->colonyExp, exp / 2);
         }
     }
     DestroyAttackTranslators();
