@@ -57,7 +57,7 @@ public:
     // The day's rebuild: every level drawn again for today from the progress (won levels halved).
     // The start routine calls it on the first start of a calendar day, the colony at midnight, the
     // daily reward when it is given; within one day it draws the same camps again.
-    void DailyRebuild();
+    void DailyRebuild() override;
     void RebuildLevel(int ind);
     void EssencingLevel(int ind) override;
     std::shared_ptr<IReward> GenerateReward(float power, engine::Random& rand);
