@@ -25,10 +25,11 @@ void RegisterLevelMapAutomation(engine::ScriptRunner& runner) {
         float dx = 0, dy = 0;
         if (!(in >> path >> dx >> dy)) return Fail("drag", "give a widget path and a movement");
         engine::Engine& e = engine::E();
-        engine::Widget* w = e.FindWidget(path);
-        if (!w || !w->VisibleInTree()) return Fail("drag", "no widget on view at " + path);
-        engine::Rect r = w->WorldRect();
-        engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+        // The finger lands where a tap would: a widget hidden, scrolled out of view or covered
+        // is refused, as `tap` refuses it.
+        engine::Vec2 p;
+        std::string why;
+        if (!engine::TouchableAt(e, path, p, why)) return Fail("drag", why);
         e.PushTouch({0, p, engine::TouchPhase::Began});
         e.RunFrame(1.0 / 60.0);
         for (int i = 1; i <= 10; ++i) {

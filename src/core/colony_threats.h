@@ -21,6 +21,9 @@ public:
     // The highest level won, -1 before the first.
     virtual int LastCompletedLvl() const = 0;
     virtual void SetNewDaily() = 0;
+    // The day's rebuild: every level drawn again for today's calendar day from the progress. Within
+    // one day it gives the same camps, so calling it again (the daily reward) changes nothing.
+    virtual void DailyRebuild() = 0;
     // Gives level `ind` its essence reward back.
     virtual void EssencingLevel(int ind) = 0;
 };

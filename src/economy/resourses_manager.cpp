@@ -25,12 +25,16 @@ void ResoursesManager::Update() {
 }
 
 std::array<int, 2> ResoursesManager::GenerateResourseByPower(float power) {
+    return GenerateResourseByPower(power, engine::E().Rand());
+}
+
+std::array<int, 2> ResoursesManager::GenerateResourseByPower(float power, engine::Random& rand) {
     float p = std::max(power, 8.0f) * 3;
     int top = std::min(5, static_cast<int>(std::nearbyint(p / 30)));
     // resPower[0] is at most 48 in the content, so kind 0 always yields; the guard
     // keeps a broken content file from hanging the game.
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        int kind = engine::E().Rand().Range(0, top + 1);
+        int kind = rand.Range(0, top + 1);
         if (resPower[kind] <= 0) continue;
         int count = static_cast<int>(std::nearbyint(p / resPower[kind]));
         if (count != 0) return {kind, count};

@@ -6,6 +6,10 @@
 #include "core/colony_economy.h"
 #include "platform/behaviour.h"
 
+namespace engine {
+class Random;
+}
+
 // The colony's eleven counters: materials 0..5, four further counters 6..9 and
 // essence 10. Production accrues points; 3600 points make one unit.
 class ResoursesManager : public engine::Behaviour, public IColonyResourses {
@@ -23,5 +27,7 @@ public:
 
     // {material index, count} worth about `power`.
     std::array<int, 2> GenerateResourseByPower(float power);
+    // The same, drawn from `rand` (a camp's own generator) instead of the rules' stream.
+    std::array<int, 2> GenerateResourseByPower(float power, engine::Random& rand);
     std::string GetResourseSprite(int ind) const;
 };

@@ -37,12 +37,17 @@ float EventGenerator::EventStrength() { return static_cast<float>(LastCompletedL
 
 std::vector<std::vector<int>> EventGenerator::StacksByPower(float power, Threat::ThreatType type,
                                                             const UnitsManager* units) {
+    return StacksByPower(power, type, units, engine::E().Rand());
+}
+
+std::vector<std::vector<int>> EventGenerator::StacksByPower(float power, Threat::ThreatType type,
+                                                            const UnitsManager* units, engine::Random& rand) {
     WaveComposer::Plan plan;
     plan.waveCount = type == Threat::ThreatType::ATTACK ? 3 : type == Threat::ThreatType::EVENT ? 4 : 0;
     plan.power = power;
     plan.firstBudget = power;
     plan.budgetStep = power / 3;
-    return WaveComposer::Compose(plan, CatalogueOf(units), engine::E().Rand());
+    return WaveComposer::Compose(plan, CatalogueOf(units), rand);
 }
 
 std::vector<std::vector<int>> EventGenerator::GenerateStacksByPower(float power, Threat::ThreatType type) {

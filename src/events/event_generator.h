@@ -7,6 +7,9 @@
 #include "platform/behaviour.h"
 
 class UnitsManager;
+namespace engine {
+class Random;
+}
 class EventManager;
 class GameManager;
 
@@ -50,6 +53,9 @@ public:
 
     // The composer on the catalogue there is (none: every id is an empty record).
     static std::vector<std::vector<int>> StacksByPower(float power, Threat::ThreatType type, const UnitsManager* units);
+    // The same, drawn from `rand` (a camp's own generator) instead of the rules' stream.
+    static std::vector<std::vector<int>> StacksByPower(float power, Threat::ThreatType type, const UnitsManager* units,
+                                                       engine::Random& rand);
 
 private:
     engine::Routine SwitchOnRoutine();

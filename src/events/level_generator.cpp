@@ -4,14 +4,48 @@
 
 #include "battle/units_manager.h"
 #include "core/colony_state.h"
+#include "core/game_manager.h"
 #include "economy/content.h"
 #include "economy/resourses_manager.h"
 #include "events/event_generator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "quests/reward.h"
 
 LevelGenerator* LevelGenerator::Instance() { return engine::Instance<LevelGenerator>(); }
+
+namespace {
+
+constexpr uint64_t kWavesSalt = 0x57A7E5ULL;
+constexpr uint64_t kRewardSalt = 0x4E3A4DULL;
+
+uint64_t SplitMix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+int64_t LevelGenerator::CalendarDay(const engine::DateTime& t) {
+    constexpr int64_t kTicksPerDay = 86400 * engine::DateTime::kTicksPerSecond;
+    return t.ticks / kTicksPerDay;
+}
+
+uint64_t LevelGenerator::CampSeed(int64_t day, int ind, uint64_t salt) {
+    return SplitMix(SplitMix(SplitMix(static_cast<uint64_t>(day)) ^ static_cast<uint64_t>(ind)) ^ salt);
+}
+
+int64_t LevelGenerator::Today() const { return CalendarDay(engine::E().Clock().Now()); }
+
+bool LevelGenerator::SavedToday() const {
+    auto* gm = GameManager::Instance();
+    engine::DateTime saved;
+    return gm && engine::DateTime::TryParseGeneralText(gm->saveTime, engine::E().Clock().Now().offsetMinutes, saved) &&
+           CalendarDay(saved) == Today();
+}
 
 bool LevelGenerator::LoadContent(const nlohmann::json& content, std::string& error) {
     bool ok = true;
@@ -55,14 +89,31 @@ void LevelGenerator::Start() { StartRoutine(StartRoutineBody()); }
 engine::Routine LevelGenerator::StartRoutineBody() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     eventGenerator = EventGenerator::Instance();
-    if (levels.empty()) CreateLevels();
-    bool broken = levels.size() < static_cast<size_t>(kMinLevelCount) || !levels[0] || levels[0]->stack.empty();
-    for (const auto& l : levels) broken = broken || !l;
-    if (broken) DailyRebuild();
-    if (static_cast<float>(levels[1]->power) != startPower + powerDelta ||
-        static_cast<float>(levels[10]->power) != startPower + 0.5f * powerDelta)
-        DailyRebuild();
+    if (levels.empty()) {
+        CreateLevels();
+    } else {
+        bool broken = levels.size() < static_cast<size_t>(kMinLevelCount) || !levels[0] || levels[0]->stack.empty();
+        for (const auto& l : levels) broken = broken || !l;
+        if (broken) {
+            engine::Log::Error("Levels: the saved list of " + std::to_string(levels.size()) +
+                               " levels is short or has a gap; the day's levels are drawn again");
+            DailyRebuild();
+        } else if (!SavedToday()) {
+            engine::Log::Info("Levels: a new calendar day since the last save; the day's levels are drawn");
+            DailyRebuild();
+        } else {
+            // The saved camps are today's: they stay as previewed, won and given back.
+            levelsDay = Today();
+        }
+    }
     started = true;
+}
+
+void LevelGenerator::Update() {
+    if (started && levelsDay != Today()) {
+        engine::Log::Info("Levels: a new calendar day; the day's levels are drawn");
+        DailyRebuild();
+    }
 }
 
 int LevelGenerator::LastCompletedLvl() const {
@@ -70,11 +121,11 @@ int LevelGenerator::LastCompletedLvl() const {
     return units ? units->lastCompletedLvl : -1;
 }
 
-std::shared_ptr<IReward> LevelGenerator::GenerateReward(float power) {
-    if (static_cast<double>(engine::E().Rand().Value()) > 0.2) {
+std::shared_ptr<IReward> LevelGenerator::GenerateReward(float power, engine::Random& rand) {
+    if (static_cast<double>(rand.Value()) > 0.2) {
         std::vector<int> counts(10, 0);
         if (auto* res = ResoursesManager::Instance()) {
-            auto [ind, count] = res->GenerateResourseByPower(power);
+            auto [ind, count] = res->GenerateResourseByPower(power, rand);
             if (ind >= 0 && ind < 10) counts[static_cast<size_t>(ind)] = count;
             return std::make_shared<ResourseReward>(std::move(counts), "");
         }
@@ -82,16 +133,17 @@ std::shared_ptr<IReward> LevelGenerator::GenerateReward(float power) {
     return std::make_shared<ExpReward>(static_cast<int>(std::ceil(2 * power)), "");
 }
 
-std::shared_ptr<Attack> LevelGenerator::MakeLevel(int i, float power, bool won) {
+std::shared_ptr<Attack> LevelGenerator::MakeLevel(int i, float power, bool won, int64_t day) {
     auto level = std::make_shared<Attack>();
     float paid = won ? power * 0.5f : power;
     powers[static_cast<size_t>(i)] = paid;
-    level->reward = GenerateReward(paid);
+    engine::Random rewardRand(CampSeed(day, i, kRewardSalt));
+    level->reward = GenerateReward(paid, rewardRand);
     level->essenceCount = won ? 0 : 5;
-    // The waves keep the level's full strength after it is won.
-    level->stack = eventGenerator ? eventGenerator->GenerateStacksByPower(power, Threat::ThreatType::ATTACK)
-                                  : EventGenerator::StacksByPower(power, Threat::ThreatType::ATTACK,
-                                                                  UnitsManager::Instance());
+    // The waves keep the level's full strength after it is won, and their own draws: the same
+    // camp whether it has been won or not.
+    engine::Random wavesRand(CampSeed(day, i, kWavesSalt));
+    level->stack = EventGenerator::StacksByPower(power, Threat::ThreatType::ATTACK, UnitsManager::Instance(), wavesRand);
     level->power = static_cast<int>(std::ceil(paid));
     level->type = Threat::ThreatType::ATTACK;
     if (i != 0 && (i + 1) % 5 == 0) {
@@ -101,24 +153,22 @@ std::shared_ptr<Attack> LevelGenerator::MakeLevel(int i, float power, bool won) 
     return level;
 }
 
-void LevelGenerator::CreateLevels() {
+void LevelGenerator::BuildLevels(int lastWon) {
+    int64_t day = Today();
     levels.clear();
     float power = startPower;
     for (int i = 0; i < levelCount; ++i) {
-        levels.push_back(MakeLevel(i, power, false));
+        levels.push_back(MakeLevel(i, power, i <= lastWon, day));
         power += powerDelta;
     }
+    levelsDay = day;
 }
+
+void LevelGenerator::CreateLevels() { BuildLevels(-1); }
 
 void LevelGenerator::DailyRebuild() {
     eventGenerator = EventGenerator::Instance();
-    int last = LastCompletedLvl();
-    levels.clear();
-    float power = startPower;
-    for (int i = 0; i < levelCount; ++i) {
-        levels.push_back(MakeLevel(i, power, i <= last));
-        power += powerDelta;
-    }
+    BuildLevels(LastCompletedLvl());
 }
 
 Attack* LevelGenerator::LevelAt(int ind, const char* who) {
@@ -134,7 +184,8 @@ void LevelGenerator::RebuildLevel(int ind) {
     if (!level) return;
     if (level->power != static_cast<int>(std::ceil(powerDelta * static_cast<float>(ind) + startPower))) return;
     level->power = level->power / 2;
-    level->reward = GenerateReward(static_cast<float>(level->power));
+    engine::Random rewardRand(CampSeed(levelsDay >= 0 ? levelsDay : Today(), ind, kRewardSalt));
+    level->reward = GenerateReward(static_cast<float>(level->power), rewardRand);
     level->essenceCount = 0;
 }
 
@@ -152,6 +203,7 @@ nlohmann::ordered_json LevelGenerator::Dump() const {
     j["powerDelta"] = powerDelta;
     j["levelCount"] = levelCount;
     j["started"] = started;
+    j["levelsDay"] = levelsDay;
     j["levelsCount"] = levels.size();
     auto first = nlohmann::ordered_json::array();
     for (size_t i = 0; i < levels.size() && i < 10; ++i)

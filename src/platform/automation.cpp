@@ -116,17 +116,33 @@ nlohmann::ordered_json ScriptRunner::RunLine(const std::string& line) {
     return Fail(cmd, "unknown command \"" + cmd + "\"");
 }
 
-nlohmann::ordered_json ScriptRunner::Tap(const std::string& path) {
-    Widget* w = engine_.FindWidget(path);
-    if (!w) return Fail("tap", "no widget " + path);
-    if (!w->VisibleInTree()) return Fail("tap", path + " is hidden");
+Widget* TouchableAt(Engine& engine, const std::string& path, Vec2& centre, std::string& why) {
+    Widget* w = engine.FindWidget(path);
+    if (!w) {
+        why = "no widget " + path;
+        return nullptr;
+    }
+    if (!w->VisibleInTree()) {
+        why = path + " is hidden";
+        return nullptr;
+    }
     Rect r = w->WorldRect();
-    Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-    Widget* top = engine_.HitTestAt(centre);
-    bool reaches = false;
+    centre = {r.x + r.w / 2, r.y + r.h / 2};
+    Widget* top = engine.HitTestAt(centre);  // lays the tree out: `clip` is current
     for (Widget* p = top; p; p = p->Parent())
-        if (p == w) reaches = true;
-    if (!reaches) return Fail("tap", path + " is covered by " + (top ? top->Path() : std::string("nothing")));
+        if (p == w) return top;
+    if (!w->clip.Contains(centre))
+        why = path + " is out of view (scrolled or clipped away)";
+    else
+        why = path + " is covered by " + (top ? top->Path() : std::string("nothing"));
+    return nullptr;
+}
+
+nlohmann::ordered_json ScriptRunner::Tap(const std::string& path) {
+    Vec2 centre;
+    std::string why;
+    Widget* top = TouchableAt(engine_, path, centre, why);
+    if (!top) return Fail("tap", why);
     if (auto* b = dynamic_cast<Button*>(top); b && !b->interactable) return Fail("tap", path + " is not interactable");
     engine_.PushTouch({0, centre, TouchPhase::Began});
     engine_.PushTouch({0, centre, TouchPhase::Ended});

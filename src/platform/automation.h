@@ -9,6 +9,14 @@ namespace engine {
 
 class Engine;
 class VirtualWallClock;
+class Widget;
+struct Vec2;
+
+// Where a finger would land on the widget at `path`: its centre, when a press there reaches it
+// through hit testing. Otherwise empty, with why not: no such widget, hidden, scrolled or
+// clipped out of view, or covered by another widget. `tap` and every command that puts a
+// finger on a widget check it.
+Widget* TouchableAt(Engine& engine, const std::string& path, Vec2& centre, std::string& why);
 
 // Runs automation commands, one a line, on the virtual clock, and prints one JSON
 // line per command: screen, advance, tap, background, foreground, wall-clock,

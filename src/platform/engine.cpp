@@ -166,6 +166,13 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
 }
 
 void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, int64_t applyAtFrame) {
+    // A screen that does not exist is refused at once: a valid request still waiting stands.
+    if (!HasScene(name)) {
+        Log::Error("Engine: no screen named \"" + name + "\"; the request is refused" +
+                   (pendingLoad_ ? ", \"" + pendingLoad_->name + "\" still loads" : std::string()));
+        op->isCancelled = true;
+        return;
+    }
     if (pendingLoad_) {
         Log::Info("Engine: loading \"" + pendingLoad_->name + "\" gives way to \"" + name + "\"");
         pendingLoad_->op->isCancelled = true;

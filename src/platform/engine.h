@@ -69,7 +69,9 @@ public:
         return names;
     }
     // Both are applied between frames; the asynchronous one completes on a later frame.
-    // The last request wins: one still waiting is dropped and its operation cancelled.
+    // The last request wins: one still waiting is dropped and its operation cancelled. A request
+    // naming no registered screen is refused at once (logged, its operation cancelled) and drops
+    // nothing.
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     Scene* ActiveScene() { return scene_.get(); }

@@ -271,6 +271,10 @@ TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
                     ASSERT_TRUE(player::Tap(*engine, "LevelScene/page/info/enemiesBox/waves/content/wave0/enemy3"));
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "enemy card");
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/unitInfo/window/close"));
+                    LevelSceneLogic::Instance()->OnLevelChoosed(3);  // a won camp: the replay note
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "replay");
                 }
                 if (name == "MainScene") {
                     MainMenuLogic::Instance()->OnMenuBtClick();

@@ -51,7 +51,7 @@ TEST_F(EventsSaveTest, EventsLevelsAndProgressAreKept) {
     EXPECT_EQ(UnitsManager::Instance()->lastCompletedLvl, 9);
     EXPECT_TRUE(EventGenerator::Instance()->isEnable);
     EXPECT_EQ(EventGenerator::Instance()->attackEventTime, ev->time);
-    // Rebuilt from the progress at the start: the won levels at half power.
+    // Saved the same day, so kept as saved: the won levels at half power.
     auto& levels = LevelGenerator::Instance()->levels;
     ASSERT_EQ(levels.size(), 120u);
     EXPECT_EQ(levels[5]->power, 7);

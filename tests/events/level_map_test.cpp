@@ -156,6 +156,33 @@ TEST_F(LevelMapTest, ALockedCampIsGreyAndCannotBeAttackedAWonOneCanBeReplayed) {
     EXPECT_TRUE(dynamic_cast<Button*>(W(kAttack))->interactable);
 }
 
+// The note under the camp's title says what the chosen camp is: a replay keeps its enemies and
+// halves what it pays and costs (not "the enemies are half as strong"), in both languages.
+TEST_F(LevelMapTest, TheNoteSaysAReplayKeepsItsEnemiesAndHalvesTheRewardAndTheDamage) {
+    struct Case {
+        const char* lang;
+        std::vector<std::string> replaySays;
+    } cases[] = {
+        {"en", {"same enemies", "reward", "damage", "halved"}},
+        {"ru", {"враги те же", "награда", "урон", "вдвое меньше"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        engine->GetDevice().languageOverride = c.lang;
+        if (LocalizationManager::instance) LocalizationManager::instance->Destroy();  // the texts load afresh
+        Frame();
+        Open(4, 10);
+        auto note = [this] { return dynamic_cast<Text*>(W("LevelScene/page/header/titles/note"))->text; };
+        EXPECT_EQ(note(), "") << "the next camp needs no note";
+        TapLevel(4);
+        ASSERT_EQ(note(), Loc("level_replay"));
+        for (const std::string& part : c.replaySays) EXPECT_NE(note().find(part), std::string::npos) << part;
+        EXPECT_EQ(note().find(c.lang == std::string("en") ? "half as strong" : "вдвое слабее"), std::string::npos);
+        TapLevel(6);
+        EXPECT_EQ(note(), Loc("level_locked"));
+    }
+}
+
 TEST_F(LevelMapTest, DraggingTheRowSnapsToTheCampAtTheCentre) {
     engine->SetTimeScale(0);  // a colony that left its clock stopped
     Open(-1, 10);

@@ -81,19 +81,29 @@ TEST_F(SceneTest, AsynchronousLoadCompletesOnALaterFrame) {
     EXPECT_EQ(engine->ActiveSceneName(), "B");
 }
 
-// Requests made between two frames, in order; "~" marks an asynchronous one.
+// Requests made between two frames, in order; "~" marks an asynchronous one. A request for a
+// screen that does not exist is refused with a log line and cancels nothing that waits.
 TEST_F(SceneTest, TheLastLoadRequestWinsAndTheDroppedOnesAreCancelled) {
     struct Case {
         std::vector<std::string> requests;
         std::string screen;       // after the frames settle
         std::vector<bool> cancelled;  // per asynchronous request, in order
+        int refused;                  // log lines naming a screen that does not exist
     } cases[] = {
-        {{"B", "C"}, "C", {}},
-        {{"~B", "C"}, "C", {true}},
-        {{"C", "~B"}, "B", {false}},
-        {{"~B", "~C"}, "C", {true, false}},
-        {{"~C", "~Nowhere"}, "A", {true, true}},  // the last names no screen: nothing loads
+        {{"B", "C"}, "C", {}, 0},
+        {{"~B", "C"}, "C", {true}, 0},
+        {{"C", "~B"}, "B", {false}, 0},
+        {{"~B", "~C"}, "C", {true, false}, 0},
+        {{"~C", "~Nowhere"}, "C", {false, true}, 1},  // the valid request stands
+        {{"B", "Nowhere"}, "B", {}, 1},
+        {{"B", ""}, "B", {}, 1},
+        {{"~Nowhere", "~B"}, "B", {true, false}, 1},
+        {{"~Nowhere"}, "A", {true}, 1},
     };
+    std::vector<std::string> errors;
+    Log::Sink before = Log::SetSink([&errors](bool isError, const std::string& line) {
+        if (isError) errors.push_back(line);
+    });
     for (const Case& c : cases) {
         std::string what;
         for (const auto& r : c.requests) what += r + " ";
@@ -101,9 +111,10 @@ TEST_F(SceneTest, TheLastLoadRequestWinsAndTheDroppedOnesAreCancelled) {
         engine->LoadScene("A");
         Frame();
         ASSERT_EQ(engine->ActiveSceneName(), "A");
+        errors.clear();
         std::vector<std::shared_ptr<AsyncOperation>> ops;
         for (const std::string& r : c.requests) {
-            if (r[0] == '~') ops.push_back(engine->LoadSceneAsync(r.substr(1)));
+            if (!r.empty() && r[0] == '~') ops.push_back(engine->LoadSceneAsync(r.substr(1)));
             else engine->LoadScene(r);
         }
         Frame();
@@ -114,7 +125,11 @@ TEST_F(SceneTest, TheLastLoadRequestWinsAndTheDroppedOnesAreCancelled) {
             EXPECT_EQ(ops[i]->isCancelled, c.cancelled[i]) << ops[i]->sceneName;
             EXPECT_EQ(ops[i]->isDone, !c.cancelled[i]) << ops[i]->sceneName;
         }
+        int refused = 0;
+        for (const std::string& e : errors) refused += e.find("no screen named") != std::string::npos;
+        EXPECT_EQ(refused, c.refused);
     }
+    Log::SetSink(before);
 }
 
 TEST_F(SceneTest, InstanceRemembersAMissUntilAnObjectJoinsAndAHitUntilItGoes) {

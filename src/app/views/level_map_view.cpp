@@ -75,8 +75,9 @@ void LevelMapView::Awake() {
     page->layout.align = Align::Stretch;
 
     // Header: the map arrows around the chosen camp's title.
+    // Room for the title and a note of two lines (the replay note says what a replay changes).
     Panel* header = page->Add<Panel>("header");
-    header->size = {100, th.height.large};
+    header->size = {100, th.height.large + th.font.caption * 1.2f};
     header->color = th.colour.panel;
     header->radius = th.radius.large;
     header->Row(th.space.s, Insets::Sym(th.space.s, th.space.s));
@@ -84,12 +85,12 @@ void LevelMapView::Awake() {
     Button* left = ArrowButton(*header, "mapLeft", "emoji:◀️");
     Widget* titles = UiKit::MakeColumn(*header, "titles", 0);
     titles->grow = 1;
-    titles->size.y = th.height.large - 2 * th.space.s;
+    titles->size.y = header->size.y - 2 * th.space.s;
     titles->layout.align = Align::Stretch;
     titles->layout.justify = Justify::Center;
     levelText = UiKit::MakeLabel(*titles, "levelText", "", th.font.title, th.font.title * 1.3f);
     levelText->bold = true;
-    UiKit::MakeLabel(*titles, "note", "", th.font.caption, th.font.caption * 1.4f, th.colour.textDim);
+    UiKit::MakeLabel(*titles, "note", "", th.font.caption, th.font.caption * 2.6f, th.colour.textDim);
     Button* right = ArrowButton(*header, "mapRight", "emoji:▶️");
     left->onClick.AddListener([] {
         if (auto* logic = LevelSceneLogic::Instance()) logic->OnMapChangeClick(-1);
