@@ -185,12 +185,11 @@ void EquipmentView::Open() {
     screen->visible = true;
     screen->BringToFront();
     if (!backGuard) {
-        backGuard = E().Modals().Push("equipmentScreen", [this] {
+        backGuard = E().Modals().PushGuard("equipmentScreen", [this] {
             backGuard = nullptr;
             if (auto* inv = InventoryLogic::Instance()) inv->OnCloseClick();
             Close();
         });
-        backGuard->visible = false;  // takes no taps: the screen under it is the one used
     }
     if (auto* inv = InventoryLogic::Instance(); inv && !inv->shownItem) inv->SelectSlot(inv->charInd, inv->itemInd);
 }
