@@ -18,6 +18,10 @@ public:
         SaveLoadLogic* logic = SaveLoadLogic::Instance();
         return !logic || logic->loadedFrom == "new game";
     }
+    bool IsBackFromTrip() const override {
+        SaveLoadLogic* logic = SaveLoadLogic::Instance();
+        return logic && logic->backFromTrip;
+    }
     bool SaveNow() override {
         SaveLoadLogic* logic = SaveLoadLogic::Instance();
         return logic && logic->Save();

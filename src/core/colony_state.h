@@ -12,6 +12,9 @@ public:
     virtual bool IsLoaded() const = 0;
     // Nothing was delivered: the colony starts afresh.
     virtual bool IsNewGame() const = 0;
+    // The colony came back from the level map or a battle, and the game was neither closed nor
+    // in the background meanwhile.
+    virtual bool IsBackFromTrip() const { return false; }
     // Captures and writes the colony now; false when it was not saved.
     virtual bool SaveNow() = 0;
     virtual void SaveSettingsNow() = 0;

@@ -138,6 +138,7 @@ void SaveLoadLogic::TryToLoad() {
     if (carrier) {
         carriedFrom_ = carrier->SourceFile();
         loadedFrom = carriedFrom_.empty() ? "carrier" : carriedFrom_;
+        backFromTrip = carriedFrom_.empty() && !carrier->WentToBackground();
         LoadGame(carrier->GetGameState());
         return;
     }
@@ -150,6 +151,7 @@ void SaveLoadLogic::NewGame() {
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->loadedByPipeline)
         if (!LoadSettings()) SaveNotice::Show("settings_unreadable");
     loadedFrom = "new game";
+    backFromTrip = false;
     Log::Info("Save load logic: a new game begins");
     BeginNewGame();
     hasLoaded = true;
@@ -322,5 +324,6 @@ engine::Routine SaveLoadLogic::LeaveRoutine(std::string target) {
 
 nlohmann::ordered_json SaveLoadLogic::Dump() const {
     return {{"hasLoaded", hasLoaded},   {"inSave", inSave},         {"savesDone", savesDone},
-            {"lastSaveOk", lastSaveOk}, {"lastSaveMessage", lastSaveMessage}, {"loadedFrom", loadedFrom}};
+            {"lastSaveOk", lastSaveOk}, {"lastSaveMessage", lastSaveMessage}, {"loadedFrom", loadedFrom},
+            {"backFromTrip", backFromTrip}};
 }
