@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/behaviour.h"
 
 // The colony screen's saved state as the managers see it: whether it has been delivered, and
@@ -20,6 +22,9 @@ public:
     virtual void SaveSettingsNow() = 0;
     // After the player confirmed: the old saves are kept aside and a fresh colony begins.
     virtual void StartNewGame() = 0;
+    // Sends a load-error report (with the app's version) for a failure in what the save
+    // brought back, such as the craft queue's catch-up.
+    virtual void ReportLoadError(const std::string& /*message*/) {}
 };
 
 // True once the screen's state has been delivered, or when the screen has no save pipeline.
