@@ -83,16 +83,18 @@ bool ModalStack::Close(Widget* dialog) {
         if (e.onClose) e.onClose();
         return true;
     }
-    bool shown = std::any_of(stack_.begin(), stack_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
-    if (!shown) return false;
-    while (!stack_.empty()) {
+    auto shown = [this, dialog] {
+        return std::any_of(stack_.begin(), stack_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
+    };
+    if (!shown()) return false;
+    // An onClose may close dialogs itself: what is above `dialog` goes, and nothing below it.
+    while (shown()) {
         Entry top = std::move(stack_.back());
         stack_.pop_back();
         top.dialog->visible = false;
         closed_.push_back(top.dialog);
         if (top.dialog == tapped_) tappedOpen_ = false;
         if (top.onClose) top.onClose();
-        if (top.dialog == dialog) break;
     }
     ShowWaiting();
     return true;
