@@ -1,5 +1,8 @@
 // Automation commands for the threats, so scripts can bring a battle's result home while the
 // colony battle is driven elsewhere.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 #include "app/screens.h"
@@ -8,6 +11,7 @@
 #include "events/level_generator.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
+#include "platform/storage_writer.h"
 
 namespace {
 
@@ -16,6 +20,15 @@ nlohmann::ordered_json Fail(const std::string& why) { return {{"ok", false}, {"e
 }  // namespace
 
 void RegisterEventsAutomation(engine::ScriptRunner& runner) {
+    // "kill": the process ends the way a kill ends it, with no quit and no save on the way out.
+    // What the writer thread already holds reaches the disk first, as it would in the second
+    // before a real kill; nothing else is written.
+    runner.AddCommand("kill", [](const std::string&) -> nlohmann::ordered_json {
+        engine::StorageWriter::OfRun().Finish();
+        std::cout << "{\"cmd\":\"kill\",\"ok\":true}" << std::endl;
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
     // "battle-result win|lose EXP DAMAGE [LEVEL]": the colony reads a carrier back from a fight
     // over level LEVEL, or over the closest event.
     runner.AddCommand("battle-result", [](const std::string& arg) -> nlohmann::ordered_json {

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,12 +13,15 @@
 #include "app/command_line.h"
 #include "app/screens.h"
 #include "platform/automation.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/storage.h"
 #include "platform/storage_writer.h"
+#include "ui/localization_file.h"
+#include "ui/localization_manager.h"
 
 using namespace engine;
 
@@ -43,6 +48,59 @@ RunOptions ToRunOptions(const CommandLine& cl) {
         o[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
     }
     return o;
+}
+
+// The texts said before the engine (and its localization) starts, in the player's language;
+// the English text stands in when the table cannot be read.
+class StartTexts {
+public:
+    StartTexts(const std::string& lang, const std::string& dataPath, const std::string& assetsPath) {
+        Device device;
+        device.languageOverride = lang;
+        std::string file = LocalizationManager::FileForLanguage(device.SystemLanguage());
+        std::string error;
+        if (auto text = Storage(dataPath, assetsPath).ReadAsset("localization/" + file))
+            LocalizationFile::Parse(*text, table_, error);
+    }
+    // `text` with "{0}", "{1}"... filled in order.
+    std::string Get(const std::string& key, const std::string& english, const std::vector<std::string>& args = {}) const {
+        auto it = table_.find(key);
+        std::string text = it == table_.end() ? english : it->second;
+        for (size_t i = 0; i < args.size(); ++i) {
+            std::string mark = "{" + std::to_string(i) + "}";
+            if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), args[i]);
+        }
+        return text;
+    }
+
+private:
+    std::map<std::string, std::string> table_;
+};
+
+// Why the data folder cannot be written, as the player can act on it; the system's own
+// words when the code says nothing more useful.
+std::string FolderReason(const StartTexts& texts, int err, const std::string& detail) {
+    switch (err) {
+        case EROFS: return texts.Get("data_folder_why_read_only", "it is on a read-only disk");
+        case EACCES:
+        case EPERM: return texts.Get("data_folder_why_denied", "writing there is not allowed");
+        case ENOSPC:
+        case EDQUOT: return texts.Get("data_folder_why_full", "the disk is full");
+        case ENOTDIR:
+        case EEXIST: return texts.Get("data_folder_why_not_folder", "a file stands where the folder should be");
+        default: return detail;
+    }
+}
+
+// Exit codes of a data folder that cannot be used (see docs/persistence.md).
+constexpr int kExitHeldByAnotherCopy = 3;
+constexpr int kExitFolderNotWritable = 4;
+
+int RefuseToStart(const CommandLine& cl, const std::string& text, int code) {
+    std::cerr << "colony: " << text << "\n";
+    if (!cl.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Colony", text.c_str(), nullptr);
+    QuitSdl();
+    return code;
 }
 
 int RunScript(Engine& engine, std::istream& in) {
@@ -80,22 +138,37 @@ int RunGame(int argc, char** argv) {
     config.dataPath = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     config.assetsPath = FindAssetsPath(argv[0]);
     if (cl.seed) config.seed = *cl.seed;
-    if (!Storage::MakeDirectories(config.dataPath)) {
-        std::cerr << "colony: cannot use the data folder " << config.dataPath << "\n";
-        QuitSdl();
-        return 1;
-    }
-    // One copy of the game per data folder: a second one would overwrite the first's saves.
+    // The data folder must be the game's alone and writable before anything starts: a game
+    // that cannot save would lose the colony, a second copy would overwrite the first's saves.
+    const StartTexts texts(cl.lang, config.dataPath, config.assetsPath);
+    auto notWritable = [&](const std::string& reason) {
+        return RefuseToStart(cl,
+                             texts.Get("data_folder_unwritable",
+                                       "The data folder {0} cannot be written: {1}. The colony cannot be saved there: "
+                                       "allow writing to it, free some space, or choose another folder with --data-dir.",
+                                       {config.dataPath, reason}),
+                             kExitFolderNotWritable);
+    };
+    std::string folderError;
+    int folderErr = 0;
+    if (!Storage::MakeDirectories(config.dataPath, &folderError, &folderErr))
+        return notWritable(FolderReason(texts, folderErr, "cannot make it (" + folderError + ")"));
     FolderLock folderLock;
     std::string lockError;
     if (!folderLock.Acquire(config.dataPath + "/" + kDataFolderLockFile, &lockError)) {
-        std::string text = "The colony in " + config.dataPath +
-                           " is open in another copy of the game. Close that one first (" + lockError + ").";
-        std::cerr << "colony: " << text << "\n";
-        if (!cl.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Colony", text.c_str(), nullptr);
-        QuitSdl();
-        return 3;
+        if (folderLock.LastRefusal() == FolderLock::Refusal::HeldByAnother)
+            return RefuseToStart(cl,
+                                 texts.Get("data_folder_in_use",
+                                           "The colony in {0} is open in another copy of the game. Close that one first.",
+                                           {config.dataPath}),
+                                 kExitHeldByAnotherCopy);
+        if (folderLock.LastErrno() == EISDIR)
+            return notWritable(texts.Get("data_folder_why_lock_folder", "colony.lock in it is a folder, not a file"));
+        return notWritable(FolderReason(texts, folderLock.LastErrno(), lockError));
     }
+    // The lock's file may be there from an earlier run while the folder itself takes no new file.
+    if (!Storage::CheckWritable(config.dataPath, kDataFolderWriteCheckFile, &folderError, &folderErr))
+        return notWritable(FolderReason(texts, folderErr, folderError));
 
     int status = 0;
     const double sdlReadyAt = MsSinceStart();

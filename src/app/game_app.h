@@ -5,5 +5,8 @@
 int RunGame(int argc, char** argv);
 
 // The lock file in the data folder held while the game runs (an advisory lock): a second
-// copy on the same folder is refused with exit code 3.
+// copy on the same folder is refused with exit code 3. A data folder that cannot be made or
+// written (read-only, full, a folder named like the lock) is refused with exit code 4.
 inline constexpr const char* kDataFolderLockFile = "colony.lock";
+// Written and removed at start to learn that the folder takes new files.
+inline constexpr const char* kDataFolderWriteCheckFile = "colony.lock.check";

@@ -12,10 +12,12 @@ namespace {
 
 using L = StateLink<GameManager>;
 
-// The real seconds since the save, counted from the later of the save's time and the latest
-// moment the colony had seen (a clock set back and right again credits nothing twice).
+// The real seconds since the save, from the save's time and the reckoning it kept (a clock set
+// back and right again credits nothing twice); the reckoning goes on from there.
 void DeliverTimeOfSave(GameManager& gm, const GameState& s) {
-    gm.timePassed = GameManager::SecondsAway(s.timeOfSave, s.latestSeenTime, engine::E().Clock().Now(), gm.latestSeenTime);
+    engine::DateTime seen;
+    gm.timePassed = GameManager::SecondsAway(s.timeOfSave, s.latestSeenTime, engine::E().Clock().Now(), seen);
+    gm.SetLatestSeen(seen);
     gm.saveTime = s.timeOfSave;
 }
 
@@ -29,10 +31,8 @@ void AddCoreStateRows(StateRowTable& table) {
             L{"timeOfSave", [](const GameManager&, GameState&) {}, DeliverTimeOfSave},
             // Delivery reads it with timeOfSave, above.
             L{"latestSeenTime",
-              // A capture is a moment the colony has seen: the manager keeps it as its latest.
-              [](const GameManager&, GameState& s) {
-                  s.latestSeenTime = GameManager::Instance()->RenewLatestSeen(engine::E().Clock().Now());
-              },
+              // The colony's reckoning of the capture's moment, beside the wall clock's timeOfSave.
+              [](const GameManager&, GameState& s) { s.latestSeenTime = GameManager::Instance()->LatestSeen(); },
               [](GameManager&, const GameState&) {}},
             Same("wkReward", &GameState::wkReward, &GameManager::vkReward),
             Same("colonyExp", &GameState::colonyExp, &GameManager::colonyExp),

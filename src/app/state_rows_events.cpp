@@ -28,6 +28,9 @@ std::shared_ptr<Event> FromState(const EventState& st) {
     ev->delayed = st.delayed;
     ev->power = st.power;
     ev->stack = st.enemies;
+    // The save holds no essence: an event of the generator pays what the generator gives it,
+    // after a restart or a trip to the level map as before them.
+    if (ev->type == Threat::ThreatType::EVENT) ev->essenceCount = EventGenerator::kEventEssence;
     return ev;
 }
 

@@ -76,7 +76,13 @@ void SkillManager::RestoreLevels(const std::vector<int>& skillLvls) {
                                    std::to_string(skillList.size()) + "; skipped");
             continue;
         }
-        skillList[j]->lvl = std::clamp(skillLvls[j], 0, 3);
+        // The range check refuses such a file; a level that gets here anyway is told.
+        int lvl = std::clamp(skillLvls[j], 0, 3);
+        if (lvl != skillLvls[j])
+            engine::Log::Error("SkillManager: skillState.skillLvls[" + std::to_string(j) + "] is " +
+                               std::to_string(skillLvls[j]) + ", outside 0..3; skill " +
+                               std::to_string(skillList[j]->id) + " takes level " + std::to_string(lvl));
+        skillList[j]->lvl = lvl;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/colony_state.h"
+#include "core/counter.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
 #include "economy/boost_manager.h"
@@ -135,8 +136,8 @@ void SkillsAndBonusManager::UpdateSliders() {
     // Whole units out of the timers of the six materials; timers 6..9 never pay out.
     auto* res = ResoursesManager::Instance();
     for (int k = 0; k < 6; ++k) {
-        int units = static_cast<int>(resTimer[k]) / 3600;
-        if (res) res->resoursesCount[k] += units;
+        long long units = Counter::Whole(resTimer[k] / 3600.0);
+        if (res) Counter::Add(res->resoursesCount[k], units);
         resTimer[k] = std::fmod(resTimer[k], 3600.0f);
     }
     if (healthTimer > 3600) {

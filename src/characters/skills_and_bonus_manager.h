@@ -9,6 +9,7 @@
 #include "items/item.h"
 #include "items/item_bonus_source.h"
 #include "platform/behaviour.h"
+#include "core/misc_func.h"
 #include "platform/date_time.h"
 
 class CharacterInventory;
@@ -40,7 +41,7 @@ public:
     // The dialog of what came in while away: open or not, and its lines (material, whole units).
     bool idleIncomeDialogOpen = false;
     std::vector<std::pair<int, int>> idleIncomeItems;
-    engine::DateTime pauseTime = engine::DateTime::MinValue();
+    MiscFunc::AwayMark pauseTime;  // taken on going to the background
     ColonyLvlManager* colonyLvlManager = nullptr;
     ResoursesManager* resoursesManager = nullptr;
     bool started = false;

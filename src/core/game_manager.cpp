@@ -7,6 +7,7 @@
 #include "core/colony_hooks.h"
 #include "core/colony_state.h"
 #include "core/colony_threats.h"
+#include "core/counter.h"
 #include "core/threat.h"
 #include "core/constants.h"
 #include "core/misc_func.h"
@@ -27,6 +28,7 @@ void GameManager::Start() { StartRoutine(StartRoutineBody()); }
 
 engine::Routine GameManager::StartRoutineBody() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    LatestSeen();  // a new game's reckoning starts with the colony
     loc = LocalizationManager::instance;
     // With no save pipeline, or when it found no save, there is nothing to continue: a new game.
     if (auto* state = ColonyState::Instance(); !state || state->IsNewGame()) isNewGame = true;
@@ -42,6 +44,13 @@ engine::Routine GameManager::StartRoutineBody() {
     }
     maxHealth = MaxHealthNow();
     maxHealthTemp = maxHealth;
+    if (health < 0 || health > maxHealth) {
+        // The frame keeps health within its bounds; a value from the save beyond them is told.
+        int repaired = std::clamp(health, 0, maxHealth);
+        engine::Log::Error("Game manager: health " + std::to_string(health) + " from the save is outside 0.." +
+                           std::to_string(maxHealth) + "; the colony has " + std::to_string(repaired));
+        health = repaired;
+    }
     StartRoutine(ClockStep());
     timeMove = 1;
     SetLvlBars();
@@ -68,48 +77,56 @@ void GameManager::StartFromLoadedData(float t) {
     } else if (t > 86400) {
         timePassed = 86400;
     }
+    // An event already due holds the clock where it is: the catch-up never winds it back.
+    if (timePassed < 0) timePassed = 0;
     oldTime = mainGameTime;
     mainGameTime.AddSeconds(timePassed);
     if (oldTime.Day() != mainGameTime.Day()) OnNewDay();
 }
 
-namespace {
-bool Later(const engine::DateTime& a, const engine::DateTime& b) { return a.ToUniversalMs() > b.ToUniversalMs(); }
-}  // namespace
-
 int GameManager::SecondsAway(const std::string& timeOfSave, const std::optional<engine::DateTime>& latestSeen,
                              const engine::DateTime& now, engine::DateTime& seen) {
-    engine::DateTime saved;
-    bool hasSaved = engine::DateTime::TryParseGeneralText(timeOfSave, now.offsetMinutes, saved);
-    if (!hasSaved && !latestSeen) {
-        // Another locale's form, or none at all: the colony is worth more than the catch-up.
-        engine::Log::Error("Game manager: the save time \"" + timeOfSave.substr(0, 40) +
-                           "\" cannot be read; no time passed");
-        seen = now;
-        return 0;
+    MiscFunc::AwayMark mark;
+    if (!engine::DateTime::TryParseGeneralText(timeOfSave, now.offsetMinutes, mark.wall)) {
+        mark.wall = engine::DateTime::MinValue();
+        if (!latestSeen) {
+            // Another locale's form, or none at all: the colony is worth more than the catch-up.
+            engine::Log::Error("Game manager: the save time \"" + timeOfSave.substr(0, 40) +
+                               "\" cannot be read; no time passed");
+            seen = now;
+            return 0;
+        }
     }
-    engine::DateTime from = hasSaved ? saved : *latestSeen;
-    if (latestSeen && Later(*latestSeen, from)) from = *latestSeen;
-    seen = Later(from, now) ? from : now;
-    double away = (now.ToUniversalMs() - from.ToUniversalMs()) / 1000.0;
-    if (away < 0) {
+    if (latestSeen) mark.seen = *latestSeen;
+    MiscFunc::AwayCredit credit = MiscFunc::CreditAway(now, mark);
+    seen = credit.seen;
+    const double nowMs = now.ToUniversalMs();
+    const double behind = std::min(mark.wall.IsMinValue() ? mark.seen.ToUniversalMs() : mark.wall.ToUniversalMs(),
+                                   mark.seen.IsMinValue() ? mark.wall.ToUniversalMs() : mark.seen.ToUniversalMs()) -
+                          nowMs;
+    if (behind > 0) {
         // The device clock was set back: no time has passed, rather than time running backwards.
-        engine::Log::Error("Game manager: the save is " + std::to_string(static_cast<long long>(-away)) +
+        engine::Log::Error("Game manager: the save is " + std::to_string(static_cast<long long>(behind / 1000.0)) +
                            " s in the future; no time passed");
-        return 0;
     }
-    if (away >= 2147483647.0) {
+    if (credit.seconds >= 2147483647.0) {
         // A save dated a century ago or more: such a gap is the one day of catch-up.
-        engine::Log::Error("Game manager: the save is " + std::to_string(static_cast<long long>(away)) +
+        engine::Log::Error("Game manager: the save is " + std::to_string(static_cast<long long>(credit.seconds)) +
                            " s old; one day of catch-up");
-        return 86400;
     }
-    return static_cast<int>(away);
+    return MiscFunc::WholeSecondsAway(credit.seconds);
 }
 
-engine::DateTime GameManager::RenewLatestSeen(const engine::DateTime& now) {
-    if (!Later(latestSeenTime, now)) latestSeenTime = now;
-    return latestSeenTime;
+engine::DateTime GameManager::LatestSeen() {
+    if (latestSeenTime.IsMinValue()) SetLatestSeen(engine::E().Clock().Now());
+    if (latestSeenHeld) return latestSeenTime;
+    return latestSeenTime.AddSeconds(engine::E().Clock().RunningSeconds() - latestSeenAt);
+}
+
+void GameManager::SetLatestSeen(const engine::DateTime& moment) {
+    latestSeenTime = moment;
+    latestSeenAt = engine::E().Clock().RunningSeconds();
+    latestSeenHeld = false;
 }
 
 engine::Routine GameManager::ClockStep() {
@@ -248,7 +265,7 @@ engine::Routine GameManager::VkPrompt() {
 void GameManager::OnVkBtClick() {
     if (!vkReward) {
         vkReward = true;
-        coinCount += 50;
+        Counter::Add(coinCount, 50);
         if (auto* sound = SoundFactory::Instance()) sound->InvokeCoinSound();
     }
     vkCardShown = false;
@@ -313,7 +330,7 @@ void GameManager::GetEssenceBonus() {
         if (i > last) {
             if (levels) levels->EssencingLevel(i);
         } else if (res) {
-            res->ResourseCount(10) += (i != 0 && (i + 1) % 5 == 0) ? 20 : 5;
+            Counter::Add(res->ResourseCount(10), (i != 0 && (i + 1) % 5 == 0) ? 20 : 5);
         }
     }
 }
@@ -334,14 +351,25 @@ void GameManager::OnAcceptNewGame() {
 
 void GameManager::OnGetResClick(int ind, int amount) {
     if (ind >= 0 && ind <= 9) {
-        if (auto* res = engine::Instance<IColonyResourses>()) res->ResourseCount(ind) += amount;
+        if (auto* res = engine::Instance<IColonyResourses>()) Counter::Add(res->ResourseCount(ind), amount);
     } else if (ind == 10) {
-        coinCount += amount;
+        Counter::Add(coinCount, amount);
     }
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (auto away = MiscFunc::SecondsAway(paused, pauseTime)) StartFromLoadedData(static_cast<float>(*away));
+    if (paused) {
+        MiscFunc::SecondsAway(true, pauseTime);
+        // The reckoning waits at the moment of leaving: a save made in the background (on
+        // quit) must not take the time away for time lived.
+        latestSeenTime = LatestSeen();
+        latestSeenHeld = true;
+        return;
+    }
+    engine::DateTime seen;
+    std::optional<int> away = MiscFunc::SecondsAway(false, pauseTime, &seen);
+    SetLatestSeen(away ? seen : LatestSeen());
+    if (away) StartFromLoadedData(static_cast<float>(*away));
 }
 
 nlohmann::ordered_json GameManager::Dump() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_time.h"
+#include "core/misc_func.h"
 #include "platform/behaviour.h"
 #include "platform/date_time.h"
 
@@ -35,9 +36,15 @@ public:
     engine::DateTime boostTime = engine::DateTime::MinValue();
     LocalizationManager* loc = nullptr;
     int timeMove = 0;
-    engine::DateTime pauseTime = engine::DateTime::MinValue();
-    // The latest wall-clock moment the colony has seen: from the save, renewed at every capture.
+    MiscFunc::AwayMark pauseTime;  // taken on going to the background
+    // The latest wall-clock moment the colony has seen, as its own reckoning: taken from the
+    // save (or the clock) when the colony starts, then moved on by the program's running time
+    // (`latestSeenAt` is the running clock's reading then), never by reading the wall clock,
+    // so a clock that jumps while the game runs is not taken for time lived. It stands still
+    // in the background, until the catch-up on coming back.
     engine::DateTime latestSeenTime = engine::DateTime::MinValue();
+    double latestSeenAt = 0;
+    bool latestSeenHeld = false;
     bool ready = false;
     bool lvlSliderTrigger = true;
     bool trigger = true;
@@ -65,15 +72,16 @@ public:
     nlohmann::ordered_json Dump() const override;
 
     void StartFromLoadedData(float timePassed);
-    // The real seconds an absence earns: from the later of the save's time and the latest
-    // moment the colony had seen, to `now`. A clock set back earns nothing, and neither does
-    // a save time that cannot be read; a gap beyond what an int holds earns the capped
-    // day. `seen` becomes the latest of the three moments.
+    // The real seconds an absence earns since the save (MiscFunc::CreditAway), from its time
+    // and the reckoning it kept; a save time that cannot be read counts from the reckoning
+    // alone, and with neither nothing is paid. A gap beyond what an int holds earns the capped
+    // day. `seen` becomes the colony's reckoning after the absence.
     static int SecondsAway(const std::string& timeOfSave, const std::optional<engine::DateTime>& latestSeen,
                            const engine::DateTime& now, engine::DateTime& seen);
-    // Brings the latest moment seen up to `now` when the clock is ahead of it, and answers
-    // it: the moment a save or a pause counts from.
-    engine::DateTime RenewLatestSeen(const engine::DateTime& now);
+    // The colony's reckoning of now: what a save or a pause records as the latest moment seen.
+    engine::DateTime LatestSeen();
+    // The reckoning starts again from `moment`, now.
+    void SetLatestSeen(const engine::DateTime& moment);
     void CheckForLvlUp();
     float GetLevelProgress() const;
     void HealthChange(int hpChange) { health += hpChange; }

@@ -42,21 +42,41 @@ std::string TimeToString(int second) {
     return out;
 }
 
-std::optional<int> SecondsAway(bool paused, engine::DateTime& pauseTime) {
+namespace {
+double Ms(const engine::DateTime& t) { return t.ToUniversalMs(); }
+}  // namespace
+
+AwayCredit CreditAway(const engine::DateTime& now, const AwayMark& then) {
+    // A mark with one reading only stands for both.
+    const engine::DateTime& seen = then.seen.IsMinValue() ? then.wall : then.seen;
+    const engine::DateTime& wall = then.wall.IsMinValue() ? seen : then.wall;
+    if (Ms(now) >= Ms(seen)) return {(Ms(now) - Ms(seen)) / 1000.0, now};
+    if (Ms(now) >= Ms(wall)) {
+        double away = (Ms(now) - Ms(wall)) / 1000.0;
+        return {away, seen.AddSeconds(away)};
+    }
+    return {0, seen};
+}
+
+int WholeSecondsAway(double seconds) {
+    if (!(seconds > 0)) return 0;
+    if (seconds >= 2147483647.0) return 86400;
+    return static_cast<int>(seconds);
+}
+
+std::optional<int> SecondsAway(bool paused, AwayMark& mark, engine::DateTime* seenAfter) {
     engine::DateTime now = engine::E().Clock().Now();
     if (paused) {
-        // From the latest moment the colony has seen: a clock set back while away and then
-        // right again must not pay the same hours twice.
         GameManager* gm = GameManager::Instance();
-        pauseTime = gm ? gm->RenewLatestSeen(now) : now;
+        mark.wall = now;
+        mark.seen = gm ? gm->LatestSeen() : now;
         return std::nullopt;
     }
-    if (pauseTime.IsMinValue()) return std::nullopt;
-    double away = (now.ToUniversalMs() - pauseTime.ToUniversalMs()) / 1000.0;
-    pauseTime = engine::DateTime::MinValue();
-    // A jump of the clock beyond what an int holds counts as the capped day.
-    if (away >= 2147483647.0) return 86400;
-    return static_cast<int>(std::max(away, -2147483647.0));  // a clock set back: the callers take none
+    if (!mark.IsSet()) return std::nullopt;
+    AwayCredit credit = CreditAway(now, mark);
+    mark = AwayMark{};
+    if (seenAfter) *seenAfter = credit.seen;
+    return WholeSecondsAway(credit.seconds);
 }
 
 std::string OneDecimal(double value) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "core/misc_func.h"
 #include "platform/date_time.h"
 
 // One kind of boost the colony can run.
@@ -36,7 +37,7 @@ public:
     int tapBoost = 0;
     int expBoost = 0;
     int buildBoost = 0;
-    engine::DateTime pauseTime = engine::DateTime::MinValue();
+    MiscFunc::AwayMark pauseTime;  // taken on going to the background
     bool pause = false;
     bool namesLocalized = false;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/colony_hooks.h"
+#include "core/counter.h"
 #include "economy/skill_links.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
@@ -178,7 +179,7 @@ void BuildingsLogic::OnBuildCancelClick(int ind) {
     b.inBuild = false;
     bm->RefreshBuildLvls();
     if (res && b.lvl >= 0 && b.lvl <= 11)
-        for (int j = 0; j < 6; ++j) res->resoursesCount[j] += b.cost[b.lvl][j];
+        for (int j = 0; j < 6; ++j) Counter::Add(res->resoursesCount[j], b.cost[b.lvl][j]);
     if (auto* bonus = engine::Instance<IEconomyBonusSource>()) bonus->CalculateCraftAndBuildSpeed();
     RemoveAdButtons(ind);
 }

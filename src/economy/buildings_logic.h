@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "core/misc_func.h"
 #include "platform/date_time.h"
 
 class BuildingsManager;
@@ -47,7 +48,7 @@ public:
     ResoursesManager* resoursesManager = nullptr;
     LocalizationManager* locManager = nullptr;
     bool ready = false;
-    engine::DateTime pauseTime = engine::DateTime::MinValue();
+    MiscFunc::AwayMark pauseTime;  // taken on going to the background
 
     void Start() override;
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include "core/colony_hooks.h"
 #include "core/colony_threats.h"
+#include "core/counter.h"
 #include "economy/buildings_manager.h"
 #include "economy/economy_bonus_source.h"
 #include "economy/resourses_manager.h"
@@ -62,7 +63,7 @@ bool ColonyLvlManager::AddChest(int kind, int count) {
         engine::Log::Error("ColonyLvlManager: there is no chest kind " + std::to_string(kind));
         return false;
     }
-    chestsCount[static_cast<size_t>(kind)] += count;
+    Counter::Add(chestsCount[static_cast<size_t>(kind)], count);
     return true;
 }
 
@@ -136,7 +137,7 @@ void ColonyLvlManager::ApplyOption(int n, int option) {
         case 11: healthBonus += 6; break;
         case 13:
             if (first) {
-                if (auto* res = ResoursesManager::Instance()) res->resoursesCount[kEssence] += 50;
+                if (auto* res = ResoursesManager::Instance()) Counter::Add(res->resoursesCount[kEssence], 50);
             } else {
                 RegretSkills();
             }
@@ -166,7 +167,7 @@ void ColonyLvlManager::RegretSkills() {
     if (res) res->resoursesCount[kEssence] = 0;
     if (auto* skills = engine::Instance<ISkillReset>()) skills->ResetClassesAndSkills();
     int last = LastCompletedLvl();
-    if (res) res->resoursesCount[kEssence] += RefundFor(last);
+    if (res) Counter::Add(res->resoursesCount[kEssence], RefundFor(last));
     engine::Log::Info("ColonyLvlManager: skills reset, " + std::to_string(RefundFor(last)) + " essence refunded");
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "core/misc_func.h"
 #include "platform/date_time.h"
 
 class LocalizationManager;
@@ -46,7 +47,7 @@ public:
     float workBoostCd = 0;
     bool firstTapAdvice = false;  // the first-tap advice is up
     std::vector<TapEffect> tapEffects;  // shown by the view, which takes them; the oldest go past a few
-    engine::DateTime pauseTime = engine::DateTime::MinValue();
+    MiscFunc::AwayMark pauseTime;  // taken on going to the background
     IEconomyBonusSource* skillsAndBonusManager = nullptr;
     LocalizationManager* locManager = nullptr;
     bool ready = false;

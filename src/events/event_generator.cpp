@@ -1,5 +1,6 @@
 #include "events/event_generator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/units_manager.h"
@@ -104,12 +105,19 @@ std::shared_ptr<Event> EventGenerator::GenerateEvent() {
     float s = EventStrength();
     ev->power = RoundHalfEven(s * 0.9f);
     ev->stack = GenerateStacksByPower(s, Threat::ThreatType::EVENT);
-    ev->essenceCount = 2;
+    ev->essenceCount = kEventEssence;
     if (auto* gm = GameManager::Instance()) ev->time = gm->mainGameTime;
     ev->time.AddSeconds(kEventLead);
     attackEventTime = ev->time;
     AddToEvents(ev);
     return ev;
+}
+
+int EventGenerator::SecondsToNextEvent() const {
+    auto* gm = GameManager::Instance();
+    int sinceLast = gm ? static_cast<int>(-MiscFunc::GameTimeDifference(attackEventTime, gm->mainGameTime)) : 0;
+    // Made on the first clock second past the margin; one already overdue comes with the next frame.
+    return std::max(kEventLead, kRegenerationMargin + 1 + kEventLead - sinceLast);
 }
 
 void EventGenerator::SetSuddenAttack(int /*power*/, int seconds) { StartRoutine(SuddenAttackRoutine(seconds)); }

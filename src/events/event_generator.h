@@ -19,6 +19,7 @@ public:
     static constexpr int kStartThreshold = 1820;  // in-game seconds after day 1, 12:00:00
     static constexpr int kEventLead = 600;
     static constexpr int kRegenerationMargin = 60;
+    static constexpr int kEventEssence = 2;  // what an event pays, fought won or lost
 
     UnitsManager* unitsManager = nullptr;
     bool isEnable = false;
@@ -37,6 +38,9 @@ public:
     // The strength of events: lastCompletedLvl * 1.35 + 6.
     static float EventStrength();
     std::shared_ptr<Event> GenerateEvent();
+    // In-game seconds until the next event arrives, for a colony with none pending: it is made
+    // a margin after the last one's time and set a lead ahead of then.
+    int SecondsToNextEvent() const;
     std::vector<std::vector<int>> GenerateStacksByPower(float power, Threat::ThreatType type);
     std::vector<std::vector<int>> GenerateCustomStacksByPower(float startPower, float powerDelta, int waveCount);
     void SetSuddenAttack(int power, int seconds);

@@ -6,6 +6,7 @@
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "characters/skill_manager.h"
+#include "core/counter.h"
 #include "economy/colony_lvl_manager.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
@@ -13,6 +14,7 @@
 #include "economy/boost_manager.h"
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
+#include "events/event_generator.h"
 #include "events/level_generator.h"
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
@@ -34,7 +36,13 @@ float SecondsUntil(const Event& ev) {
 }
 
 void AddEssence(int count) {
-    if (auto* res = ResoursesManager::Instance()) res->resoursesCount[kEssence] += count;
+    if (auto* res = ResoursesManager::Instance()) Counter::Add(res->resoursesCount[kEssence], count);
+}
+
+// A battle's result goes to the disk as soon as it is applied: the writer thread has it before
+// anything else can happen, so a kill right after the way home keeps it.
+void SaveResult() {
+    if (auto* state = ColonyState::Instance()) state->SaveNow();
 }
 
 // What a won fight paid beside the level's own reward, on the reward panel with it: the
@@ -111,12 +119,23 @@ void EventManager::Update() {
     if (!gm || !gm->ready || leaving || !started) return;
     // A copy: the defence dialog may lead out of the screen.
     auto events = listOfEvents;
+    bool anyDue = false;
     for (const auto& ev : events) {
         if (!ev) continue;
         float d = SecondsUntil(*ev);
-        if (d < 0 && !ev->completed && !defenceIsOpened) DoEvent(ev, false);
+        if (d < 0 && !ev->completed) {
+            anyDue = true;
+            if (!defenceIsOpened)
+                DoEvent(ev, false);
+            else if (ev == defenceEvent)
+                defenceByAlert = false;  // opened early from the alert, it now holds a due event
+        }
         if (d < kWarning) ev->delayed = true;
     }
+    // The clock stays stopped while an event is due and not fought, however its dialog was
+    // opened: one opened early for another event waits, with the clock, until it is closed.
+    if (anyDue && (gm->timeMove != 0 || engine::E().TimeScale() != 0)) gm->StopTime();
+    if (defenceIsOpened && defenceEvent) defenceSeconds = static_cast<int>(SecondsUntil(*defenceEvent));
     detectTime = 60;
     bool anyPending = std::any_of(listOfEvents.begin(), listOfEvents.end(),
                                   [](const auto& ev) { return ev && !ev->completed; });
@@ -154,10 +173,13 @@ void EventManager::StartBattleMusic(bool on) {
 
 void EventManager::DoEvent(std::shared_ptr<Event> ev, bool byAlert) {
     if (!ev) return;
+    // An event already due keeps its dialog until the fight, however it was opened.
+    if (byAlert && SecondsUntil(*ev) < 0) byAlert = false;
     StartBattleMusic(true);
     defenceIsOpened = true;
     defenceEvent = ev;
     defenceByAlert = byAlert;
+    defenceSeconds = static_cast<int>(SecondsUntil(*ev));
     // The colony's expected loss, as a negative number.
     defenceText = std::to_string(ev->power / -7);
     if (!byAlert)
@@ -165,12 +187,36 @@ void EventManager::DoEvent(std::shared_ptr<Event> ev, bool byAlert) {
 }
 
 void EventManager::OnAttackAlertClick() {
-    Event* closest = GetClosestEvent();
-    for (const auto& ev : listOfEvents)
-        if (ev.get() == closest && closest) {
-            DoEvent(ev, true);
-            return;
+    if (auto ev = NearestPending()) DoEvent(ev, true);
+}
+
+std::shared_ptr<Event> EventManager::NearestPending() const {
+    std::shared_ptr<Event> best;
+    float bestD = 0;
+    for (const auto& ev : listOfEvents) {
+        if (!ev || ev->completed) continue;
+        float d = SecondsUntil(*ev);
+        if (!best || d < bestD) {
+            best = ev;
+            bestD = d;
         }
+    }
+    return best;
+}
+
+void EventManager::OnEventsBtClick() {
+    if (defenceIsOpened || leaving) return;
+    if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+    if (auto ev = NearestPending()) {
+        DoEvent(ev, true);
+        return;
+    }
+    auto* eg = EventGenerator::Instance();
+    if (eg && eg->isEnable)
+        eventsNote = Loc("events_next_in") + " " + MiscFunc::TimeToString(eg->SecondsToNextEvent());
+    else
+        eventsNote = Loc("events_none_yet");
+    ++eventsNoteRevision;
 }
 
 void EventManager::CloseDefenceDialog() {
@@ -228,8 +274,9 @@ bool EventManager::DoManualBttle(std::shared_ptr<Threat> threat) {
 
 void EventManager::SetAttackTranslator() { MakeAttackTranslator(nullptr); }
 
-void EventManager::ShowFail(int damage, std::string message) {
+void EventManager::ShowFail(int damage, std::string message, bool camp) {
     failShown = true;
+    failCamp = camp;
     failDamageText = "-" + std::to_string(damage);
     failMessage = std::move(message);
 }
@@ -259,16 +306,17 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
             essence = attack->essenceCount;
             if (auto* lg = LevelGenerator::Instance()) lg->RebuildLevel(attack->ind);
         }
-        if (gm) gm->colonyExp += exp;
+        if (gm) Counter::Add(gm->colonyExp, exp);
         bool chest = false;
         if (carrier->addChest)
             if (auto* lvl = ColonyLvlManager::Instance()) chest = lvl->AddChest(0);
         ShowPaid(dynamic_cast<Event*>(threat.get()) != nullptr, essence, exp, chest);
     } else {
-        ShowFail(carrier->takenDamage, "");
+        // A camp the squad could not take is not a colony broken into: it has its own texts.
+        ShowFail(carrier->takenDamage, "", dynamic_cast<Attack*>(threat.get()) != nullptr);
         if (gm) {
             gm->health -= carrier->takenDamage;
-            gm->colonyExp += exp / 2;
+            Counter::Add(gm->colonyExp, exp / 2);
         }
     }
     DestroyAttackTranslators();
@@ -276,25 +324,19 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
         AddEssence(ev->essenceCount);
         RemoveEventsAt(ev->time);
     }
+    SaveResult();
 }
 
 void EventManager::RemoveEventsAt(const GameTime& time) {
-    for (auto it = listOfEvents.begin(); it != listOfEvents.end();) {
-        if (*it && (*it)->time == time) {
-            it = listOfEvents.erase(it);
-            if (auto* state = ColonyState::Instance()) state->SaveNow();
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(listOfEvents, [&time](const auto& ev) { return ev && ev->time == time; });
 }
 
 void EventManager::OnLeaveBattle() {
-    ShowFail(takenDamage, Loc("fled_battle"));
+    ShowFail(takenDamage, Loc("fled_battle"), attackInd != -1);
     if (auto* gm = GameManager::Instance()) gm->health -= takenDamage;
     takenDamage = 0;
-    if (attackInd != -1) return;
-    RemoveEventsAt(leaveEventTime);
+    if (attackInd == -1) RemoveEventsAt(leaveEventTime);
+    SaveResult();
 }
 
 void EventManager::OnDetailClick(std::shared_ptr<Event> ev) {
@@ -337,12 +379,15 @@ nlohmann::ordered_json EventManager::Dump() const {
             {"defenceIsOpened", defenceIsOpened},
             {"defenceByAlert", defenceByAlert},
             {"defenceText", defenceText},
+            {"defenceSeconds", defenceSeconds},
             {"alertShown", alertShown},
             {"alertSeconds", alertSeconds},
             {"alertText", alertText},
             {"wavesShown", wavesShown},
             {"failShown", failShown},
+            {"failCamp", failCamp},
             {"failDamageText", failDamageText},
+            {"eventsNote", eventsNote},
             {"takenDamage", takenDamage},
             {"leaving", leaving},
             {"started", started}};

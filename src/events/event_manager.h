@@ -30,10 +30,13 @@ public:
     bool defenceIsOpened = false;
     bool started = false;  // the start routine has run to its end
 
-    // The defence dialog: its event, whether the player opened it from the alert, its text.
+    // The defence dialog: its event, whether the player opened it from the alert (it may close
+    // while the event is ahead), its text, and the seconds left to the event (0 or less: due),
+    // kept current while it is open.
     std::shared_ptr<Event> defenceEvent;
     bool defenceByAlert = false;
     std::string defenceText;
+    int defenceSeconds = 0;
     // The alert with the time left to the next event.
     bool alertShown = false;
     int alertSeconds = 0;
@@ -41,10 +44,15 @@ public:
     // The enemy waves dialog.
     std::shared_ptr<Event> wavesEvent;
     bool wavesShown = false;
-    // The defeat panel.
+    // The defeat panel; a lost camp attack has texts of its own, apart from a lost defence.
     bool failShown = false;
+    bool failCamp = false;
     std::string failDamageText;
     std::string failMessage;
+    // The events button's answer when no event is pending: when the next one comes, or that
+    // none is due yet. The revision counts the taps, so the view shows each one.
+    std::string eventsNote;
+    unsigned eventsNoteRevision = 0;
     // The loading screen while the colony leaves for a battle.
     bool leaving = false;
     bool battleMusic = false;
@@ -56,6 +64,10 @@ public:
     Event* GetClosestEvent() override;
     void DoEvent(std::shared_ptr<Event> ev, bool byAlert);
     void OnAttackAlertClick();
+    // The events button: the defence dialog of the nearest pending event, or the note.
+    void OnEventsBtClick();
+    // The nearest event not yet fought, or none.
+    std::shared_ptr<Event> NearestPending() const;
     // The defence dialog's close button: only a dialog opened from the alert closes.
     void CloseDefenceDialog();
     bool DoManualBttle(std::shared_ptr<Threat> threat);
@@ -73,7 +85,7 @@ private:
     engine::Routine StartRoutineBody();
     // A fresh carrier holding `threat` (none for a trip to the level map).
     bool MakeAttackTranslator(std::shared_ptr<Threat> threat);
-    void ShowFail(int damage, std::string message);
+    void ShowFail(int damage, std::string message, bool camp = false);
     void RemoveEventsAt(const GameTime& time);
     void StartBattleMusic(bool on);
 };

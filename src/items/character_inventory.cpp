@@ -11,6 +11,7 @@
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 void CharacterInventory::Start() { StartRoutine(RestoreSteps()); }
 
@@ -21,15 +22,33 @@ engine::Routine CharacterInventory::RestoreSteps() {
     RestoreFromCodes();
 }
 
+namespace {
+// A saved code that names no item of its catalogue leaves the slot empty, and is told.
+void Unknown(const std::string& element, int code, const char* instead) {
+    engine::Log::Error("CharacterInventory: " + element + " is " + std::to_string(code) +
+                       ", which names no item; " + instead);
+}
+std::string Element(const char* name, int index) { return std::string(name) + "[" + std::to_string(index) + "]"; }
+}  // namespace
+
 void CharacterInventory::RestoreFromCodes() {
-    // A code that names nothing (-1 for an empty tool slot) leaves the slot as it is.
+    // A code that names nothing (0, or -1 for an empty tool slot) leaves the slot as it is.
     if (auto* tools = ToolItemsManager::Instance())
-        for (size_t i = 0; i < charTools.size(); ++i)
+        for (size_t i = 0; i < charTools.size(); ++i) {
             if (ToolPtr t = tools->FindToolById(toolsCode[i])) charTools[i] = t;
-    if (auto* weapons = WeaponItemsManager::Instance())
+            else if (toolsCode[i] != 0 && toolsCode[i] != -1)
+                Unknown(Element("charactersTools", 2 * charCode + static_cast<int>(i)), toolsCode[i], "the slot stays empty");
+        }
+    if (auto* weapons = WeaponItemsManager::Instance()) {
         if (WeaponPtr w = weapons->FindWeaponById(weaponCode)) charWeapon = w;
-    if (auto* armors = ArmorItemManager::Instance())
+        else if (weaponCode != 0 && weaponCode != ItemCodes::kBareHands)
+            Unknown(Element("charactersWeapon", charCode), weaponCode, "the character fights bare-handed");
+    }
+    if (auto* armors = ArmorItemManager::Instance()) {
         if (ArmorPtr a = armors->FindToolById(armorCode)) charArmor = a;
+        else if (armorCode != 0 && armorCode != ItemCodes::kNoArmor)
+            Unknown(Element("charactersArmor", charCode), armorCode, "the character wears none");
+    }
     ready = true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/colony_hooks.h"
 #include "core/colony_state.h"
+#include "core/counter.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
 #include "economy/buildings_manager.h"
@@ -262,7 +263,7 @@ void CraftLogic::OnCancelClick() {
     if (!inCraft || !craftingItem) return;
     if (auto* res = ResoursesManager::Instance())
         for (size_t r = 0; r < 6 && r < craftingItem->cost.size(); ++r)
-            res->resoursesCount[r] += craftingItem->cost[r];
+            Counter::Add(res->resoursesCount[r], craftingItem->cost[r]);
     PopHeadAndStartNext();
     if (auto* state = ColonyState::Instance()) state->SaveNow();
 }

@@ -5,6 +5,7 @@
 
 #include "items/item.h"
 #include "platform/behaviour.h"
+#include "core/misc_func.h"
 #include "platform/date_time.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ public:
     int firstState = 0;   // 0 melee, 1 ranged, 2 armour, 3 tools
     int secondState = 0;  // 0 the whole group, 1.. one kind
     std::vector<CraftObjectPair> itemsList;
-    engine::DateTime pauseTime = engine::DateTime::MinValue();
+    MiscFunc::AwayMark pauseTime;  // taken on going to the background
     bool pause = false;  // the app has come back from the background in this run
     AdButton adButton;
     std::array<int, 3> adBtDots{2, 3, 4};  // dots of the three advert variants

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/colony_hooks.h"
+#include "core/counter.h"
 #include "economy/resourses_manager.h"
 #include "items/character_inventory.h"
 #include "items/main_inventory_manager.h"
@@ -182,7 +183,8 @@ bool InventoryLogic::OnDestroyAcceptClick(bool yes) {
     auto* wh = MainInventoryManager::Instance();
     if (!wh || !wh->RemoveItem(LastSelected)) return false;
     if (auto* res = ResoursesManager::Instance())
-        for (size_t r = 0; r < 6 && r < LastSelected->cost.size(); ++r) res->resoursesCount[r] += LastSelected->cost[r] / 3;
+        for (size_t r = 0; r < 6 && r < LastSelected->cost.size(); ++r)
+            Counter::Add(res->resoursesCount[r], LastSelected->cost[r] / 3);
     if (auto* sound = SoundFactory::Instance()) sound->InvokeDestructSound();
     ClearDetail();
     return true;

@@ -36,22 +36,22 @@ void SaveDirector::SaveGame(bool /*isCloudActive*/, const GameState& state) {
     _saver->Save(kSaveFile, state);
 }
 
-void LoadDirector::LoadGame(bool /*isCloudActive*/, const std::string& path) {
+std::shared_ptr<GameState> LoadDirector::Read(bool /*isCloudActive*/, const std::string& path) {
     _saveObjectLoader = std::make_unique<LocalLoader>();
     std::shared_ptr<GameState> state;
-    bool valid = false;
     _saveObjectLoader->OnSaveLoaded.AddListener([&](ILoader*, const LoadDataEventArgs& args) {
-        valid = args.IsValid();
-        state = args.GetLoadedData();
+        state = args.IsValid() ? args.GetLoadedData() : nullptr;
         lastMessage_ = args.GetMessage();
     });
     _saveObjectLoader->StartLoad(path);
     _saveObjectLoader->OnSaveLoaded.RemoveAllListeners();
-    if (valid) {
-        engine::Log::Info("Load director: Save has successfuly loaded");
-        LoadDataComponent::Create(state, path);
-    } else {
-        engine::Log::Error("Load director: " + lastMessage_);
-    }
-    OnLoadComplete.Invoke(this, valid);
+    if (state) engine::Log::Info("Load director: Save has successfuly loaded");
+    else engine::Log::Error("Load director: " + lastMessage_);
+    return state;
+}
+
+void LoadDirector::LoadGame(bool isCloudActive, const std::string& path) {
+    std::shared_ptr<GameState> state = Read(isCloudActive, path);
+    if (state) LoadDataComponent::Create(state, path);
+    OnLoadComplete.Invoke(this, state != nullptr);
 }

@@ -30,6 +30,8 @@ private:
 class LoadDirector {
 public:
     void LoadGame(bool isCloudActive, const std::string& path);
+    // The same read without a carrier: the state, or null with LastMessage() saying why.
+    std::shared_ptr<GameState> Read(bool isCloudActive, const std::string& path);
     engine::Listeners<LoadDirector*, bool> OnLoadComplete;
     const std::string& LastMessage() const { return lastMessage_; }
 

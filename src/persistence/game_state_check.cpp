@@ -1,6 +1,7 @@
 #include "persistence/game_state_check.h"
 
 #include "core/constants.h"
+#include "core/counter.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,6 +34,13 @@ void Int(const std::string& name, long long v, long long lo, long long hi) {
 
 void Count(const std::string& name, int v) {
     if (v < 0) throw Problem(name + " is " + std::to_string(v) + ", a count below zero");
+}
+
+// A counter of the colony, or an amount paid into one: never beyond the counters' cap.
+void Amount(const std::string& name, int v) { Int(name, v, 0, Counter::kCap); }
+
+void Amounts(const std::string& name, const std::vector<int>& v) {
+    for (size_t i = 0; i < v.size(); ++i) Amount(Indexed(name, i), v[i]);
 }
 
 // A timer that only grows until it pays out.
@@ -104,10 +112,10 @@ void Reward(const std::string& name, const IReward* reward) {
     if (auto* r = dynamic_cast<const ResourseReward*>(reward)) {
         if (r->resCounts) {
             Length(name + ".resCounts", *r->resCounts, 0, kMaxArray);
-            Counts(name + ".resCounts", *r->resCounts);
+            Amounts(name + ".resCounts", *r->resCounts);
         }
     } else if (auto* e = dynamic_cast<const ExpReward*>(reward)) {
-        Count(name + ".expCount", e->expCount);  // charInd is carried, never read
+        Amount(name + ".expCount", e->expCount);  // charInd is carried, never read
     } else if (auto* it = dynamic_cast<const ItemReward*>(reward)) {
         Count(name + ".itemId", it->itemId);
     }
@@ -128,7 +136,7 @@ void Attacks(const std::string& name, const std::optional<std::vector<std::share
         std::string at = Indexed(name, i);
         ThreatValues(at, *a);
         Count(at + ".enemyWallLvl", a->enemyWallLvl);  // walls above 10 count as 10
-        Count(at + ".essenceCount", a->essenceCount);
+        Amount(at + ".essenceCount", a->essenceCount);
         Count(at + ".Ind", a->ind);
     }
 }
@@ -153,7 +161,7 @@ void QuestValues(const Quest& q) {
         } else if (auto* e = dynamic_cast<const EventTask*>(task); e && e->event) {
             ThreatValues(at + ".event", *e->event);
             Clock(at + ".event.Time", e->event->time);
-            Count(at + ".event.essenceCount", e->event->essenceCount);
+            Amount(at + ".event.essenceCount", e->event->essenceCount);
         } else if (auto* it = dynamic_cast<const ItemTask*>(task)) {
             Count(at + ".count", it->count);
         } else if (auto* eq = dynamic_cast<const EquipTask*>(task)) {
@@ -177,7 +185,7 @@ void Check(const GameState& s) {
     Counts("warehouseInvent", s.warehouseInvent);
 
     FixedArray("resoures", s.resoures, 11);
-    Counts("resoures", s.resoures);
+    Amounts("resoures", s.resoures);
 
     FixedArray("buildsLevels", s.buildsLevels, 6);
     BuildingLvls("buildsLevels", s.buildsLevels);
@@ -210,7 +218,7 @@ void Check(const GameState& s) {
     }
     Int("craftItemTime", s.craftItemTime, 0, static_cast<long long>(kMaxSeconds));
     Int("colonyLvl", s.colonyLvl, 0, kMaxColonyLvl);
-    Count("colonyExp", s.colonyExp);
+    Amount("colonyExp", s.colonyExp);
 
     FixedArray("char1Skills", s.char1Skills, 2);
     Counts("char1Skills", s.char1Skills);
@@ -229,7 +237,7 @@ void Check(const GameState& s) {
     Int("lastCompletedLvl", s.lastCompletedLvl, -1, static_cast<long long>(kMaxLevels));
     Clock("attackTime", s.attackTime);
     Clock("gameTime", s.gameTime);
-    Count("coinCount", s.coinCount);
+    Amount("coinCount", s.coinCount);
     Int("speedBoost", s.speedBoost, 0, kMaxSpeedBoost);
     FixedArray("evAtBtEnable", s.evAtBtEnable, 2);
     Length("attacksTimer", s.attacksTimer, 0, kMaxArray);
@@ -270,7 +278,7 @@ void Check(const GameState& s) {
     Count("dailyRewardRow", s.dailyRewardRow);
     if (s.chestCount) {
         Length("chestCount", *s.chestCount, 0, kMaxArray);
-        Counts("chestCount", *s.chestCount);
+        Amounts("chestCount", *s.chestCount);
     }
     FixedArray("mineCaveCompleted", s.mineCaveCompleted, 5);
     // The work boost's cooldown keeps counting below zero once it is over.

@@ -17,7 +17,7 @@ inline constexpr int kMaxSpeedBoost = 1;       // 0 normal speed, 1 the doubled 
 inline constexpr int kMaxClass = 3;            // GENERAL, WARRIOR, SUPPORT, RANGER
 inline constexpr int kMaxSpeedBonusPoints = 19;  // 5 % each: 20 points would make building free of time
 inline constexpr int kMaxBonusPoints = 1000;   // other colony bonuses: far beyond the 26 points there are
-inline constexpr int kMaxSkillLvl = 100;
+inline constexpr int kMaxSkillLvl = 3;        // 0 not learned, 1..3 learned
 inline constexpr int kMaxSkills = 30;          // the skill list a capture can hold
 // Seconds on any timer or countdown: well within what converts to a whole int.
 inline constexpr float kMaxSeconds = 1e9f;

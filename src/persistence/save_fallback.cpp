@@ -1,5 +1,8 @@
 #include "persistence/save_fallback.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "persistence/directors.h"
 #include "persistence/load_data_component.h"
 #include "persistence/save_load_logic.h"
@@ -20,14 +23,32 @@ std::string Reason(const std::string& message) {
     return message.substr(open + 2, message.size() - open - 3);
 }
 
-// Loads one file into the carrier; false with the loader's message when it cannot be used.
-bool TryLoad(bool signedIn, const std::string& file, std::string& message) {
+// The moment a state was captured, in ms since 1970 (UTC); none when it cannot be told.
+std::optional<double> SavedAt(const GameState& state) {
+    std::optional<double> at;
+    if (state.latestSeenTime && !state.latestSeenTime->IsMinValue()) at = state.latestSeenTime->ToUniversalMs();
+    DateTime t;
+    if (DateTime::TryParseGeneralText(state.timeOfSave, E().Clock().Now().offsetMinutes, t))
+        at = std::max(at.value_or(t.ToUniversalMs()), t.ToUniversalMs());
+    return at;
+}
+
+struct Tried {
+    const char* file;
+    std::shared_ptr<GameState> state;  // null when not usable
+    std::string message;               // the loader's, when not usable
+    bool tried = false;
+};
+
+Tried TryRead(bool signedIn, const char* file, bool expected) {
+    Tried t{file, nullptr, "", false};
+    // A file nobody expects and that is not there is not a failure.
+    if (!expected && !Storage::Exists(E().Files().DataFile(file))) return t;
+    t.tried = true;
     LoadDirector director;
-    bool ok = false;
-    director.OnLoadComplete.AddListener([&](LoadDirector*, bool success) { ok = success; });
-    director.LoadGame(signedIn, file);
-    message = director.LastMessage();
-    return ok;
+    t.state = director.Read(signedIn, file);
+    t.message = director.LastMessage();
+    return t;
 }
 
 }  // namespace
@@ -45,7 +66,6 @@ KnownSaves ReadKnownSaves() {
         Log::Error("Save fallback: the save log is unreadable (" + error + "); it is kept aside");
         SaveLoadLogic::KeepAside(SaveLogger::kFileName);
         known.save = true;
-        known.reserve = Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile));
         return known;
     }
     for (const SaveLog& entry : log.log) {
@@ -55,41 +75,45 @@ KnownSaves ReadKnownSaves() {
     return known;
 }
 
-Outcome LoadColony(bool signedIn, KnownSaves known, std::string keptSave) {
-    // keptSave: "save.txt.bad (reason)" once the save could not be used.
+Outcome LoadColony(bool signedIn, KnownSaves known, KeptAside kept) {
     Outcome out;
-    // A log that names no save (only the reserve) has always meant a new colony.
-    if (!known.save && keptSave.empty()) return out;
-    if (known.save) {
-        std::string message;
-        if (TryLoad(signedIn, SaveDirector::kSaveFile, message)) {
-            out.debugText += std::string(SaveDirector::kSaveFile) + ": loaded\n";
-            out.loadedFrom = SaveDirector::kSaveFile;
-            return out;
-        }
-        out.debugText += std::string(SaveDirector::kSaveFile) + ": not loaded\n";
+    // The log only hints: an empty log, or one that names the reserve alone, says nothing
+    // about a good save.txt beside it, and replacing that with a new game would lose it.
+    // The reserve is looked for even when the save is known, as a failed write of the save
+    // can leave the reserve the newer of the two.
+    // A file the caller has kept aside already is not tried again, even if it could not be moved.
+    Tried save{SaveDirector::kSaveFile}, reserve{SaveDirector::kReserveFile};
+    if (kept.save.empty()) save = TryRead(signedIn, SaveDirector::kSaveFile, known.save);
+    if (kept.reserve.empty()) reserve = TryRead(signedIn, SaveDirector::kReserveFile, known.reserve && !save.state);
+    for (Tried* t : {&save, &reserve}) {
+        if (!t->tried) continue;
+        out.debugText += std::string(t->file) + (t->state ? ": loaded\n" : ": not loaded\n");
+        if (t->state) continue;
         // A file that is there but unusable is kept aside for a look later, never overwritten.
-        std::string aside = SaveLoadLogic::KeepAside(SaveDirector::kSaveFile);
-        if (!aside.empty()) keptSave = aside + " (" + Reason(message) + ")";
+        std::string aside = SaveLoadLogic::KeepAside(t->file);
+        if (!aside.empty()) (t == &save ? kept.save : kept.reserve) = aside + " (" + Reason(t->message) + ")";
     }
-    if (known.reserve) {
-        std::string message;
-        if (TryLoad(signedIn, SaveDirector::kReserveFile, message)) {
-            out.debugText += std::string(SaveDirector::kReserveFile) + ": loaded\n";
-            out.loadedFrom = SaveDirector::kReserveFile;
-            if (!keptSave.empty()) SaveNotice::Show("save_unreadable_reserve", keptSave);
-            return out;
-        }
-        out.debugText += std::string(SaveDirector::kReserveFile) + ": not loaded\n";
-        std::string aside = SaveLoadLogic::KeepAside(SaveDirector::kReserveFile);
-        if (!aside.empty()) {
-            std::string both = keptSave.empty() ? aside + " (" + Reason(message) + ")"
-                                                : keptSave + ", " + aside + " (" + Reason(message) + ")";
-            SaveNotice::Show(keptSave.empty() ? "save_unreadable_new_game" : "save_and_reserve_unreadable", both);
-            return out;
+
+    Tried* winner = save.state ? &save : reserve.state ? &reserve : nullptr;
+    if (save.state && reserve.state) {
+        std::optional<double> saveAt = SavedAt(*save.state), reserveAt = SavedAt(*reserve.state);
+        if (saveAt && reserveAt && *reserveAt > *saveAt) {
+            winner = &reserve;
+            Log::Info("Save fallback: reserveSave.txt is newer than save.txt; the reserve is loaded");
+            out.debugText += "reserveSave.txt: newer than save.txt\n";
         }
     }
-    if (!keptSave.empty()) SaveNotice::Show("save_unreadable_new_game", keptSave);
+    if (winner) {
+        LoadDataComponent::Create(winner->state, winner->file);
+        out.loadedFrom = winner->file;
+        // A damaged reserve beside a good save costs the player nothing: it is only logged.
+        if (winner == &reserve && !kept.save.empty()) SaveNotice::Show("save_unreadable_reserve", kept.save);
+        return out;
+    }
+    if (!kept.save.empty() && !kept.reserve.empty())
+        SaveNotice::Show("save_and_reserve_unreadable", kept.save + ", " + kept.reserve);
+    else if (!kept.save.empty() || !kept.reserve.empty())
+        SaveNotice::Show("save_unreadable_new_game", kept.save + kept.reserve);
     return out;
 }
 

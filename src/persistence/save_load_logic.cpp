@@ -38,7 +38,7 @@ bool ParseAside(const std::string& file, const std::string& name, const std::str
         if (i != 9 && !std::isdigit(static_cast<unsigned char>(middle[i]))) return false;
     out.stamp = middle.substr(1, 15);
     if (middle.size() == 16) return true;
-    if (middle[16] != '-' || middle.size() > 20) return false;
+    if (middle[16] != '-' || middle.size() < 18 || middle.size() > 26) return false;
     for (size_t i = 17; i < middle.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(middle[i]))) return false;
     out.counter = std::stoi(middle.substr(17));
@@ -72,10 +72,26 @@ std::string SaveLoadLogic::KeepAside(const std::string& fileName, const std::str
     // would bring the file back.
     StorageWriter::OfRun().Finish();
     if (!Storage::Exists(path)) return "";
-    std::string base = fileName + "." + StampOf(E().Clock().Now());
-    std::string aside = base + suffix;
-    for (int n = 2; Storage::Exists(E().Files().DataFile(aside)) && n < 1000; ++n)
-        aside = base + "-" + std::to_string(n) + suffix;
+    // The names sort in the order the files were kept, whatever the clock says: with the
+    // clock set back, the new one takes the newest one's moment and the next counter, so
+    // it is never taken for the oldest (and pruned at once).
+    std::string stamp = StampOf(E().Clock().Now());
+    int counter = 0;
+    std::vector<AsideName> before;
+    for (const std::string& f : KeptAside(fileName, suffix)) {
+        AsideName a;
+        if (ParseAside(f, fileName, suffix, a)) before.push_back(a);
+    }
+    if (!before.empty() && !before.back().stamp.empty() && before.back().stamp >= stamp) {
+        stamp = before.back().stamp;
+        counter = std::max(before.back().counter, 1) + 1;
+    }
+    auto nameOf = [&](int n) {
+        return fileName + "." + stamp + (n > 1 ? "-" + std::to_string(n) : "") + suffix;
+    };
+    std::string aside = nameOf(counter);
+    for (int n = std::max(counter, 1) + 1; Storage::Exists(E().Files().DataFile(aside)) && n < 1000000; ++n)
+        aside = nameOf(n);
     if (!Storage::Rename(path, E().Files().DataFile(aside))) {
         Log::Error("Save load logic: cannot move " + fileName + " aside");
         return "";
@@ -83,8 +99,10 @@ std::string SaveLoadLogic::KeepAside(const std::string& fileName, const std::str
     std::string syncError;
     if (!Storage::SyncFolder(E().Files().DataPath(), &syncError)) Log::Error("Save load logic: " + syncError);
     // The newest few of each kind are kept; older ones would only fill the phone.
+    // The oldest by that order go; the file just kept never does.
     std::vector<std::string> kept = KeptAside(fileName, suffix);
-    for (size_t i = 0; i + kKeptAside < kept.size(); ++i) {
+    kept.erase(std::remove(kept.begin(), kept.end(), aside), kept.end());
+    for (size_t i = 0; i + kKeptAside < kept.size() + 1; ++i) {
         if (!Storage::Remove(E().Files().DataFile(kept[i]))) Log::Error("Save load logic: cannot remove " + kept[i]);
         else
             Log::Info("Save load logic: " + kept[i] + " removed, " + std::to_string(kKeptAside) + " newer ones are kept");
@@ -150,6 +168,14 @@ void SaveLoadLogic::NewGame() {
     // the player, not to the colony, and must not be saved over with the defaults.
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->loadedByPipeline)
         if (!LoadSettings()) SaveNotice::Show("settings_unreadable");
+    // The new colony's first save would replace whatever is still on disk under the save's
+    // names: a colony there is kept aside first, never overwritten.
+    for (const char* file : {SaveDirector::kSaveFile, SaveDirector::kReserveFile}) {
+        if (!Storage::Exists(E().Files().DataFile(file))) continue;
+        std::string aside = KeepAside(file, ".backup");
+        if (aside.empty()) Log::Error("Save load logic: " + std::string(file) + " could not be kept aside before a new game");
+        else Log::Info("Save load logic: " + std::string(file) + " is kept as " + aside + " before a new game");
+    }
     loadedFrom = "new game";
     backFromTrip = false;
     Log::Info("Save load logic: a new game begins");
@@ -182,13 +208,19 @@ void SaveLoadLogic::HandleOnLoadComplete(bool success) {
     }
     // The state could not be handed to the managers. Keep the file it came from aside and
     // open the screen again with the next best: the reserve, the save on disk, or a new game.
-    if (carriedFrom_ == SaveDirector::kSaveFile) {
-        std::string aside = KeepAside(SaveDirector::kSaveFile);
-        SaveFallback::LoadColony(false, {false, Storage::Exists(E().Files().DataFile(SaveDirector::kReserveFile))},
-                                 aside.empty() ? "" : aside + " (" + deliveryFailure_ + ")");
-    } else if (carriedFrom_ == SaveDirector::kReserveFile) {
-        std::string aside = KeepAside(SaveDirector::kReserveFile);
-        SaveNotice::Show("save_and_reserve_unreadable", aside + " (" + deliveryFailure_ + ")");
+    if (carriedFrom_ == SaveDirector::kSaveFile || carriedFrom_ == SaveDirector::kReserveFile) {
+        bool fromSave = carriedFrom_ == SaveDirector::kSaveFile;
+        std::string aside = KeepAside(carriedFrom_);
+        std::string told = (aside.empty() ? carriedFrom_ : aside) + " (" + deliveryFailure_ + ")";
+        if (!fromSave && !Storage::Exists(E().Files().DataFile(SaveDirector::kSaveFile))) {
+            // The save went first (kept aside when it failed, or never there): nothing is left.
+            SaveNotice::Show("save_and_reserve_unreadable", told);
+        } else {
+            // The other file, newer or not, is the next best.
+            SaveFallback::KeptAside kept;
+            (fromSave ? kept.save : kept.reserve) = told;
+            SaveFallback::LoadColony(false, SaveFallback::ReadKnownSaves(), kept);
+        }
     } else {
         // A state captured on leaving the screen: the save on disk is read when the screen opens again.
         SaveNotice::Show("save_unreadable_reserve", "");

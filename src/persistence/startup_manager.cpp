@@ -50,11 +50,9 @@ void StartupManager::ReadLog() {
 void StartupManager::HandleSignIn(bool result) {
     signedIn = result;
     debugText += std::string("signed in: ") + (result ? "yes" : "no") + "\n";
-    if (normalSaveHasExist) {
-        SaveFallback::Outcome outcome = SaveFallback::LoadColony(signedIn, {normalSaveHasExist, reserveSaveHasExist});
-        debugText += outcome.debugText;
-        if (outcome.loadedFrom != SaveDirector::kSaveFile) reserveSaveHasExist = false;
-    }
+    // Both saves are looked at whatever the log says: it only hints at what was written.
+    SaveFallback::Outcome outcome = SaveFallback::LoadColony(signedIn, {normalSaveHasExist, reserveSaveHasExist});
+    debugText += outcome.debugText;
     FinishLoading();
 }
 

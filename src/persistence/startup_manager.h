@@ -6,7 +6,8 @@
 class LoadSceneController;
 
 // The start-up screen's loading: reads the save log, signs in to the game services,
-// loads "save.txt" (then "reserveSave.txt") into the carrier. The title's tap opens the
+// loads the newest usable of "save.txt" and "reserveSave.txt" into the carrier (the log's
+// `normalSaveHasExist`, `reserveSaveHasExist` only hint at them). The title's tap opens the
 // colony once that is done and the texts are ready.
 class StartupManager : public engine::Behaviour {
 public:

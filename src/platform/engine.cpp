@@ -74,7 +74,7 @@ void Engine::OnAdded(Behaviour* obj) {
 
 void Engine::RunFrame(double realDt) {
     if (realDt < 0) realDt = 0;
-    if (auto* clock = dynamic_cast<VirtualWallClock*>(wallClock_.get())) clock->Advance(realDt);
+    if (auto* clock = dynamic_cast<VirtualWallClock*>(wallClock_.get())) clock->Run(realDt);
 
     // 1. the platform's events first: a frame that begins or ends in the background runs nothing.
     // There the game's clocks stand still, so the catch-up on coming back (read from the

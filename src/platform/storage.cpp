@@ -165,10 +165,36 @@ bool Storage::Rename(const std::string& from, const std::string& to) {
     return FileLayer::Current().Rename(from, to) == 0;
 }
 
-bool Storage::MakeDirectories(const std::string& path) {
+bool Storage::MakeDirectories(const std::string& path, std::string* error, int* err) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    return !ec && std::filesystem::is_directory(path, ec);
+    if (!ec && !std::filesystem::is_directory(path, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return true;
+    SetError(error, ec.message());
+    if (err) *err = ec.value();
+    return false;
+}
+
+bool Storage::CheckWritable(const std::string& dir, const std::string& probeName, std::string* error, int* err) {
+    FileLayer& fs = FileLayer::Current();
+    std::string probe = dir + "/" + probeName;
+    auto fail = [&](const std::string& what, int code) {
+        SetError(error, what + ": " + std::strerror(code));
+        if (err) *err = code;
+        return false;
+    };
+    int fd = fs.Open(probe, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return fail("cannot make a file in it", errno);
+    const char byte = '\n';
+    ssize_t w;
+    do w = fs.Write(fd, &byte, 1);
+    while (w < 0 && errno == EINTR);
+    int writeErr = w == 1 ? 0 : (w < 0 ? errno : ENOSPC);
+    int closeErr = fs.Close(fd) == 0 ? 0 : errno;
+    fs.Unlink(probe);
+    if (writeErr) return fail("cannot write a file in it", writeErr);
+    if (closeErr) return fail("cannot write a file in it", closeErr);
+    return true;
 }
 
 std::string Storage::FolderOf(const std::string& path) {
@@ -251,18 +277,26 @@ FolderLock::~FolderLock() {
 
 bool FolderLock::Acquire(const std::string& lockFile, std::string* error) {
     if (fd_ >= 0) return true;
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    refusal_ = Refusal::None;
+    errno_ = 0;
+    std::string name = lockFile.substr(lockFile.rfind('/') + 1);
+    // Through the file layer, so a test can play a read-only disk; the lock itself needs a real file.
+    int fd = FileLayer::Current().Open(lockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        SetError(error, "cannot open " + lockFile + ": " + std::strerror(errno));
+        errno_ = errno;
+        refusal_ = Refusal::CannotUse;
+        SetError(error, errno_ == EISDIR ? name + " in it is a folder, not a file"
+                                         : "cannot open " + name + ": " + std::strerror(errno_));
         return false;
     }
     // flock belongs to the open file: a second open of the same file, even in this process,
     // is refused as another copy of the game would be.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
+        errno_ = errno;
         ::close(fd);
-        SetError(error, err == EWOULDBLOCK ? "held by another copy of the game"
-                                           : std::string("cannot lock: ") + std::strerror(err));
+        refusal_ = errno_ == EWOULDBLOCK ? Refusal::HeldByAnother : Refusal::CannotUse;
+        SetError(error, refusal_ == Refusal::HeldByAnother ? "held by another copy of the game"
+                                                           : "cannot lock " + name + ": " + std::strerror(errno_));
         return false;
     }
     fd_ = fd;

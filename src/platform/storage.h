@@ -73,7 +73,12 @@ public:
     static ReplaceOutcome Replace(const std::string& path, const std::string& content, std::string* error = nullptr);
     // The same; true when the new content is in place (synced with its folder or not).
     static bool AtomicReplace(const std::string& path, const std::string& content, std::string* error = nullptr);
-    static bool MakeDirectories(const std::string& path);
+    // `error` says why not, `err` gives the system's code (ENOTDIR when something else is there).
+    static bool MakeDirectories(const std::string& path, std::string* error = nullptr, int* err = nullptr);
+    // Whether a file can be made and written in `dir`: one is written under `probeName`
+    // and removed. `error` says why not and `err` gives the system's code.
+    static bool CheckWritable(const std::string& dir, const std::string& probeName, std::string* error = nullptr,
+                              int* err = nullptr);
     static std::vector<std::string> List(const std::string& dir) { return FileLayer::Current().List(dir); }
     static std::string FolderOf(const std::string& path);
 
@@ -86,16 +91,26 @@ private:
 // once, in two processes or in one.
 class FolderLock {
 public:
+    enum class Refusal {
+        None,
+        HeldByAnother,  // another holder has it
+        CannotUse,      // the file cannot be opened or locked (a read-only folder, a folder in its place...)
+    };
     FolderLock() = default;
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    // False when another holder has it (`error` says so) or the file cannot be made.
+    // False when another holder has it or the file cannot be opened or locked; `error` and
+    // LastRefusal() say which, LastErrno() the system's code.
     bool Acquire(const std::string& lockFile, std::string* error = nullptr);
     bool Held() const { return fd_ >= 0; }
+    Refusal LastRefusal() const { return refusal_; }
+    int LastErrno() const { return errno_; }
 
 private:
     int fd_ = -1;
+    Refusal refusal_ = Refusal::None;
+    int errno_ = 0;
 };
 
 // Where the packaged assets are: $COLONY_ASSETS, then "assets" beside the program,

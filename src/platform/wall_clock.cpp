@@ -15,6 +15,11 @@ DateTime SystemWallClock::Now() const {
     return DateTime::FromUnixMs(ms, DateTime::Kind::Local, offsetMinutes);
 }
 
+double SystemWallClock::RunningSeconds() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 void VirtualWallClock::SetLocalOffset(int minutes) {
     double ms = start_.ToUniversalMs();
     start_ = DateTime::FromUnixMs(static_cast<int64_t>(ms), DateTime::Kind::Local, minutes);

@@ -1,5 +1,6 @@
 #include "quests/reward.h"
 
+#include "core/counter.h"
 #include "economy/colony_lvl_manager.h"
 #include "core/game_manager.h"
 #include "economy/boost_manager.h"
@@ -18,11 +19,11 @@ void Show(const IReward& reward, const std::string& title) {
 int ExpReward::BoostedCount() const {
     auto* boosts = BoostManager::Instance();
     float boost = boosts ? static_cast<float>(boosts->expBoost) : 0.f;
-    return static_cast<int>((boost + 100.f) / 100.f * static_cast<float>(expCount));
+    return static_cast<int>(Counter::Whole((boost + 100.f) / 100.f * static_cast<float>(expCount)));
 }
 
 void ExpReward::GetReward(const std::string& rewardTitle) {
-    if (auto* gm = GameManager::Instance()) gm->colonyExp += BoostedCount();
+    if (auto* gm = GameManager::Instance()) Counter::Add(gm->colonyExp, BoostedCount());
     Show(*this, rewardTitle);
 }
 
@@ -39,8 +40,8 @@ void ResourseReward::GetReward(const std::string& rewardTitle) {
         const auto& counts = *resCounts;
         auto* res = ResoursesManager::Instance();
         for (size_t i = 0; i + 1 < counts.size(); ++i)
-            if (res && i < res->resoursesCount.size()) res->resoursesCount[i] += counts[i];
-        if (auto* gm = GameManager::Instance()) gm->coinCount += counts.back();
+            if (res && i < res->resoursesCount.size()) Counter::Add(res->resoursesCount[i], counts[i]);
+        if (auto* gm = GameManager::Instance()) Counter::Add(gm->coinCount, counts.back());
     }
     Show(*this, rewardTitle);
 }

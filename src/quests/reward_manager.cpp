@@ -1,5 +1,6 @@
 #include "quests/reward_manager.h"
 
+#include "core/counter.h"
 #include "economy/content.h"
 #include "economy/resourses_manager.h"
 #include "items/main_inventory_manager.h"
@@ -95,7 +96,7 @@ void RewardManager::AddObject(RewardObject obj) {
     if (obj.kind != RewardObject::Kind::ITEM)
         for (RewardObject& o : objects)
             if (o.kind == obj.kind && o.sprite == obj.sprite) {
-                o.count += obj.count;
+                Counter::Add(o.count, obj.count);
                 o.text = (o.kind == RewardObject::Kind::EXP ? "+" : "") + std::to_string(o.count);
                 return;
             }

@@ -149,16 +149,20 @@ TEST_F(ColonyShellTest, TheSocialCardCoversNoPlotAtAnySize) {
     }
 }
 
-TEST_F(ColonyShellTest, TheExperiencePopupOpensAboveTheLevelBar) {
+TEST_F(ColonyShellTest, TheExperiencePopupCoversTheBarItExplainsNotTheLevel) {
     DismissCards();
     Gm()->colonyExp = 7;
     ASSERT_TRUE(Tap("MainScene/top/stats/level/expBt"));
     engine::Widget* popup = engine->FindWidget("MainScene/expPopup");
     ASSERT_NE(popup, nullptr);
-    engine::Rect bar = engine->FindWidget("MainScene/top/stats/level/expBt")->WorldRect();
     engine::Rect r = popup->WorldRect();
-    EXPECT_FLOAT_EQ(r.y + r.h / 2, bar.y + bar.h / 2 - 40);
     EXPECT_TRUE(player::Inside(player::VisibleCanvas(*engine), r));
+    // "Lvl. N" stays readable above it; the bar is what it lies over.
+    engine::Rect lvl = engine->FindWidget("MainScene/top/stats/level/lvl")->WorldRect();
+    EXPECT_GE(r.y, lvl.y + lvl.h - 0.5f) << "the pop-up covers the level it explains";
+    engine::Rect bar = engine->FindWidget("MainScene/top/stats/level/lvlBarBg")->WorldRect();
+    EXPECT_LE(r.y, bar.y + bar.h / 2);
+    EXPECT_GE(r.y + r.h, bar.y + bar.h / 2);
     EXPECT_EQ(dynamic_cast<engine::Text*>(popup->Find("text"))->text, Gm()->ExpText());
     EXPECT_EQ(Gm()->ExpText().substr(0, 2), "7/");
     // It leaves the health timer below it readable.

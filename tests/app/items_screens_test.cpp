@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/player_tap.h"
+#include "app/views/item_card.h"
 #include "app/screens.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "economy/resourses_manager.h"
@@ -84,6 +85,15 @@ protected:
         for (const LayoutIssue& i : CheckLayout(*root, player::VisibleCanvas(*engine), backend->Measure(), 0.5f))
             if (i.path.rfind(path, 0) == 0) out.push_back(i.ToString());
         return out;
+    }
+    // Everything shown under `path` lies inside the widget's own rectangle.
+    void ExpectContained(const std::string& path, const std::string& state) {
+        Frame();
+        Widget* w = engine->FindWidget(path);
+        ASSERT_TRUE(w && w->VisibleInTree()) << path;
+        std::vector<std::string> out;
+        player::CollectOffScreen(*w, w->WorldRect(), out);
+        for (const std::string& p : out) ADD_FAILURE() << state << ": " << p << " hangs outside " << path;
     }
     void Shot(const std::string& name) {
         const char* dir = std::getenv("COLONY_SHOTS");
@@ -270,6 +280,47 @@ TEST_F(ItemsScreensTest, AMessageSaysWhatIsTrueNow) {
         << TextAt("MainScene/equipment/body/message");
 }
 
+TEST_F(ItemsScreensTest, AToolSaysWhatItYieldsAndInWhatUnit) {
+    StartColony({720, 1560}, "en");
+    auto* res = ResoursesManager::Instance();
+    ASSERT_NE(res, nullptr);
+    auto tool = [](Constants::ResourseType yields, ToolIncome::IncomeType type, int count) {
+        Tool t;
+        t.toolIncome.resType = yields;
+        t.toolIncome.type = type;
+        t.toolIncome.count = count;
+        return t;
+    };
+    const std::string wood = res->GetResourseSprite(Constants::SIMPLE).substr(6);
+    const std::string bronze = res->GetResourseSprite(Constants::BRONZE).substr(6);
+    struct Case {
+        Tool tool;
+        std::string figures, bonus;
+    } cases[] = {
+        {tool(Constants::SIMPLE, ToolIncome::ACTIVE, 200), wood + " +3.3 per min · active", wood + " +3.3/min"},
+        {tool(Constants::BRONZE, ToolIncome::ACTIVE, 200), bronze + " +3.3 per min · active", bronze + " +3.3/min"},
+        {tool(Constants::SIMPLE, ToolIncome::IDLE, 5), wood + " +5 per hour · idle", wood + " +5/h"},
+        {tool(Constants::BRONZE, ToolIncome::TAP, 5), bronze + " +5 tap power", bronze + " +5 👆"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ItemCard::Figures(c.tool), c.figures);
+        EXPECT_EQ(ItemCard::ToolBonus(c.tool), c.bonus);
+    }
+    // The workshop's card of a saw says it, as does the survivor who wears one.
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/workshopBt"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/tabs/tab3"));
+    EXPECT_EQ(TextAt("MainScene/craft/body/list/content/item1000/info/figures"),
+              ItemCard::Figures(*MainInventoryManager::GetItemById(kSaw)));
+    EXPECT_EQ(TextAt("MainScene/craft/body/list/content/item1000/info/figures").rfind(wood + " +", 0), 0u);
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/header/close"));
+    ASSERT_TRUE(MainInventoryManager::Instance()->GiveItemById(kSaw));
+    ASSERT_TRUE(InventoryLogic::Instance()->Equip(0, InventoryLogic::TOOL_SLOT_0, MainInventoryManager::GetItemById(kSaw)));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/equipmentBt"));
+    Frame();
+    EXPECT_NE(TextAt("MainScene/equipment/body/chars/char0/tools").find("/min"), std::string::npos)
+        << TextAt("MainScene/equipment/body/chars/char0/tools");
+}
+
 TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     for (const char* lang : {"ru", "en"})
@@ -289,6 +340,7 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
             EXPECT_FALSE(dynamic_cast<Button*>(engine->FindWidget("Overlay/modals/craftDialog/window/buttons/craftBt"))
                              ->interactable);
             for (const std::string& p : Problems("Overlay/modals/craftDialog")) ADD_FAILURE() << p;
+            ExpectContained("Overlay/modals/craftDialog/window", "short");
             Shot("craft_dialog_short_" + tag);
             ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/craftDialog/window/buttons/close"));
             Rich();
@@ -310,17 +362,25 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
             }
             ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/list/content/item1000"));
             for (const std::string& p : Problems("Overlay/modals/craftDialog")) ADD_FAILURE() << p;
+            ExpectContained("Overlay/modals/craftDialog/window", "affordable");
             Shot("craft_dialog_" + tag);
             ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/craftDialog/window/buttons/craftBt"));
             for (const std::string& p : Problems("MainScene/craft")) ADD_FAILURE() << "queue: " << p;
             Shot("craft_queue_" + tag);
             ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/header/close"));
             for (const std::string& p : Problems("MainScene/tabs/workshopBt/craftWidget")) ADD_FAILURE() << "widget: " << p;
+            // The widget covers the workshop button, inside the tab bar, and moves nothing on it.
+            ExpectContained("MainScene/tabs/workshopBt", "crafting");
+            ExpectContained("MainScene/tabs", "crafting");
+            Rect workshop = engine->FindWidget("MainScene/tabs/workshopBt")->WorldRect();
+            EXPECT_TRUE(player::Inside(workshop, engine->FindWidget("MainScene/tabs/workshopBt/icon")->WorldRect()))
+                << "the workshop's picture is pushed out of its button";
             Shot("craft_widget_" + tag);
 
             ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/equipmentBt"));
             auto* inv = InventoryLogic::Instance();
             ASSERT_TRUE(inv->Equip(0, InventoryLogic::TOOL_SLOT_0, MainInventoryManager::GetItemById(kSaw)));
+            ASSERT_TRUE(inv->Equip(0, InventoryLogic::TOOL_SLOT_1, MainInventoryManager::GetItemById(1020)));
             ASSERT_TRUE(inv->Equip(0, InventoryLogic::WEAPON_SLOT, MainInventoryManager::GetItemById(111)));
             ASSERT_TRUE(inv->Equip(0, InventoryLogic::ARMOR_SLOT, MainInventoryManager::GetItemById(2102)));
             ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/chars/char0/slots/slot0"));

@@ -209,6 +209,13 @@ void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string
     frames();
     ExpectCleanLayout(e, backend, seen, "defeat");
     em->OnFailOkClick();
+    frames();
+    em->failShown = em->failCamp = true;
+    em->failMessage.clear();
+    frames();
+    ExpectCleanLayout(e, backend, seen, "camp defeat");
+    em->OnFailOkClick();
+    em->failCamp = false;
     ResourseReward reward({120, 0, 45, 0, 0, 0, 0, 0, 0, 0, 30}, "");
     reward.GetReward(Loc("camp_destroyed"));
     frames();
@@ -216,6 +223,17 @@ void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string
     RewardManager::Instance()->Hide();
     em->listOfEvents.clear();
     frames();
+    // The events button's notes in the alert's place: none due yet, and the next one's time.
+    eg->isEnable = false;
+    em->OnEventsBtClick();
+    frames();
+    ExpectCleanLayout(e, backend, seen, "no attack yet");
+    eg->isEnable = true;
+    eg->attackEventTime = gm->mainGameTime;
+    em->OnEventsBtClick();
+    frames();
+    ExpectCleanLayout(e, backend, seen, "next attack");
+    eg->isEnable = false;
     ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 

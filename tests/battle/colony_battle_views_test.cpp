@@ -3,6 +3,8 @@
 // reward tiles (doubled after the advert) and the defeat with its restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/player_tap.h"
@@ -13,6 +15,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/text_layout.h"
+#include "ui/theme.h"
 #include "ui/localization_manager.h"
 
 namespace {
@@ -28,9 +32,9 @@ protected:
     }
     static void TearDownTestSuite() { engine::QuitSdl(); }
 
-    // The colony hands over an event of four waves of eight with a resource reward.
-    void OpenScreen() {
-        engine->RegisterScene("Home", [this](engine::Scene& s) {
+    // The colony hands over an event (or a camp) of four waves of eight with a resource reward.
+    void OpenScreen(bool event = true) {
+        engine->RegisterScene("Home", [this, event](engine::Scene& s) {
             carrier = s.Add<AttackTranslator>();
             auto reward = std::make_shared<ResourseReward>(std::vector<int>{0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0}, "");
             std::vector<std::vector<int>> stack;
@@ -38,7 +42,7 @@ protected:
             std::array<CharacterStatsData, 3> stats{};
             stats[0].skillInds = {1, 102};
             stats[2].skillInds = {5, 0};
-            carrier->PrepareAttackTranslatorToBattle(MakeThreat(true, 30, stack, reward), {}, 6, stats, 0.3f);
+            carrier->PrepareAttackTranslatorToBattle(MakeThreat(event, 30, stack, reward), {}, 6, stats, 0.3f);
         });
         engine->RegisterScene("MainScene", [](engine::Scene&) {});
         RegisterBattleScenes(*engine, {});
@@ -79,6 +83,13 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(manager->Ready());
         ExpectClean("TestBattleScene", backend, size, "placement");
+        // However tall the phone, a card is no pillar and its face takes most of it.
+        for (int c = 0; c < 3; ++c) {
+            const std::string card = "TestBattleScene/placer/char" + std::to_string(c);
+            Rect r = engine->FindWidget(card)->WorldRect(), face = engine->FindWidget(card + "/picture")->WorldRect();
+            EXPECT_LE(r.h, 2 * r.w) << card << " " << r.w << "x" << r.h;
+            EXPECT_GE(std::min(face.w, face.h), 0.5f * std::min(r.w, r.h)) << card << " face " << face.w << "x" << face.h;
+        }
 
         // The battle tutorial's card, closed by its button for good.
         BattleGUIController::Instance()->tutorialShown = true;
@@ -98,16 +109,28 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         Frame();
         const std::string card = "Overlay/modals/unitInfo/window/";
         auto value = [&](const std::string& row) {
-            auto* t = static_cast<engine::Text*>(engine->FindWidget(card + row + "/value"));
+            auto* t = static_cast<engine::Text*>(engine->FindWidget(card + row));
             return t ? t->text : "(none)";
         };
-        EXPECT_EQ(value("health"), "15");
-        EXPECT_NE(value("damage").find("5.6"), std::string::npos) << value("damage");
-        EXPECT_NE(value("damage").find("2.4"), std::string::npos) << value("damage");
-        EXPECT_NE(value("defence").find("-50%"), std::string::npos) << value("defence");
-        EXPECT_NE(value("defence").find("30%"), std::string::npos) << value("defence");
-        EXPECT_EQ(value("speed").substr(0, 3), "1.8");
-        EXPECT_EQ(value("attack"), Loc("melee_attack"));
+        EXPECT_EQ(value("health/value"), "15");
+        EXPECT_EQ(value("kinds/smash"), Loc("battle_smash"));
+        EXPECT_EQ(value("damage/slash"), "5.6");
+        EXPECT_EQ(value("damage/pierce"), "2.4");
+        EXPECT_EQ(value("defence/pierce"), "-50%");
+        EXPECT_EQ(value("defence/smash"), "30%");
+        EXPECT_EQ(value("speed/value").substr(0, 3), "1.8");
+        EXPECT_EQ(value("attack/value"), Loc("melee_attack"));
+        // Each kind and its figure on one line at full size, in either language.
+        engine::LayoutPass::Run(engine->Overlay());
+        float ppu = engine->ScreenSize().x / engine->CanvasSize().x;
+        for (const char* row : {"kinds", "damage", "defence"})
+            for (const char* kind : {"slash", "pierce", "smash"}) {
+                auto* t = static_cast<engine::Text*>(engine->FindWidget(card + row + "/" + kind));
+                ASSERT_NE(t, nullptr) << row << "/" << kind;
+                engine::TextFit fit = engine::FitText(*t, t->world.w * ppu, t->world.h * ppu, ppu, *backend.Measure());
+                EXPECT_EQ(fit.lines.size(), 1u) << row << "/" << kind << " \"" << t->text << "\"";
+                EXPECT_EQ(fit.pixelSize, static_cast<int>(std::lround(t->fontSize * ppu))) << row << "/" << kind;
+            }
         ExpectClean("Overlay/modals/unitInfo", backend, size, "enemy_card");
         ASSERT_TRUE(player::Tap(*engine, card + "close"));
         Frame();
@@ -118,6 +141,11 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         ASSERT_TRUE(core->IsRunning());
         EXPECT_TRUE(engine->FindWidget("TestBattleScene/unit")->VisibleInTree());
         ExpectClean("TestBattleScene", backend, size, "battle");
+        // The figures fill the unit panel instead of leaving wide bands above and below.
+        ASSERT_TRUE(engine->FindWidget("TestBattleScene/unit/mainStats")->VisibleInTree());
+        Rect unit = engine->FindWidget("TestBattleScene/unit")->WorldRect();
+        Rect stats = engine->FindWidget("TestBattleScene/unit/mainStats")->WorldRect();
+        EXPECT_GE(stats.h, 0.7f * (unit.h - 2 * Theme::Current().space.m)) << "panel " << unit.h << ", figures " << stats.h;
 
         // The wave is held: every enemy falls at once.
         for (auto& ref : core->unitsList)
@@ -169,6 +197,29 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         Advance(0.5);
         EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
         EXPECT_TRUE(carrier->isBack);
+        carrier->Destroy();
+        Frame();
+        engine->SetBackend(nullptr);
+    }
+}
+
+// A camp the squad could not take reads apart from a colony that did not hold.
+TEST_P(ColonyBattleViewsTest, ALostCampHasItsOwnDefeatText) {
+    engine->GetDevice().languageOverride = GetParam();
+    for (bool event : {false, true}) {
+        SCOPED_TRACE(event ? "event" : "camp");
+        engine::HeadlessBackend backend(540, 960, AssetsPath());
+        engine->SetBackend(&backend);
+        OpenScreen(event);
+        ASSERT_TRUE(manager && manager->Ready());
+        manager->EndBattle(false, 20);
+        Advance(0.5);
+        auto* text = dynamic_cast<engine::Text*>(engine->FindWidget("Overlay/modals/battleEnd/window/text"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text, Loc(event ? "defeat_text" : "camp_defeat_text"));
+        ExpectClean("Overlay/modals/battleEnd", backend, {540, 960}, event ? "event_defeat" : "camp_defeat");
+        engine->Input().backPressed = true;
+        Advance(0.5);
         carrier->Destroy();
         Frame();
         engine->SetBackend(nullptr);

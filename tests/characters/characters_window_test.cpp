@@ -3,6 +3,9 @@
 
 #include "app/player_tap.h"
 #include "characters/skill_manager.h"
+#include "characters/skills_manager.h"
+#include "characters/stats_gui_controller.h"
+#include "economy/buildings_manager.h"
 #include "economy/colony_fixture.h"
 #include "platform/headless/headless_backend.h"
 
@@ -86,6 +89,61 @@ TEST_F(CharactersWindowTest, APassiveSkillChosenFromTheActiveSlotFillsThePassive
     EXPECT_FALSE(dynamic_cast<engine::Button*>(engine->FindWidget(chooser + "detail/buttons/selectBt"))->interactable);
     ASSERT_TRUE(Tap(chooser + "detail/buttons/upgradeBt"));
     EXPECT_EQ(sm.GetSkillById(102)->lvl, 2);
+}
+
+TEST_F(CharactersWindowTest, TheDescriptionButtonsKeepTheirPlaceSoASecondTapClosesTheOpenOne) {
+    ASSERT_TRUE(Tap("MainScene/nav/colonyBts/charactersBt"));
+    auto* ctrl = StatsGuiController::Instance();
+    ASSERT_NE(ctrl, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string disc = "MainScene/characters/body/discs/disc" + std::to_string(i);
+        engine::Rect closed = engine->FindWidget(disc)->WorldRect();
+        ASSERT_TRUE(Tap(disc));
+        Frame();
+        EXPECT_EQ(ctrl->discription, i);
+        EXPECT_TRUE(engine->FindWidget("MainScene/characters/body/discription")->VisibleInTree());
+        engine::Rect open = engine->FindWidget(disc)->WorldRect();
+        EXPECT_FLOAT_EQ(open.y, closed.y) << "the buttons jump when a panel opens";
+        // The same spot again: the same button, which closes its panel.
+        ASSERT_TRUE(player::TapAt(*engine, {closed.x + closed.w / 2, closed.y + closed.h / 2}));
+        Frame();
+        EXPECT_EQ(ctrl->discription, -1);
+    }
+}
+
+TEST_F(CharactersWindowTest, TheSquadSkillsShowTheirNamesLevelsAndPricesAcrossTheWindow) {
+    BuildingsManager* bm = BuildingsManager::Instance();
+    bm->buildings[BuildingsManager::TRAINING_GROUND].lvl = 4;
+    bm->RefreshBuildLvls();
+    SkillManager& sm = *SkillManager::Instance();
+    sm.GetSkillById(1)->lvl = 1;
+    sm.GetSkillById(3)->lvl = 3;
+    Frame();
+    ASSERT_TRUE(Tap("MainScene/nav/colonyBts/charactersBt"));
+    ASSERT_TRUE(Tap("MainScene/characters/body/skillsScreenBt"));
+    Frame();
+    const std::string window = "Overlay/modals/skillsScreen/window";
+    auto text = [&](const std::string& path) {
+        auto* t = dynamic_cast<engine::Text*>(engine->FindWidget(window + "/skills/" + path));
+        return t ? t->text : "(none)";
+    };
+    const Skill& learned = *sm.GetSkillById(1);
+    std::vector<ActiveSkillPtr> listed = SkillsManager::Instance()->Listed();
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(text("skill1/texts/name"), Loc(listed[0]->name));
+    EXPECT_EQ(text("skill1/texts/meta"), Loc("lvl") + ". 1/3 · ✨ " + std::to_string(learned.cost[1]));
+    EXPECT_EQ(text("skill2/texts/meta"), Loc("skill_not_learned") + " · ✨ " + std::to_string(sm.GetSkillById(2)->cost[0]));
+    EXPECT_EQ(text("skill3/texts/meta"), Loc("lvl") + ". 3/3 · " + Loc("skill_max_short"));
+    // The cards fill the window's width under the centred slots, two to a row.
+    engine::Rect w = engine->FindWidget(window)->WorldRect();
+    engine::Rect first = engine->FindWidget(window + "/skills/skill1")->WorldRect();
+    engine::Rect second = engine->FindWidget(window + "/skills/skill2")->WorldRect();
+    EXPECT_NEAR(first.x - w.x, w.x + w.w - (second.x + second.w), 1) << "the cards hang to one side";
+    EXPECT_FLOAT_EQ(first.y, second.y);
+    ASSERT_TRUE(Tap(window + "/skills/skill2"));
+    Frame();
+    EXPECT_EQ(dynamic_cast<engine::Text*>(engine->FindWidget(window + "/detail/texts/name"))->text, Loc(listed[1]->name));
 }
 
 }  // namespace

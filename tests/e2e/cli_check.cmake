@@ -38,3 +38,8 @@ file(READ ${WORK}/tall.png header OFFSET 16 LIMIT 8 HEX)
 if(NOT header STREQUAL "000002d000000618")
   message(FATAL_ERROR "tall.png is not 720 x 1560 pixels (header ${header})")
 endif()
+
+# A data folder the game cannot write is told as that, with its own exit code (3 is for a second copy only).
+file(MAKE_DIRECTORY ${WORK}/locked/colony.lock)
+expect_run(4 "The data folder .*cannot be written: colony.lock in it is a folder, not a file" --headless --lang en
+           --data-dir ${WORK}/locked --screenshot ${WORK}/locked.png)

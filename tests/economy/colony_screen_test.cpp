@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/player_tap.h"
 #include "app/views/works_view.h"
 #include "core/misc_func.h"
@@ -103,20 +105,34 @@ TEST_F(ColonyScreenTest, WorkRowsTapOnlyWhenAvailable) {
     ASSERT_TRUE(Tap("MainScene/works/rows/content/row0/tap"));
     Frame();
     EXPECT_EQ(engine->FindWidget("Overlay/modals/firstTap"), nullptr) << "the advice comes once";
-    // A locked row shows why and yields nothing: its lock takes the tap and leaves the name in view.
+    // A locked row shows why and yields nothing: it has no tap button, its lock takes the tap
+    // and leaves the name in view, and nothing but the picture and the name shows beside it.
     const std::string row1 = "MainScene/works/rows/content/row1";
     float bronze = Bonus()->resTimer[1];
-    ::testing::AssertionResult locked = Tap(row1 + "/tap");
-    EXPECT_FALSE(locked);
-    EXPECT_NE(std::string(locked.message()).find("row1/lock"), std::string::npos) << locked.message();
-    engine::Rect r = engine->FindWidget(row1 + "/tap")->WorldRect();
-    ASSERT_TRUE(player::TapAt(*engine, {r.x + r.w / 2, r.y + r.h / 2}));
-    EXPECT_FLOAT_EQ(Bonus()->resTimer[1], bronze);
+    EXPECT_FALSE(Tap(row1 + "/tap"));
     auto& row = WorksView::Instance()->workObjects.at(1);
+    engine::Rect lock = row.lockNotice->WorldRect();
+    ASSERT_TRUE(player::TapAt(*engine, {lock.x + lock.w / 2, lock.y + lock.h / 2}));
+    EXPECT_FLOAT_EQ(Bonus()->resTimer[1], bronze);
     EXPECT_EQ(row.activeText->text, Loc("unavailable"));
     EXPECT_TRUE(row.lockNotice->visible);
-    engine::Rect name = row.nameText->WorldRect(), lock = row.lockNotice->WorldRect();
+    engine::Rect name = row.nameText->WorldRect();
     EXPECT_LE(name.y + name.h, lock.y) << "the lock covers the work's name";
+    for (const auto& part : row.root->Children()) {
+        if (part.get() == row.lockNotice || part->name == "workIcon" || !part->VisibleInTree()) continue;
+        std::vector<std::string> out;
+        if (part->name == "info") {
+            for (const auto& line : part->Children()) {
+                if (line.get() == row.nameText || !line->visible) continue;
+                if (!player::Inside(lock, line->WorldRect())) out.push_back(line->Path());
+                player::CollectOffScreen(*line, lock, out);
+            }
+        } else {
+            if (!player::Inside(lock, part->WorldRect())) out.push_back(part->Path());
+            player::CollectOffScreen(*part, lock, out);
+        }
+        for (const std::string& p : out) ADD_FAILURE() << p << " peeks out of the lock";
+    }
 }
 
 TEST_F(ColonyScreenTest, TheFirstTapAdviceClosesWithTheBackKey) {
@@ -238,12 +254,15 @@ TEST_F(ColonyScreenTest, BoostBadgesOpenTheirDescription) {
 
 namespace {
 
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w - 0.5f && b.x < a.x + a.w - 0.5f && a.y < b.y + b.h - 0.5f && b.y < a.y + a.h - 0.5f;
+}
+
 // The last tap effect floating over a row.
-std::string LastEffect(engine::Engine& e, const std::string& row) {
-    engine::Widget* fx = e.FindWidget("MainScene/works/rows/content/" + row + "/effects");
-    if (!fx || fx->Children().empty()) return "";
-    auto* t = dynamic_cast<engine::Text*>(fx->Children().back().get());
-    return t ? t->text : "";
+std::string LastEffect(size_t row) {
+    auto* view = WorksView::Instance();
+    if (!view || row >= view->workObjects.size() || !view->workObjects[row].lastFx) return "";
+    return view->workObjects[row].lastFx->text;
 }
 
 TEST_F(ColonyScreenTest, ATapShowsWhatItBringsInTheMaterialsUnits) {
@@ -263,7 +282,7 @@ TEST_F(ColonyScreenTest, ATapShowsWhatItBringsInTheMaterialsUnits) {
         EXPECT_GE(Bonus()->resTimer[0] - before, points - 0.01f);
         ASSERT_GT(points, 0);
         ASSERT_LT(points, 3600);  // less than a unit: the effect tells the share of the next one
-        EXPECT_EQ(LastEffect(*engine, "row0"), "+" + MiscFunc::OneDecimal(points / 36.f) + "% " + wood);
+        EXPECT_EQ(LastEffect(0), "+" + MiscFunc::OneDecimal(points / 36.f) + "% " + wood);
     }
     EXPECT_EQ(WorksGUIController::TapGainText(5400, "emoji:🪵"), "+1.5 🪵");
     // The tap power label shows the boost and its time left while it runs.
@@ -273,6 +292,36 @@ TEST_F(ColonyScreenTest, ATapShowsWhatItBringsInTheMaterialsUnits) {
     EXPECT_NE(label->text.find("×3 0:19"), std::string::npos) << label->text;
     Advance(21);
     EXPECT_EQ(label->text.find("×3"), std::string::npos) << label->text;
+}
+
+TEST_F(ColonyScreenTest, QuickTapsFloatTheirNumbersInTheTapButtonWithoutPilingUp) {
+    DismissFirstStart();
+    ASSERT_TRUE(Tap("MainScene/tabs/worksTab"));
+    ASSERT_TRUE(Tap("MainScene/works/rows/content/row0/tap"));
+    Frame();
+    ASSERT_TRUE(Tap("Overlay/modals/firstTap/window/close"));
+    auto& row = WorksView::Instance()->workObjects.at(0);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE("tap " + std::to_string(i));
+        ASSERT_TRUE(Tap("MainScene/works/rows/content/row0/tap"));
+        Frame();
+        engine::Rect tap = row.tap->WorldRect(), name = row.nameText->WorldRect(), rate = row.activeText->WorldRect();
+        std::vector<engine::Rect> shown;
+        for (const auto& fx : row.effects->Children()) {
+            if (!fx->VisibleInTree() || fx->opacity <= 0) continue;
+            // What shows of it: the tap button's upper part clips it.
+            engine::Rect r = fx->WorldRect(), clip = row.effects->WorldRect();
+            float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+            float x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
+            if (x1 <= x0 || y1 <= y0) continue;
+            engine::Rect seen{x0, y0, x1 - x0, y1 - y0};
+            EXPECT_TRUE(player::Inside(tap, seen)) << fx->Path();
+            EXPECT_FALSE(Overlaps(seen, name) || Overlaps(seen, rate)) << fx->Path();
+            for (const engine::Rect& o : shown) EXPECT_FALSE(Overlaps(seen, o)) << fx->Path() << " piles up";
+            shown.push_back(seen);
+        }
+        EXPECT_FALSE(shown.empty()) << "a tap shows what it brings";
+    }
 }
 
 TEST_F(ColonyScreenTest, HiddenWorkRowsWaitForTheirTabAndKeepOneTapListener) {

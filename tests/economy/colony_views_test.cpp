@@ -88,6 +88,21 @@ TEST_P(ColonyViewsTest, PlotsMenuBoostsAndIncomeFitEveryPhone) {
         Advance(1.1);
         EXPECT_TRUE(engine->FindWidget("MainScene/colony/boosts")->visible);
         ExpectClean("MainScene/colony", backend, size);
+        // The construction panel stays inside its plot, cancel and all, and its progress is a
+        // bar with no knob to drag.
+        const std::string plot = "MainScene/colony/ground/plot" + std::to_string(BuildingsManager::WORKSHOP);
+        engine::Widget* site = engine->FindWidget(plot + "/site");
+        ASSERT_TRUE(site && site->VisibleInTree());
+        std::vector<std::string> outside;
+        player::CollectOffScreen(*site, engine->FindWidget(plot)->WorldRect(), outside);
+        for (const std::string& p : outside) ADD_FAILURE() << p << " crosses the plot's edge";
+        std::vector<const engine::Widget*> todo{site};
+        while (!todo.empty()) {
+            const engine::Widget* w = todo.back();
+            todo.pop_back();
+            EXPECT_EQ(dynamic_cast<const engine::Slider*>(w), nullptr) << w->Path() << " looks draggable";
+            for (const auto& c : w->Children()) todo.push_back(c.get());
+        }
 
         // The menu of a building that can rise, then of one that waits for the colony.
         BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::MINE);

@@ -1,4 +1,5 @@
 // Events arriving, the defence dialog, and the battle's result applied back in the colony.
+#include "core/misc_func.h"
 #include "events_fixture.h"
 #include "quests/reward.h"
 
@@ -57,12 +58,15 @@ TEST_F(EventManagerTest, ADueEventStopsTheClockAndWaitsForAnOpenDialog) {
     EXPECT_EQ(Em()->defenceEvent, due);
     Em()->CloseDefenceDialog();
     ASSERT_FALSE(Em()->defenceIsOpened);
-    // Opened from the alert for the far one, the dialog holds the due one back.
+    // Opened from the alert for the far one, the dialog holds the due one back, and the clock
+    // stops at it all the same.
     Em()->DoEvent(ahead, true);
     EXPECT_EQ(Em()->defenceText, "-2");
     Advance(3);
     EXPECT_EQ(Em()->defenceEvent, ahead);
-    EXPECT_EQ(Gm()->timeMove, 1);
+    EXPECT_TRUE(Em()->defenceByAlert);
+    EXPECT_EQ(Gm()->timeMove, 0);
+    EXPECT_EQ(engine->TimeScale(), 0);
     Em()->CloseDefenceDialog();
     Frame();
     EXPECT_EQ(Em()->defenceEvent, due);
@@ -75,6 +79,139 @@ TEST_F(EventManagerTest, ADueEventStopsTheClockAndWaitsForAnOpenDialog) {
     int clock = Gm()->mainGameTime.GetSeconds();
     Advance(5);
     EXPECT_EQ(Gm()->mainGameTime.GetSeconds(), clock);
+}
+
+// Opened from the alert 3 min. 9 s. early and left open for an hour: the clock stops at the
+// event, nothing more comes, and the dialog turns into the due event's, with no way but the fight.
+TEST_F(EventManagerTest, ADialogOpenedEarlyHoldsTheClockAtItsEvent) {
+    Open();
+    Eg()->isEnable = true;
+    auto ev = AddEvent(189);
+    Eg()->attackEventTime = ev->time;
+    Em()->OnAttackAlertClick();
+    ASSERT_TRUE(Em()->defenceByAlert);
+    EXPECT_EQ(Em()->defenceSeconds, 189);
+    Advance(60);
+    EXPECT_EQ(Em()->defenceSeconds, 129);  // counts down while open
+    Advance(3600);
+    EXPECT_EQ(Em()->listOfEvents.size(), 1u);
+    float d = MiscFunc::GameTimeDifference(ev->time, Gm()->mainGameTime);
+    EXPECT_LE(d, 0);
+    EXPECT_GE(d, -1);
+    EXPECT_EQ(Em()->defenceEvent, ev);
+    EXPECT_FALSE(Em()->defenceByAlert);
+    EXPECT_LE(Em()->defenceSeconds, 0);
+    EXPECT_EQ(Gm()->timeMove, 0);
+    EXPECT_EQ(engine->TimeScale(), 0);
+    Em()->CloseDefenceDialog();
+    EXPECT_TRUE(Em()->defenceIsOpened);
+
+    // Asked for from the alert once due, the dialog is the due one's at once.
+    Em()->defenceIsOpened = false;
+    Em()->DoEvent(ev, true);
+    EXPECT_FALSE(Em()->defenceByAlert);
+}
+
+// Back from the background with the event due, the catch-up leaves the clock where it stood.
+TEST_F(EventManagerTest, TheCatchUpNeverWindsTheClockBackToADueEvent) {
+    struct Case {
+        int eventAt;
+        bool delayed;
+    } cases[] = {{-5, true}, {-5, false}, {30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.eventAt << " " << c.delayed);
+        Open();
+        Gm()->timeMove = 0;
+        auto ev = AddEvent(c.eventAt);
+        ev->delayed = c.delayed;
+        int clock = Gm()->mainGameTime.GetSeconds();
+        Gm()->StartFromLoadedData(100);
+        EXPECT_EQ(Gm()->mainGameTime.GetSeconds(), clock);
+    }
+}
+
+// Every result is saved as soon as it is applied: a camp or an event, won, lost or left.
+TEST_F(EventManagerTest, EveryResultIsSavedWithItsChangesApplied) {
+    enum Kind { kCamp, kEvent, kLeft };
+    struct Case {
+        Kind kind;
+        bool won;
+        int lastLvl, essence, exp, health;
+    } cases[] = {
+        {kCamp, true, 0, 5, 30, 5},
+        {kCamp, false, -1, 0, 15, 3},
+        {kEvent, true, -1, 2, 30, 5},
+        {kEvent, false, -1, 2, 15, 3},
+        {kLeft, false, -1, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.won);
+        Open();
+        Gm()->timeMove = 0;
+        Gm()->health = 5;
+        Units()->lastCompletedLvl = -1;
+        int essence = Res()->resoursesCount[10];
+        int exp = Gm()->colonyExp;
+        // What the colony holds at the moment of each save.
+        struct Seen {
+            int lastLvl, essence, exp, health;
+            size_t events;
+        };
+        std::vector<Seen> seen;
+        auto* state = State();
+        state->onSave = [&] {
+            seen.push_back({Units()->lastCompletedLvl, Res()->resoursesCount[10] - essence, Gm()->colonyExp - exp,
+                            Gm()->health, Em()->listOfEvents.size()});
+        };
+        if (c.kind == kLeft) {
+            auto left = AddEvent(-30);
+            Em()->takenDamage = 2;
+            Em()->leaveEventTime = left->time;
+            Em()->OnLeaveBattle();
+        } else {
+            std::shared_ptr<Threat> threat;
+            if (c.kind == kCamp) {
+                auto camp = Lg()->levels[0];
+                camp->ind = 0;
+                camp->essenceCount = 5;
+                camp->reward = nullptr;
+                threat = camp;
+            } else {
+                threat = AddEvent(-10);
+            }
+            Em()->OnResultManualBattle(Returned(threat, c.won, 30, 2)->threat);
+        }
+        state->onSave = nullptr;
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].lastLvl, c.lastLvl);
+        EXPECT_EQ(seen[0].essence, c.essence);
+        EXPECT_EQ(seen[0].exp, c.exp);
+        EXPECT_EQ(seen[0].health, c.health);
+        EXPECT_EQ(seen[0].events, 0u);
+    }
+}
+
+// A camp the squad could not take is told apart from a colony broken into.
+TEST_F(EventManagerTest, ALostCampIsNotALostDefence) {
+    struct Case {
+        bool camp;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camp);
+        Open();
+        Gm()->timeMove = 0;
+        std::shared_ptr<Threat> threat;
+        if (c.camp) {
+            auto attack = std::make_shared<Attack>();
+            attack->ind = 3;
+            threat = attack;
+        } else {
+            threat = AddEvent(-10);
+        }
+        Em()->OnResultManualBattle(Returned(threat, false, 10, 1)->threat);
+        EXPECT_TRUE(Em()->failShown);
+        EXPECT_EQ(Em()->failCamp, c.camp);
+    }
 }
 
 TEST_F(EventManagerTest, ExperienceOfAFightHalvesOnDefeatAndFollowsTheBoost) {
@@ -116,7 +253,8 @@ TEST_F(EventManagerTest, AWonEventPaysItsEssenceIsRemovedAndSaved) {
     EXPECT_EQ(Res()->resoursesCount[10] - essence, 2);
     ASSERT_EQ(Em()->listOfEvents.size(), 1u);
     EXPECT_EQ(Em()->listOfEvents[0], other);
-    EXPECT_EQ(State()->saves - saves, 2);
+    // One save, with all of it applied.
+    EXPECT_EQ(State()->saves - saves, 1);
 }
 
 TEST_F(EventManagerTest, AWonLevelMovesTheProgressPaysAndIsHalved) {
@@ -230,6 +368,7 @@ TEST_F(EventManagerTest, AFightLeftEarlyCostsHealthOnceAndDropsItsEvent) {
         EXPECT_TRUE(Em()->failShown);
         EXPECT_EQ(Em()->failDamageText, "-3");
         EXPECT_EQ(Em()->failMessage, Loc("fled_battle"));
+        EXPECT_EQ(Em()->failCamp, c.attackInd != -1);  // a camp left early is no defence lost
         EXPECT_EQ(Em()->listOfEvents.size(), c.eventsLeft);
         EXPECT_EQ(Em()->takenDamage, 0);
         Em()->OnFailOkClick();

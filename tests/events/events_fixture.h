@@ -26,11 +26,13 @@ public:
     bool IsNewGame() const override { return newGame; }
     bool SaveNow() override {
         ++saves;
+        if (onSave) onSave();
         return true;
     }
     void SaveSettingsNow() override {}
     void StartNewGame() override {}
     int saves = 0;
+    std::function<void()> onSave;  // looks at the colony as it is saved
     bool newGame = true;  // a new game drops any battle carrier
 };
 

@@ -1,10 +1,13 @@
 // The events, the level list and the progress survive a save and a restart.
+#include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "core/game_manager.h"
 #include "events/event_generator.h"
 #include "events/event_manager.h"
 #include "events/level_generator.h"
+#include "economy/resourses_manager.h"
 #include "persistence/pipeline_fixture.h"
+#include "quests/reward.h"
 
 namespace {
 
@@ -54,6 +57,95 @@ TEST_F(EventsSaveTest, EventsLevelsAndProgressAreKept) {
     EXPECT_EQ(levels[5]->power, 7);
     EXPECT_EQ(levels[5]->essenceCount, 0);
     EXPECT_EQ(levels[10]->essenceCount, 5);
+}
+
+// A carrier back from a battle, as the battle screen leaves it; it outlasts the change of screen.
+AttackTranslator* Returned(std::shared_ptr<Threat> threat, bool won, int exp, int damage) {
+    auto* carrier = engine::E().ActiveScene()->Add<AttackTranslator>();
+    carrier->threat = std::move(threat);
+    carrier->isBack = true;
+    carrier->isWin = won;
+    carrier->expGained = exp;
+    carrier->takenDamage = damage;
+    return carrier;
+}
+
+// Home from a camp, the result is on the disk with no save of anyone's asking: a kill right
+// after the way home keeps it. (It used to wait for the 60 s timer: -1, 0 essence, 0 experience.)
+TEST_F(EventsSaveTest, ACampResultIsOnTheDiskOnceApplied) {
+    struct Case {
+        bool won;
+        int lastLvl, essence, exp, health, stone;
+    } cases[] = {{true, 0, 5, 30, 5, 7}, {false, -1, 0, 15, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.won);
+        TearDownKeepingData();
+        std::filesystem::remove(File("save.txt"));
+        std::filesystem::remove(File("reserveSave.txt"));
+        engine->LoadScene("MainScene");
+        Advance(1.0);
+        ASSERT_EQ(Logic()->loadedFrom, "new game");
+        ASSERT_TRUE(SaveNow());
+        int stone = ReadSave("save.txt").resoures[1];
+        auto camp = std::make_shared<Attack>(*LevelGenerator::Instance()->levels[0]);
+        camp->ind = 0;
+        camp->reward = std::make_shared<ResourseReward>(std::vector<int>{0, 7, 0, 0, 0, 0, 0, 0, 0, 0}, "");
+        Returned(camp, c.won, 30, 2);
+        engine->LoadScene("MainScene");
+        Advance(1.0);
+        ASSERT_EQ(Logic()->loadedFrom, "save.txt");
+        ASSERT_TRUE(EventManager::Instance()->started);
+        Logic()->FinishWrites();
+        GameState saved = ReadSave("save.txt");
+        EXPECT_EQ(saved.lastCompletedLvl, c.lastLvl);
+        ASSERT_GT(saved.resoures.size(), 10u);
+        EXPECT_EQ(saved.resoures[10], c.essence);
+        EXPECT_EQ(saved.colonyExp, c.exp);
+        EXPECT_EQ(saved.health, c.health);
+        EXPECT_EQ(saved.resoures[1] - stone, c.stone);
+    }
+}
+
+// An event's essence is not in the save: one of the generator's pays its 2 after a restart
+// and after a trip to the level map as before (it used to pay 0); a surprise attack pays none.
+TEST_F(EventsSaveTest, AnEventKeepsItsEssenceAcrossARestartAndATrip) {
+    for (bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "restart" : "trip");
+        TearDownKeepingData();
+        std::filesystem::remove(File("save.txt"));
+        std::filesystem::remove(File("reserveSave.txt"));
+        engine->LoadScene("MainScene");
+        Advance(1.0);
+        GameManager::Instance()->timeMove = 0;
+        auto generated = EventGenerator::Instance()->GenerateEvent();
+        ASSERT_EQ(generated->essenceCount, 2);
+        auto sudden = std::make_shared<Event>(*generated);
+        sudden->type = Threat::ThreatType::SUDDEN;
+        sudden->essenceCount = 0;
+        sudden->time.AddSeconds(300);
+        EventManager::Instance()->listOfEvents.push_back(sudden);
+        if (restart) {
+            ASSERT_TRUE(SaveNow());
+            TearDownKeepingData();
+            StartAndTap();
+        } else {
+            Logic()->LeaveMainScene("OtherScene", false);
+            Advance(0.5);
+            ASSERT_EQ(engine->ActiveSceneName(), "OtherScene");
+            engine->LoadScene("MainScene");
+        }
+        Advance(1.0);
+        GameManager::Instance()->timeMove = 0;
+        auto& events = EventManager::Instance()->listOfEvents;
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0]->essenceCount, 2);
+        EXPECT_EQ(events[1]->essenceCount, 0);
+        // Fought now, won or lost, it pays them.
+        int essence = ResoursesManager::Instance()->resoursesCount[10];
+        auto fought = events[0];
+        EventManager::Instance()->OnResultManualBattle(Returned(fought, false, 10, 0)->threat);
+        EXPECT_EQ(ResoursesManager::Instance()->resoursesCount[10] - essence, 2);
+    }
 }
 
 // An older save, from before the colony had levels, holds the record's blank 0: no level is won.

@@ -1,8 +1,11 @@
 // The threats on the colony screen, by taps: the alert opens the defence dialog, its details
 // show the waves, the fight leaves for the battle; a due event's dialog stays.
 #include "app/player_tap.h"
+#include "app/views/events_alert_view.h"
 #include "battle/attack_translator.h"
+#include "core/misc_func.h"
 #include "economy/colony_fixture.h"
+#include "events/event_generator.h"
 #include "events/event_manager.h"
 
 namespace {
@@ -23,7 +26,109 @@ protected:
         Frame();
         return ev;
     }
+    std::string TextOf(const std::string& path) {
+        auto* t = dynamic_cast<engine::Text*>(engine->FindWidget(path));
+        return t ? t->text : "(none)";
+    }
+    bool Shown(const std::string& path) {
+        engine::Widget* w = engine->FindWidget(path);
+        return w && w->VisibleInTree();
+    }
 };
+
+// Opened 3 min. 9 s. early, the dialog counts down; once the event is due its close button goes
+// and the clock stays where the event stopped it.
+TEST_F(EventsViewsTest, TheDefenceDialogCountsDownAndHoldsTheClockOnceDue) {
+    auto ev = OpenWithEvent(189);
+    Gm()->timeMove = 1;
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/ground/eventsAlert/alert"));
+    Frame();
+    const std::string when = "Overlay/modals/defenceDialog/window/when";
+    const std::string close = "Overlay/modals/defenceDialog/window/header/close";
+    EXPECT_EQ(TextOf(when), Loc("event_alert_in") + ": " + MiscFunc::TimeToString(189));
+    EXPECT_TRUE(Shown(close));
+    Advance(60);
+    EXPECT_EQ(TextOf(when), Loc("event_alert_in") + ": " + MiscFunc::TimeToString(129));
+    Advance(300);  // past the event (the hour-long wait is the manager's test)
+    EXPECT_EQ(TextOf(when), Loc("event_alert_now"));
+    EXPECT_FALSE(Shown(close));
+    EXPECT_LE(MiscFunc::GameTimeDifference(ev->time, Gm()->mainGameTime), 0);
+    EXPECT_GE(MiscFunc::GameTimeDifference(ev->time, Gm()->mainGameTime), -1);
+    EXPECT_EQ(EventManager::Instance()->listOfEvents.size(), 1u);
+    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/defenceDialog/window/buttons/fight"));
+}
+
+// The shield beside the plots: the dialog of a pending event, else when the next one comes, or
+// that none is due before the events begin. Its note shows for a few seconds in the alert's place.
+TEST_F(EventsViewsTest, TheEventsButtonAlwaysAnswers) {
+    enum State { kNoneYet, kBetween, kPending };
+    for (State state : {kNoneYet, kBetween, kPending}) {
+        SCOPED_TRACE(state);
+        OpenWithEvent(5000);  // beyond the alert's hour
+        auto* em = EventManager::Instance();
+        auto* eg = EventGenerator::Instance();
+        if (state != kPending) em->listOfEvents.clear();
+        if (state == kBetween) {
+            // The last event was fought ten seconds after its time: the next is made a margin
+            // later and set its lead ahead.
+            eg->isEnable = eg->eventsBtEnabled = true;
+            eg->attackEventTime = Gm()->mainGameTime;
+            eg->attackEventTime.AddSeconds(-10);
+        }
+        Frame();
+        const std::string alert = "MainScene/colony/ground/eventsAlert/alert";
+        EXPECT_FALSE(Shown(alert));
+        ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/ground/eventsAlert/eventsBt"));
+        Frame();
+        if (state == kPending) {
+            EXPECT_TRUE(em->defenceIsOpened);
+            EXPECT_TRUE(Shown("Overlay/modals/defenceDialog/window/header/close"));
+            continue;
+        }
+        EXPECT_FALSE(em->defenceIsOpened);
+        ASSERT_TRUE(Shown(alert));
+        std::string expected = state == kNoneYet ? Loc("events_none_yet")
+                                                 : Loc("events_next_in") + " " + MiscFunc::TimeToString(651);
+        EXPECT_EQ(TextOf(alert + "/text"), expected);
+        Advance(EventsAlertView::kNoteSeconds + 0.5);
+        EXPECT_FALSE(Shown(alert));
+    }
+}
+
+// A lost camp attack and a lost defence each have their own defeat texts.
+TEST_F(EventsViewsTest, TheDefeatPanelTellsACampFromADefence) {
+    for (bool camp : {true, false}) {
+        SCOPED_TRACE(camp);
+        auto ev = OpenWithEvent(-5);
+        auto* em = EventManager::Instance();
+        std::shared_ptr<Threat> threat = ev;
+        if (camp) {
+            auto attack = std::make_shared<Attack>();
+            attack->ind = 2;
+            threat = attack;
+        }
+        // Home from the fight: the colony screen opens again with no dialog up.
+        em->defenceIsOpened = false;
+        em->defenceEvent = nullptr;
+        engine->Modals().Clear();
+        auto* carrier = engine->ActiveScene()->Add<AttackTranslator>();
+        carrier->threat = threat;
+        carrier->isBack = true;
+        carrier->takenDamage = 1;
+        em->OnResultManualBattle(threat);
+        Frame();
+        const std::string panel = "Overlay/modals/failCanvas/window/";
+        ASSERT_TRUE(Shown(panel + "message"));
+        EXPECT_EQ(TextOf(panel + "title"), Loc(camp ? "camp_fail_title" : "fail_title"));
+        EXPECT_EQ(TextOf(panel + "message"), Loc(camp ? "camp_fail_text" : "fail_text"));
+        // The event still due after a camp comes next, behind the result of the fight.
+        EXPECT_EQ(engine->Modals().WaitingNames(), camp ? std::vector<std::string>{"defenceDialog"} : std::vector<std::string>{});
+        ASSERT_TRUE(player::Tap(*engine, panel + "ok"));
+        Frame();
+        EXPECT_FALSE(em->failShown);
+        EXPECT_EQ(Shown("Overlay/modals/defenceDialog"), camp);
+    }
+}
 
 TEST_F(EventsViewsTest, TheAlertOpensTheDefenceDialogWhichClosesWhileTheEventIsAhead) {
     auto ev = OpenWithEvent(900);

@@ -121,10 +121,14 @@ TEST_F(LevelMapTest, TheRowCentresTheNextCampWithItsMarksAndTheAttackRule) {
         // The centred button sits in the middle of the row.
         Rect row = W(kRow)->WorldRect(), b = W(ButtonPath(c.centred))->WorldRect();
         EXPECT_NEAR(b.x + b.w / 2, row.x + row.w / 2, 0.5f);
-        Color shown = dynamic_cast<Text*>(W("LevelScene/page/footer/damageRow/damageText"))->color;
-        Color want = c.attack ? Logic()->greenHealth : Logic()->redHealth;
-        EXPECT_EQ(shown.r, want.r);
-        EXPECT_EQ(dynamic_cast<Text*>(W("LevelScene/page/footer/damageRow/heatlhText"))->color.r, want.r);
+        // What a defeat costs reads as a loss; the health says what it is and turns red when it
+        // does not cover the cost.
+        EXPECT_EQ(dynamic_cast<Text*>(W("LevelScene/page/footer/damageRow/damageText"))->color.r, Logic()->redHealth.r);
+        auto* health = dynamic_cast<Text*>(W("LevelScene/page/footer/damageRow/health/heatlhText"));
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(health->text, std::to_string(c.health));
+        EXPECT_EQ(health->color.r, (c.attack ? Logic()->greenHealth : Logic()->redHealth).r);
+        EXPECT_EQ(dynamic_cast<Text*>(W("LevelScene/page/footer/damageRow/health/label"))->text, Loc("colony_health_now"));
     }
 }
 

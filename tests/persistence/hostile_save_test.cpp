@@ -3,12 +3,18 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 
+#include "core/counter.h"
 #include "core/game_manager.h"
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
+#include "items/character_inventory.h"
+#include "items/main_inventory_manager.h"
+#include "items/weapon_items_manager.h"
+#include "platform/log.h"
 #include "persistence/game_state_check.h"
 #include "pipeline_fixture.h"
 #include "ui/settings_manager.h"
@@ -80,6 +86,29 @@ const HostileCase kHostile[] = {
     {"clock beyond 32 bits of seconds", [](GameState& s) { s.gameTime.SetDay(30000); }, "gameTime"},
     {"boost that never ends", [](GameState& s) { s.boostStates = {BoostState{1, 1e30f}}; }, "boostStates[0].time"},
     {"1001 events", [](GameState& s) { s.events.resize(1001); }, "events"},
+    // Counters beyond the cap a gain stops at (a reward doubled or two counters summed would
+    // pass the int limit).
+    {"wood at 2,147,483,640", [](GameState& s) { s.resoures[0] = 2'147'483'640; },
+     "resoures[0] is 2147483640, outside 0..1000000000"},
+    {"essence one past the cap", [](GameState& s) { s.resoures[10] = Counter::kCap + 1; }, "resoures[10]"},
+    {"coins past the cap", [](GameState& s) { s.coinCount = Counter::kCap + 1; }, "coinCount"},
+    {"experience past the cap", [](GameState& s) { s.colonyExp = 2'000'000'000; }, "colonyExp"},
+    {"chests past the cap", [](GameState& s) { s.chestCount = std::vector<int>{0, Counter::kCap + 1, 0}; },
+     "chestCount[1]"},
+    {"a camp's reward past the cap",
+     [](GameState& s) {
+         auto camp = std::make_shared<Attack>();
+         camp->reward = std::make_shared<ResourseReward>(std::vector<int>{2'000'000'000, 0}, "");
+         s.levels = std::vector<std::shared_ptr<Attack>>{camp};
+     },
+     "levels[0].Reward.resCounts[0]"},
+    // Skills have levels 0..3; the chooser prices a level by it.
+    {"skill level 99",
+     [](GameState& s) {
+         s.skillState = std::make_shared<SkillState>();
+         s.skillState->skillLvls[4] = 99;
+     },
+     "skillState.skillLvls[4] is 99, outside 0..3"},
 };
 
 TEST_F(HostileSaveTest, EveryOutOfRangeValueLoadsTheReserveAndKeepsTheFileAside) {
@@ -207,6 +236,67 @@ TEST_F(HostileSaveTest, TheColonyScreenWithoutACarrierFallsBackAsTheTitleDoes) {
     }
 }
 
+// The save log only hints at what was written: whatever it says (or fails to say), both
+// saves are tried, the newest usable one is played, and no good colony is replaced by a
+// new game.
+TEST_F(HostileSaveTest, TheSaveLogIsAHintAndTheNewestUsableSaveIsPlayed) {
+    enum Log { kNoLog, kEmptyLog, kOnlyReserve, kBoth };
+    enum Kind { kNone, kGood, kNewer, kCorrupt };
+    struct Case {
+        const char* name;
+        Log log;
+        Kind save, reserve;
+        const char* loadedFrom;
+        int coins;  // the save's colony has 10, the reserve's 20
+    };
+    const Case cases[] = {
+        {"an empty log beside both saves", kEmptyLog, kGood, kGood, "save.txt", 10},
+        {"an empty log beside the save alone", kEmptyLog, kGood, kNone, "save.txt", 10},
+        {"a log naming only the reserve, both saves there", kOnlyReserve, kGood, kGood, "save.txt", 10},
+        {"a log naming only the reserve, the reserve alone", kOnlyReserve, kNone, kGood, "reserveSave.txt", 20},
+        {"no log, a damaged save and a good reserve", kNoLog, kCorrupt, kGood, "reserveSave.txt", 20},
+        {"an empty log, a damaged save and a good reserve", kEmptyLog, kCorrupt, kGood, "reserveSave.txt", 20},
+        {"the reserve written after the save", kBoth, kGood, kNewer, "reserveSave.txt", 20},
+        {"the save written after the reserve", kBoth, kNewer, kGood, "save.txt", 10},
+        {"an empty log, both damaged", kEmptyLog, kCorrupt, kCorrupt, "new game", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.log == kEmptyLog) WriteText(File("savesLog.txt"), R"({"log":[]})");
+        if (c.log == kOnlyReserve) WriteLog({"reserveSave.txt"});
+        if (c.log == kBoth) WriteLog({"reserveSave.txt", "save.txt"});
+        auto put = [&](const char* file, Kind kind, int coins) {
+            if (kind == kNone) return;
+            if (kind == kCorrupt) return WriteText(File(file), "<GameState><coinCount>many");
+            GameState s = Colony(coins);
+            s.timeOfSave = kind == kNewer ? "01.01.2026 11:59:00" : "01.01.2026 11:00:00";
+            WriteSave(file, s);
+        };
+        put("save.txt", c.save, 10);
+        put("reserveSave.txt", c.reserve, 20);
+        StartAndTap();
+        ASSERT_TRUE(Logic()->hasLoaded);
+        EXPECT_EQ(Logic()->loadedFrom, c.loadedFrom);
+        EXPECT_EQ(Gm()->coinCount, c.coins);
+        for (const auto& [file, kind] : {std::pair{"save.txt", c.save}, std::pair{"reserveSave.txt", c.reserve}}) {
+            if (kind == kCorrupt) EXPECT_FALSE(Aside(file).empty()) << file << " is kept aside";
+            // A usable file that was not played stays as it was.
+            if (kind != kNone && kind != kCorrupt && Logic()->loadedFrom != file)
+                EXPECT_EQ(ReadSave(file).coinCount, std::string(file) == "save.txt" ? 10 : 20) << file;
+        }
+        if (c.save == kCorrupt && c.reserve != kCorrupt) {
+            EXPECT_EQ(NoticeKey(), "save_unreadable_reserve");
+        }
+        // What is saved next is the colony played, never a new one over a good file.
+        ASSERT_TRUE(SaveNow());
+        if (c.coins) {
+            EXPECT_EQ(ReadSave("save.txt").coinCount, c.coins);
+        }
+    }
+}
+
 TEST_F(HostileSaveTest, ANewGameAfterAnUnusableSaveKeepsThePlayersSettings) {
     WriteLog({"save.txt", "reserveSave.txt"});
     GameState bad = Colony(666);
@@ -242,6 +332,52 @@ TEST_F(HostileSaveTest, ACarriedStateOutOfRangeIsNotDeliveredAndTheSaveOnDiskLoa
     EXPECT_GE(BuildingsManager::Instance()->buildings[2].lvl, 0);
 }
 
+// Values the colony takes, made good on the way in: each is told once, naming its element.
+TEST_F(HostileSaveTest, AValueRepairedOnLoadIsToldOnceByItsElement) {
+    struct Case {
+        const char* name;
+        void (*spoil)(GameState&);
+        const char* element;                 // what the one log line names
+        std::function<bool()> repaired;      // how the colony holds it
+    };
+    const Case cases[] = {
+        {"health below zero", [](GameState& s) { s.health = -5; }, "health -5", [this] { return Gm()->health == 0; }},
+        {"health far above the maximum", [](GameState& s) { s.health = 1'000'000'000; }, "health 1000000000",
+         [this] { return Gm()->health == Gm()->maxHealth; }},
+        {"a weapon code that names no weapon", [](GameState& s) { s.charactersWeapon[0] = 777; },
+         "charactersWeapon[0] is 777",
+         [] { return MainInventoryManager::Instance()->charInventories[0]->weaponCode == ItemCodes::kBareHands; }},
+        {"an armour code that names no armour", [](GameState& s) { s.charactersArmor[2] = 2777; },
+         "charactersArmor[2] is 2777",
+         [] { return MainInventoryManager::Instance()->charInventories[2]->armorCode == ItemCodes::kNoArmor; }},
+        {"a tool code that names no tool", [](GameState& s) { s.charactersTools[3] = 1777; },
+         "charactersTools[3] is 1777",
+         [] { return MainInventoryManager::Instance()->charInventories[1]->toolsCode[1] == -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GameState s = Colony(666);
+        c.spoil(s);
+        WriteLog({"save.txt"});
+        WriteSave("save.txt", s);
+        std::vector<std::string> told;
+        auto previous = engine::Log::SetSink([&](bool, const std::string& line) {
+            if (line.find(c.element) != std::string::npos) told.push_back(line);
+        });
+        StartAndTap();
+        Advance(1);
+        engine::Log::SetSink(previous);
+        ASSERT_EQ(Logic()->loadedFrom, "save.txt") << "the colony is kept";
+        EXPECT_EQ(Gm()->coinCount, 666);
+        EXPECT_EQ(told.size(), 1u) << "one line naming " << c.element;
+        EXPECT_TRUE(c.repaired());
+    }
+    ASSERT_NE(WeaponItemsManager::Instance(), nullptr);
+    EXPECT_EQ(WeaponItemsManager::Instance()->FindWeaponById(777), nullptr) << "the code must name nothing";
+}
+
 TEST(GameStateCheck, WhatTheGameWritesPassesAndTheBoundsAreInclusive) {
     GameState fresh;
     EXPECT_EQ(GameStateCheck::FirstProblem(fresh), "");
@@ -255,6 +391,11 @@ TEST(GameStateCheck, WhatTheGameWritesPassesAndTheBoundsAreInclusive) {
     edge.boostStates.assign(GameStateCheck::kMaxBoosts, BoostState{1, 60});
     edge.attackInd = -1;
     edge.gameTime = GameTime(-20, 0, 0, 3);  // the catch-up may stop short of an event
+    edge.resoures.assign(11, Counter::kCap);  // every counter at its cap
+    edge.coinCount = edge.colonyExp = Counter::kCap;
+    edge.chestCount = std::vector<int>(3, Counter::kCap);
+    edge.skillState = std::make_shared<SkillState>();
+    edge.skillState->skillLvls.assign(30, 3);
     EXPECT_EQ(GameStateCheck::FirstProblem(edge), "");
     edge.boostStates.push_back(BoostState{1, 60});
     EXPECT_THAT(GameStateCheck::FirstProblem(edge), HasSubstr("boostStates has 1001 entries"));
@@ -262,9 +403,14 @@ TEST(GameStateCheck, WhatTheGameWritesPassesAndTheBoundsAreInclusive) {
 
 TEST(GameStateCheck, ALateGameColonyWithEveryMemberSetPasses) {
     GameState full = FullState();
-    // The file fixture carries the largest float the format writes; no build takes that long.
+    // The file fixture carries the ends of what the format holds: the int limit in a counter,
+    // the largest float (no build takes that long) and a skill level past the highest.
+    EXPECT_THAT(GameStateCheck::FirstProblem(full), HasSubstr("resoures[10]"));
+    full.resoures[10] = Counter::kCap;
     EXPECT_THAT(GameStateCheck::FirstProblem(full), HasSubstr("bildsTime[3]"));
     full.bildsTime[3] = 5400;
+    EXPECT_THAT(GameStateCheck::FirstProblem(full), HasSubstr("skillState.skillLvls[29]"));
+    full.skillState->skillLvls[29] = 3;
     EXPECT_EQ(GameStateCheck::FirstProblem(full), "");
 }
 

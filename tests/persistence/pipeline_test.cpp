@@ -34,9 +34,9 @@ TEST_F(PipelineTest, StartupCases) {
     const Case cases[] = {
         {"good save", true, false, true, false, true, "save.txt", 10},
         {"log before the log existed", false, false, true, false, false, "save.txt", 10},
-        {"log names only the reserve", true, true, false, false, true, "new game", 0},
+        {"log names only the reserve", true, true, false, false, true, "reserveSave.txt", 20},
         {"corrupt save with a reserve", true, false, true, true, true, "reserveSave.txt", 20},
-        {"corrupt save without a reserve entry", false, false, true, true, true, "new game", 0},
+        {"corrupt save without a reserve entry", false, false, true, true, true, "reserveSave.txt", 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,6 +50,47 @@ TEST_F(SaveFilesTest, FilesKeptAsideCarryTheirTimeAndTheNewestTenOfEachKindStay)
     EXPECT_EQ(SaveLoadLogic::KeepAside("save.txt", ".bad"), "") << "nothing to move";
 }
 
+// Ten files kept on the ten days after the clock's date, as when the clock is set back:
+// the colony just replaced (or the save just found damaged) is kept as the newest, and the
+// oldest kept go, in the order they were kept.
+TEST_F(SaveFilesTest, WithTheClockSetBackTheFileJustKeptIsTheNewestAndTheOldestGo) {
+    for (const char* suffix : {".backup", ".bad"}) {
+        SCOPED_TRACE(suffix);
+        TearDown();
+        SetUp();
+        CoinBox::Install();
+        for (int day = 2; day <= 11; ++day)
+            WriteSave("save.txt.202601" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "-120000" + suffix,
+                      WithCoins(day));
+        const int replaced[] = {100, 101};
+        for (int coins : replaced) {
+            if (std::string(suffix) == ".backup") {
+                // "New game" in the colony.
+                WriteSave("save.txt", WithCoins(coins));
+                engine->LoadScene("MainScene");
+                Advance(0.2);
+                ASSERT_EQ(CoinBox::coins, coins);
+                Logic()->StartNewGame();
+            } else {
+                // A save that reads but is out of range, found at the colony's opening.
+                GameState bad = WithCoins(coins);
+                bad.colonyLvl = -1;
+                WriteSave("save.txt", bad);
+                engine->LoadScene("MainScene");
+            }
+            Advance(0.2);
+            ASSERT_EQ(Logic()->loadedFrom, "new game");
+        }
+        std::vector<std::string> kept = SaveLoadLogic::KeptAside("save.txt", suffix);
+        ASSERT_EQ(kept.size(), SaveLoadLogic::kKeptAside);
+        EXPECT_EQ(ReadSave(kept[0]).coinCount, 4) << "the two kept first went: " << kept[0];
+        EXPECT_EQ(ReadSave(kept[8]).coinCount, 100) << kept[8];
+        EXPECT_EQ(ReadSave(kept[9]).coinCount, 101) << kept[9];
+        EXPECT_EQ(kept[9], "save.txt.20260111-120000-3" + std::string(suffix))
+            << "named after the newest one kept, never before it";
+    }
+}
+
 TEST_F(SaveFilesTest, TwoNewGamesKeepBothOldColonies) {
     CoinBox::Install();
     WriteSave("save.txt", WithCoins(50));

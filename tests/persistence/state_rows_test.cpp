@@ -1,5 +1,6 @@
 // What each colony manager gives to the saved state and gets back.
 #include "characters/skills_and_bonus_manager.h"
+#include "core/counter.h"
 #include "core/game_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/buildings_manager.h"
@@ -94,7 +95,11 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
 // Loading a late-game file and saving it again keeps every member no manager of the screen owns.
 TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
     GameState full = FullState();
-    full.bildsTime[3] = 5400;  // the file fixture's largest float is no build time a colony can hold
+    // The file fixture holds the format's ends, beyond what a colony can: the largest float
+    // as a build time, the int limit as essence and a skill level past the highest.
+    full.bildsTime[3] = 5400;
+    full.resoures[10] = Counter::kCap;
+    full.skillState->skillLvls[29] = 3;
     full.timeOfSave = engine->Clock().Now().ToGeneralText();
     full.events.push_back(std::nullopt);
     full.boostStates.push_back(std::nullopt);

@@ -139,7 +139,20 @@ void CharactersView::BuildScreen() {
         }
     }
 
-    // The three description panels.
+    // The three description panels: the one open shows above their buttons, so the buttons
+    // keep their place and a second tap on the same one closes it.
+    discriptionPanel = frame.body->Add<Panel>("discription");
+    discriptionPanel->color = th.colour.panelDark;
+    discriptionPanel->radius = th.radius.normal;
+    discriptionPanel->Column(th.space.xs, Insets::All(th.space.s));
+    discriptionPanel->layout.align = Align::Stretch;
+    discriptionPanel->layout.fitContent = true;
+    discriptionPanel->visible = false;
+    for (size_t i = 0; i < 4; ++i) {
+        discTexts_[i] = Line(*discriptionPanel, "text" + std::to_string(i), i == 0 ? 56 : 100,
+                             i == 0 ? th.colour.gold : th.colour.text);
+        if (i == 0) discTexts_[i]->bold = true;
+    }
     Widget* discs = UiKit::MakeRow(*frame.body, "discs", th.space.s);
     discs->size.y = th.height.normal;
     const char* discKeys[3] = {"skill_battle", "skill_craft", "skill_building"};
@@ -152,18 +165,6 @@ void CharactersView::BuildScreen() {
             if (c->discription == i) c->CloseDiscriptionsOpen();
             else c->ShowDiscription(i);
         });
-    }
-    discriptionPanel = frame.body->Add<Panel>("discription");
-    discriptionPanel->color = th.colour.panelDark;
-    discriptionPanel->radius = th.radius.normal;
-    discriptionPanel->Column(th.space.xs, Insets::All(th.space.s));
-    discriptionPanel->layout.align = Align::Stretch;
-    discriptionPanel->layout.fitContent = true;
-    discriptionPanel->visible = false;
-    for (size_t i = 0; i < 4; ++i) {
-        discTexts_[i] = Line(*discriptionPanel, "text" + std::to_string(i), i == 0 ? 56 : 100,
-                             i == 0 ? th.colour.gold : th.colour.text);
-        if (i == 0) discTexts_[i]->bold = true;
     }
 
     skillsScreenBt = views::KeyButton(*frame.body, "skillsScreenBt", "skills_screen_open", th.colour.accent);

@@ -183,14 +183,18 @@ void ColonyTopBarView::OnExpLineClick() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
     if (expPopup_ && expPopup_->Parent()) expPopup_->Parent()->RemoveChild(expPopup_);
-    // Centred on the bar, kExpPopupRise above its centre, in the root's frame.
-    Rect r = expLineBt->WorldRect();
-    const float h = th.height.small * 0.8f;
-    expPopup_ = UiKit::MakePanel(root, "expPopup", r.x + r.w / 2 - kExpPopupWidth / 2, r.y + r.h / 2 - kExpPopupRise - h / 2,
-                                 kExpPopupWidth, h, th.colour.panelLight, th.radius.normal);
+    // Over the bar, in the root's frame: "Lvl. N" above it stays in view, and so does the
+    // health timer under the bar.
+    Rect block = expLineBt->WorldRect();
+    Rect bar = lvlBarBg->Parent()->WorldRect();
+    Rect caption = lvlText->WorldRect();
+    const float h = th.font.caption * 1.5f;
+    float y = std::max(caption.y + caption.h, bar.y + bar.h / 2 - h / 2);
+    expPopup_ = UiKit::MakePanel(root, "expPopup", block.x + block.w / 2 - kExpPopupWidth / 2, y, kExpPopupWidth, h,
+                                 th.colour.panelLight, th.radius.normal);
     Text* text = expPopup_->Add<Text>("text", gm->ExpText());
-    text->Fill(Insets::Sym(th.space.s, th.space.xs));
-    text->fontSize = th.font.body;
+    text->Fill(Insets::Sym(th.space.s, 0));
+    text->fontSize = th.font.caption;
     text->bold = true;
     expPopupUntil_ = engine::E().Time().unscaledTime + kExpPopupSeconds;
 }

@@ -5,12 +5,11 @@
 #include "platform/widgets.h"
 
 // The colony's top bar: coins, health with its recovery timer, the colony level bar
-// (a tap shows the experience above it), the clock, settings and "new game" with its
+// (a tap shows the experience over it), the clock, settings and "new game" with its
 // confirmation. Reads GameManager and SkillsAndBonusManager; calls their commands.
 class ColonyTopBarView : public engine::Behaviour {
 public:
-    // How far above the level bar's centre the experience pop-up is centred.
-    static constexpr float kExpPopupRise = 40;
+    // The experience pop-up covers the level bar it explains, under the level's caption.
     static constexpr float kExpPopupSeconds = 1.5f;
 
     // Screen objects the colony shows (names as the game calls them).

@@ -1,4 +1,5 @@
 #include "app/views/colony_view.h"
+#include "app/views/view_texts.h"
 
 #include <algorithm>
 
@@ -17,7 +18,8 @@ using namespace engine;
 
 namespace {
 constexpr float kRows = 3, kColumns = 2;
-constexpr float kProgressHeight = 230;  // title, bar, then the advert and the time with cancel
+constexpr float kTitleHeight = 44;
+constexpr float kTimeHeight = 44;
 constexpr float kAdWidth = 150;
 constexpr float kDotSide = 26;
 constexpr float kMarkSide = 66;
@@ -25,6 +27,7 @@ const Color kGround = Color::Rgb(40, 52, 44);
 const Color kPlot = Color::Rgb(58, 72, 60);
 const Color kPlotEdge = Color::Rgb(84, 104, 86);
 const Color kAdvert = Color::Rgb(120, 84, 196);
+const Color kTrack = Color::Rgb(16, 18, 24);
 
 Text* Label(Widget& parent, const std::string& name, float font, float height, Color colour = Theme::Current().colour.text) {
     return UiKit::MakeLabel(parent, name, "", font, height, colour);
@@ -108,29 +111,30 @@ void ColonyView::BuildPlot(int i) {
     site->Column(th.space.xs, Insets::All(th.space.s));
     site->layout.align = Align::Stretch;
     site->visible = false;
-    Picture(*site, siteSprite);
+    Picture(*site, siteSprite)->size = {0, 0};  // what the progress panel leaves, however little
     buildObjs[i] = site;
     BuildProcessCanvas& canvas = buildProcessCanvases[i];
+    // As tall as what it holds (title, bar, then the advert beside the time and cancel),
+    // so cancel stays inside the plot; the picture above takes the room left.
     canvas.panel = site->Add<Panel>("progress");
-    canvas.panel->size.y = kProgressHeight;
     canvas.panel->color = th.colour.panelDark;
     canvas.panel->radius = th.radius.normal;
     canvas.panel->Column(th.space.xs, Insets::All(th.space.s));
     canvas.panel->layout.align = Align::Stretch;
-    canvas.title = Label(*canvas.panel, "title", th.font.body, 44);
+    canvas.panel->layout.fitContent = true;
+    canvas.title = Label(*canvas.panel, "title", th.font.body, kTitleHeight);
     canvas.title->bold = true;
-    canvas.slider = canvas.panel->Add<Slider>("slider");
-    canvas.slider->size.y = th.height.bar;
-    canvas.slider->interactable = false;
-    canvas.slider->raycastTarget = false;
+    // A bar, not a slider: nothing here to drag.
+    canvas.bar = views::Bar(*canvas.panel, "bar", th.height.bar, th.colour.good);
+    static_cast<Image*>(canvas.bar->Parent())->color = kTrack;  // darker than the panel it lies on
     Widget* bottom = UiKit::MakeRow(*canvas.panel, "bottom", th.space.s);
-    bottom->grow = 1;
+    bottom->size.y = kTimeHeight + th.space.xs + th.height.small;
     bottom->layout.align = Align::Stretch;
     canvas.adRoot = bottom->Add<Widget>("ad");
     canvas.adRoot->size.x = kAdWidth;
     Widget* right = UiKit::MakeColumn(*bottom, "right", th.space.xs);
     right->grow = 1;
-    canvas.timeText = Label(*right, "time", th.font.body, 44, th.colour.gold);
+    canvas.timeText = Label(*right, "time", th.font.body, kTimeHeight, th.colour.gold);
     canvas.cancelBt = UiKit::MakeActionButton(*right, "cancel", Loc("cancel"), th.colour.bad);
     canvas.cancelBt->size.y = th.height.small;
     if (auto* texts = engine::Instance<LocalizedLabels>()) texts->Add(canvas.cancelBt->label, "cancel");
@@ -217,7 +221,7 @@ void ColonyView::Update() {
         if (building) {
             BuildProcessCanvas& canvas = buildProcessCanvases[i];
             canvas.title->text = b.name;
-            canvas.slider->value = logic ? logic->BuildProgress(i) : 0;
+            canvas.bar->fillAmount = logic ? logic->BuildProgress(i) : 0;
             float left = i < static_cast<int>(bm->buildTimes.size()) ? bm->buildTimes[i] : 0;
             canvas.timeText->text = MiscFunc::TimeToString(static_cast<int>(std::max(0.f, left)));
         } else if (b.lvl > 0) {

@@ -18,12 +18,12 @@ public:
     // the resource bar, over the tabs.
     static constexpr engine::Insets kRoom{20, 350, 20, 220};
 
-    // The progress panel of one building: title, time, slider, advert and cancel buttons.
+    // The progress panel of one building: title, time, progress bar, advert and cancel buttons.
     struct BuildProcessCanvas {
         engine::Panel* panel = nullptr;
         engine::Text* title = nullptr;
         engine::Text* timeText = nullptr;
-        engine::Slider* slider = nullptr;
+        engine::Image* bar = nullptr;  // the fill of the progress bar
         engine::Button* cancelBt = nullptr;
         engine::Widget* adRoot = nullptr;  // holds the advert button while an upgrade runs
         engine::Button* adBt = nullptr;

@@ -23,10 +23,10 @@ constexpr float kCardIcon = 150;
 constexpr float kQueueIcon = 120;
 constexpr float kCostIcon = 44;
 constexpr float kDialogWidth = 900;
-constexpr float kDialogHeight = 900;
 constexpr float kCostEntry = 200;  // a cost in the dialog: room for "need (held)"
 constexpr float kWidgetIcon = 56;
-constexpr float kWidgetHeight = 140;  // the workshop button it covers
+constexpr float kWidgetTime = 36;  // the time left under the icon
+constexpr float kWidgetBar = 12;   // a thin bar: the widget stays inside the workshop button
 
 const char* const kFirstTabs[4] = {"craft_tab_melee", "craft_tab_range", "craft_tab_armor", "craft_tab_tools"};
 // The second-level kinds of each first-level tab, after "all".
@@ -195,17 +195,19 @@ void CraftView::BuildWidget() {
     // Over the workshop button of the tab bar while something is crafted.
     Widget* workshop = root.Find("tabs/workshopBt");
     craftWidget = (workshop ? workshop : &root)->Add<Button>("craftWidget");
-    craftWidget->size = {kSideColumn, kWidgetHeight};
-    craftWidget->Pin(kLeft | kTop, {0, 0, 0, 0});
+    // Over the whole button, out of its row: the button's own picture keeps its place under it.
+    craftWidget->ignoreLayout = true;
+    craftWidget->Fill();
     craftWidget->color = th.colour.panelLight;
-    craftWidget->radius = th.radius.large;
+    craftWidget->radius = th.radius.normal;
     craftWidget->Column(th.space.xs, Insets::All(th.space.xs));
     craftWidget->layout.align = Align::Center;
+    craftWidget->layout.justify = Justify::Center;
     craftWidget->visible = false;
     widgetIcon_ = ItemCard::MakeIcon(*craftWidget, "icon", kWidgetIcon);
-    widgetTime_ = UiKit::MakeLabel(*craftWidget, "time", "", th.font.caption, 44, th.colour.gold);
+    widgetTime_ = UiKit::MakeLabel(*craftWidget, "time", "", th.font.caption, kWidgetTime, th.colour.gold);
     widgetTime_->size.x = kSideColumn - th.space.xs * 2;
-    widgetBar_ = Bar(*craftWidget, "progress");
+    widgetBar_ = views::Bar(*craftWidget, "progress", kWidgetBar, th.colour.good);
     widgetBar_->Parent()->size.x = kSideColumn - th.space.s * 2;
     craftWidget->onClick.AddListener([this] {
         if (auto* craft = CraftLogic::Instance()) craft->OnAlertClick();
@@ -239,12 +241,14 @@ void CraftView::OpenDialog(const ItemPtr& item) {
     if (dialog) E().Modals().Close(dialog);
     dialogItem_ = item;
     dialogCosts_.clear();
-    dialog = UiKit::OpenModal(E().Modals(), "craftDialog", kDialogWidth, kDialogHeight, [this] {
+    // As tall as what it holds, so the buttons stay inside the frame at every size.
+    dialog = UiKit::OpenModal(E().Modals(), "craftDialog", kDialogWidth, 0, [this] {
         dialog = nullptr;
         dialogItem_.reset();
         dialogCosts_.clear();
     });
     Panel* w = UiKit::DialogWindow(dialog);
+    w->layout.fitContent = true;
     Text* name = UiKit::MakeLabel(*w, "name", ItemCard::Name(*item), th.font.title, 80);
     name->bold = true;
     Widget* iconRow = UiKit::MakeRow(*w, "iconRow");
@@ -261,9 +265,6 @@ void CraftView::OpenDialog(const ItemPtr& item) {
     AddCosts(*costs, *item, &dialogCosts_);
     for (const auto& child : costs->Children()) child->size.x = kCostEntry;
     dialogRefusal_ = UiKit::MakeLabel(*w, "refusal", "", th.font.caption, 50, th.colour.bad);
-    Widget* spacer = w->Add<Widget>("spacer");
-    spacer->grow = 1;
-    spacer->size.y = 0;
     Widget* buttons = UiKit::MakeRow(*w, "buttons", th.space.m);
     buttons->size.y = th.height.normal;
     buttons->layout.align = Align::Stretch;

@@ -159,8 +159,12 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
                                                : Label(&BattleLocalization::defeat, "defeat"),
                          th.font.heading, 110, win ? th.colour.gold : th.colour.bad);
     endTitle->bold = true;
-    endText = MakeLabel(*window, "text", win ? Label(&BattleLocalization::victory_text, "victory_text")
-                                             : Label(&BattleLocalization::defeat_text, "defeat_text"),
+    // A camp the squad could not take is no colony that fell: its defeat reads apart.
+    auto* battle = AutoBattleManager::Instance();
+    bool camp = battle && dynamic_cast<const Attack*>(battle->threat.get());
+    endText = MakeLabel(*window, "text", win    ? Label(&BattleLocalization::victory_text, "victory_text")
+                                         : camp ? Loc("camp_defeat_text")
+                                                : Label(&BattleLocalization::defeat_text, "defeat_text"),
                         th.font.body, 90);
     winCanvas = MakeRow(*window, "winCanvas", th.space.l);
     winCanvas->layout.justify = Justify::Center;

@@ -117,6 +117,7 @@ void EquipmentView::BuildScreen() {
         cp.attack = line("attack", th.colour.text);
         cp.defence = line("defence", th.colour.text);
         cp.tools = line("tools", th.colour.good);
+        cp.tools->size.y = th.font.caption * 2.6f;  // a line for each tool
     }
 
     message_ = UiKit::MakeLabel(*body, "message", "", th.font.caption, kMessageLine, th.colour.bad);
@@ -288,11 +289,8 @@ void EquipmentView::RefreshChars() {
         std::string tools;
         for (const ToolPtr& t : ci->charTools) {
             if (!CharacterInventory::HasIcon(t)) continue;
-            const ToolIncome& in = t->toolIncome;
-            int count = in.count + in.bonus;
-            if (!tools.empty()) tools += "  ";
-            tools += ItemCard::ResourceGlyph(in.resType) + "+" +
-                     (in.type == ToolIncome::ACTIVE ? MiscFunc::OneDecimal(count / 60.0) : std::to_string(count));
+            if (!tools.empty()) tools += "\n";
+            tools += ItemCard::ToolBonus(*t);
         }
         cp.tools->text = tools.empty() ? Loc("no_tools") : tools;
         cp.tools->color = tools.empty() ? th.colour.textDim : th.colour.good;

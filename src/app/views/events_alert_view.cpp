@@ -32,9 +32,9 @@ void EventsAlertView::Start() {
     eventsBt->layout.justify = Justify::Center;
     if (eventsBt->label) eventsBt->label->visible = false;
     eventsBt->Add<Image>("icon", "emoji:🛡️")->size = {kIcon * 0.8f, kIcon * 0.8f};
-    eventsBt->interactable = false;
+    // Always answers: the defence dialog of a pending event, or when the next one comes.
     eventsBt->onClick.AddListener([] {
-        if (auto* em = EventManager::Instance()) em->OnAttackAlertClick();
+        if (auto* em = EventManager::Instance()) em->OnEventsBtClick();
     });
     // The alert itself is a button: a tap opens the defence dialog for the nearest event.
     Button* alert = alertRow->Add<Button>("alert");
@@ -48,11 +48,13 @@ void EventsAlertView::Start() {
         if (auto* em = EventManager::Instance()) em->OnAttackAlertClick();
     });
     alertObj = alert;
-    alert->Add<Image>("icon", "emoji:⚔️")->size = {kIcon * 0.8f, kIcon * 0.8f};
+    alertIcon = alert->Add<Image>("icon", "emoji:⚔️");
+    alertIcon->size = {kIcon * 0.8f, kIcon * 0.8f};
     alertText = UiKit::MakeLabel(*alert, "text", "", th.font.body, th.height.small);
     alertText->grow = 1;
     alertText->bold = true;
     alert->visible = false;
+    if (auto* em = EventManager::Instance()) noteRevision_ = em->eventsNoteRevision;
 }
 
 void EventsAlertView::OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden) {
@@ -86,17 +88,33 @@ void EventsAlertView::Update() {
             cover->loadingScreen->opacity = 1;
         }
     }
-    bool show = em->alertShown && !em->leaving;
+    const Theme& th = Theme::Current();
+    const double realNow = E().Time().unscaledTime;
+    if (em->eventsNoteRevision != noteRevision_) {
+        noteRevision_ = em->eventsNoteRevision;
+        noteUntil_ = realNow + kNoteSeconds;
+    }
+    // A pending event's countdown goes before the note.
+    bool alert = em->alertShown && !em->leaving;
+    bool note = !alert && !em->leaving && realNow < noteUntil_;
+    bool show = alert || note;
     if (alertObj->visible != show) alertObj->visible = show;
-    if (show && em->alertSeconds != shownSeconds_) {
+    if (note && (!noteShown_ || alertText->text != em->eventsNote)) {
+        views::SetText(alertText, em->eventsNote);
+        alertObj->color = th.colour.panelLight;
+        alertIcon->visible = false;
+        shownSeconds_ = -1000000;
+    }
+    noteShown_ = note;
+    if (alert && em->alertSeconds != shownSeconds_) {
         shownSeconds_ = em->alertSeconds;
+        alertObj->color = th.colour.bad;
+        alertIcon->visible = true;
         views::SetText(alertText, shownSeconds_ > 0 ? Loc("event_alert_in") + ": " + em->alertText : Loc("event_alert_now"));
     }
-    bool enabled = eg && eg->eventsBtEnabled;
-    if (eventsBt->interactable != enabled) {
-        eventsBt->interactable = enabled;
-        eventsBt->color = enabled ? Theme::Current().colour.accent : Theme::Current().colour.disabled;
-    }
+    // Lit once the events have begun; it answers before that too.
+    bool begun = eg && eg->eventsBtEnabled;
+    eventsBt->color = begun ? th.colour.accent : th.colour.panelLight;
     ModalStack& modals = E().Modals();
     if (eventAlertCanvas && !modals.IsOpen(eventAlertCanvas)) eventAlertCanvas = nullptr;
     if (suddenBanner && !modals.IsOpen(suddenBanner)) suddenBanner = nullptr;

@@ -17,6 +17,11 @@ constexpr float kWaveHeight = 180;
 
 float TitleHeight() { return Theme::Current().font.title * 1.4f; }
 
+// "Attack in: 3 min. 9 s.", or that the enemy is here.
+std::string WhenText(int seconds) {
+    return seconds > 0 ? Loc("event_alert_in") + ": " + MiscFunc::TimeToString(seconds) : Loc("event_alert_now");
+}
+
 // A square button showing a picture.
 Button* IconButton(Widget& parent, const std::string& name, const std::string& icon, float side) {
     const Theme& th = Theme::Current();
@@ -62,22 +67,25 @@ void EventsDialogsView::Update() {
     if (enemyDialog && !modals.IsOpen(enemyDialog)) enemyDialog = nullptr;
     if (failCanvas && !modals.IsOpen(failCanvas)) failCanvas = nullptr;
 
+    // A fight's result before an event come due with it: dialogs show in the order they come.
+    if (em->failShown && !failCanvas) OpenFail();
+    if (!em->failShown && failCanvas) {
+        modals.Close(failCanvas);
+        failCanvas = nullptr;
+    }
+
     bool defence = em->defenceIsOpened && em->defenceEvent && !em->leaving;
     if (defenceDialog && (!defence || shownDefence_ != em->defenceEvent)) {
         modals.Close(defenceDialog);
         defenceDialog = nullptr;
     }
     if (defence && !defenceDialog) OpenDefence();
+    if (defenceDialog) RefreshDefence();
 
     if (em->wavesShown && !enemyDialog && em->wavesEvent) OpenEnemies();
     if (!em->wavesShown && enemyDialog) {
         modals.Close(enemyDialog);
         enemyDialog = nullptr;
-    }
-    if (em->failShown && !failCanvas) OpenFail();
-    if (!em->failShown && failCanvas) {
-        modals.Close(failCanvas);
-        failCanvas = nullptr;
     }
 }
 
@@ -90,7 +98,11 @@ void EventsDialogsView::OpenDefence() {
                    th.height.normal + 5 * th.space.m;
     // The back key closes it only where the close button does: a due event opens it again.
     defenceDialog = UiKit::OpenModal(E().Modals(), "defenceDialog", kWidth, height, [] {
-        if (auto* v = E().FindObjectOfType<EventsDialogsView>()) v->defenceDialog = nullptr;
+        if (auto* v = E().FindObjectOfType<EventsDialogsView>()) {
+            v->defenceDialog = nullptr;
+            v->defenceClose = nullptr;
+            v->defenceWhen = nullptr;
+        }
         if (auto* m = EventManager::Instance()) m->CloseDefenceDialog();
     });
     Panel* window = UiKit::DialogWindow(defenceDialog);
@@ -98,19 +110,20 @@ void EventsDialogsView::OpenDefence() {
     header->size = {100, TitleHeight()};
     header->layout.align = Align::Center;
     Title(*header, Loc("defence_title"))->grow = 1;
-    Button* close = IconButton(*header, "close", "emoji:✖️", TitleHeight());
-    close->visible = byAlert;
+    defenceClose = IconButton(*header, "close", "emoji:✖️", TitleHeight());
+    defenceClose->visible = byAlert;
     Panel* dialog = defenceDialog;
-    close->onClick.AddListener([dialog] { E().Modals().Close(dialog); });
+    defenceClose->onClick.AddListener([dialog] {
+        // Closed only while the event is ahead: by the time of the tap it may be due.
+        auto* m = EventManager::Instance();
+        if (!m || m->defenceByAlert) E().Modals().Close(dialog);
+    });
 
     UiKit::MakeLabel(*window, "text", Loc("defence_text"), th.font.body, th.font.body * 4);
     DamageRow(*window, em->defenceText, Loc("defence_damage"));
-    std::string when;
-    if (auto* gm = GameManager::Instance()) {
-        int left = static_cast<int>(MiscFunc::GameTimeDifference(shownDefence_->time, gm->mainGameTime));
-        when = left > 0 ? Loc("event_alert_in") + ": " + MiscFunc::TimeToString(left) : Loc("event_alert_now");
-    }
-    UiKit::MakeLabel(*window, "when", when, th.font.body, th.font.body * 1.5f, th.colour.textDim);
+    defenceWhen = UiKit::MakeLabel(*window, "when", "", th.font.body, th.font.body * 1.5f, th.colour.textDim);
+    shownSeconds_ = em->defenceSeconds;
+    views::SetText(defenceWhen, WhenText(shownSeconds_));
 
     Widget* buttons = UiKit::MakeRow(*window, "buttons", th.space.m);
     buttons->size = {100, th.height.normal};
@@ -125,6 +138,15 @@ void EventsDialogsView::OpenDefence() {
         if (auto* m = EventManager::Instance())
             if (auto e = ev.lock()) m->DoManualBttle(e);
     });
+}
+
+void EventsDialogsView::RefreshDefence() {
+    auto* em = EventManager::Instance();
+    if (defenceClose && defenceClose->visible != em->defenceByAlert) defenceClose->visible = em->defenceByAlert;
+    if (defenceWhen && em->defenceSeconds != shownSeconds_) {
+        shownSeconds_ = em->defenceSeconds;
+        views::SetText(defenceWhen, WhenText(shownSeconds_));
+    }
 }
 
 void EventsDialogsView::OpenEnemies() {
@@ -183,10 +205,11 @@ void EventsDialogsView::OpenFail() {
         if (auto* m = EventManager::Instance()) m->OnFailOkClick();
     });
     Panel* window = UiKit::DialogWindow(failCanvas);
-    Title(*window, Loc("fail_title"));
+    // A lost defence: the enemy broke in; a lost camp attack: the squad fell back.
+    Title(*window, Loc(em->failCamp ? "camp_fail_title" : "fail_title"));
     DamageRow(*window, em->failDamageText, "");
-    UiKit::MakeLabel(*window, "message", em->failMessage.empty() ? Loc("fail_text") : em->failMessage, th.font.body,
-                     th.font.body * 3);
+    std::string message = em->failMessage.empty() ? Loc(em->failCamp ? "camp_fail_text" : "fail_text") : em->failMessage;
+    UiKit::MakeLabel(*window, "message", message, th.font.body, th.font.body * 3);
     Panel* dialog = failCanvas;
     UiKit::MakeActionButton(*window, "ok", Loc("ok"), th.colour.good)
         ->onClick.AddListener([dialog] { E().Modals().Close(dialog); });

@@ -16,6 +16,10 @@ public:
     engine::Panel* enemyDialog = nullptr;
     engine::Panel* failCanvas = nullptr;
     std::vector<engine::Widget*> wavesList;
+    // Kept current while the defence dialog is open: the close button goes once the event is
+    // due, and the time left counts down.
+    engine::Button* defenceClose = nullptr;
+    engine::Text* defenceWhen = nullptr;
 
     void Update() override;
 
@@ -23,5 +27,7 @@ private:
     void OpenDefence();
     void OpenEnemies();
     void OpenFail();
+    void RefreshDefence();
     std::shared_ptr<Event> shownDefence_;
+    int shownSeconds_ = 0;
 };

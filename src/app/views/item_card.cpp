@@ -53,7 +53,7 @@ std::string TierMark(int tier) {
 std::string ResourceGlyph(int res) {
     std::string s = ResourceSprite(res);
     const std::string prefix = "emoji:";
-    return s.rfind(prefix, 0) == 0 ? s.substr(prefix.size()) : s;
+    return s.rfind(prefix, 0) == 0 ? s.substr(prefix.size()) : std::string();  // a file name is no caption
 }
 
 std::string ResourceSprite(int res) {
@@ -74,18 +74,34 @@ std::string Figures(const Item& item) {
                pc(a->defence.piersing) + " " + pc(a->defence.smash);
     }
     if (auto* t = dynamic_cast<const Tool*>(&item)) {
+        // What it yields first, so two saws of different materials read apart.
         const ToolIncome& in = t->toolIncome;
+        std::string glyph = ResourceGlyph(in.resType);
+        std::string lead = glyph.empty() ? "+" : glyph + " +";
         int count = in.count + in.bonus;
         switch (in.type) {
             case ToolIncome::ACTIVE:
-                return "+" + OneDecimal(count / 3600.0 * 60.0) + " " + Loc("per_min") + " · " + Loc("active");
+                return lead + OneDecimal(count / 3600.0 * 60.0) + " " + Loc("per_min") + " · " + Loc("active");
             case ToolIncome::IDLE:
-                return "+" + std::to_string(count) + " " + Loc("per_hour") + " · " + Loc("idle");
-            case ToolIncome::TAP:
-                return "+" + std::to_string(count) + " · " + Loc("tap_power");
+                return lead + std::to_string(count) + " " + Loc("per_hour") + " · " + Loc("idle");
+            case ToolIncome::TAP:  // tap power, not units: say so
+                return lead + std::to_string(count) + " " + Loc("tap_power_bonus");
         }
     }
     return "";
+}
+
+std::string ToolBonus(const Tool& tool) {
+    const ToolIncome& in = tool.toolIncome;
+    int count = in.count + in.bonus;
+    std::string glyph = ResourceGlyph(in.resType);
+    std::string lead = glyph.empty() ? "+" : glyph + " +";
+    switch (in.type) {
+        case ToolIncome::ACTIVE: return lead + MiscFunc::OneDecimal(count / 60.0) + Loc("per_min_short");
+        case ToolIncome::IDLE: return lead + std::to_string(count) + Loc("per_hour_short");
+        case ToolIncome::TAP: return lead + std::to_string(count) + " 👆";  // the works tab's picture of tap power
+    }
+    return lead + std::to_string(count);
 }
 
 Panel* MakeIcon(Widget& parent, const std::string& name, float side) {

@@ -15,11 +15,14 @@ std::string Name(const Item& item);
 engine::Color TierColour(int tier);
 // "I" .. "VI": the tier chip's caption.
 std::string TierMark(int tier);
-// The figures the player compares: damage and speed, defences and armour, or income.
+// The figures the player compares: damage and speed, defences and armour, or a tool's
+// income with the material it yields and its unit ("🪵 +3.3 per min · active").
 std::string Figures(const Item& item);
+// A worn tool's bonus in short: "🪵 +3.3/min", "🪵 +5/h", "🪵 +5 👆" (tap power).
+std::string ToolBonus(const Tool& tool);
 // The resource icon of a resource index.
 std::string ResourceSprite(int res);
-// The same as a glyph to put in a caption.
+// The same as a glyph to put in a caption (empty when the icon is no emoji).
 std::string ResourceGlyph(int res);
 
 // A square tile of side `side` named `name`: picture, tier chip, upgrade badge. Returns the tile;

@@ -183,7 +183,14 @@ void LevelMapView::Awake() {
     resAtDefeatText->grow = 1;
     resAtDefeatText->align = Text::Align::Left;
     damageText = Value(*damageRow, "damageText", kValueWidth * 0.7f);
-    heatlhText = Value(*damageRow, "heatlhText", kValueWidth);
+    // What the colony has now, said in words over the figure, beside what a defeat would take.
+    Widget* health = UiKit::MakeColumn(*damageRow, "health", 0);
+    health->size = {kValueWidth * 1.4f, th.height.normal};
+    health->layout.justify = Justify::Center;
+    healthLabel_ = views::Caption(*health, "label", "colony_health_now", th.font.caption, th.font.caption * 1.4f,
+                                  th.colour.textDim);
+    heatlhText = Value(*health, "heatlhText", kValueWidth * 1.4f);
+    heatlhText->size.y = th.height.normal - healthLabel_->size.y;
 
     Widget* buttons = UiKit::MakeRow(*footer, "buttons", th.space.m);
     buttons->size.y = th.height.large;
@@ -308,10 +315,11 @@ void LevelMapView::ShowLevel(LevelSceneLogic& logic) {
     essenceRoot->visible = logic.essenceShown;
     views::SetText(essenceText, std::to_string(logic.essenceCount));
     views::SetText(damageText, logic.damageText);
-    views::SetText(heatlhText, logic.heatlhText);
-    Color c = logic.healthCovers ? logic.greenHealth : logic.redHealth;
-    damageText->color = c;
-    heatlhText->color = c;
+    // A defeat's cost is a loss whatever the colony holds; the health is green while it covers
+    // the cost and red when it does not.
+    views::SetText(heatlhText, std::to_string(logic.colonyHealth));
+    damageText->color = logic.redHealth;
+    heatlhText->color = logic.healthCovers ? logic.greenHealth : logic.redHealth;
     views::SetText(resAtDefeatText, logic.resAtDefeatText);
     attackBt->interactable = logic.attackEnabled;
 }

@@ -58,4 +58,5 @@ private:
     engine::Panel* problem_ = nullptr;
     engine::Text* enemiesTitle_ = nullptr;
     engine::Text* rewardLabel_ = nullptr;
+    engine::Text* healthLabel_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "app/views/placer_view.h"
 
+#include <algorithm>
+
 #include "app/views/battle_view.h"
 #include "app/views/view_texts.h"
 #include "battle/char_placer.h"
@@ -17,6 +19,11 @@ namespace {
 const Color kOpenCell{0.35f, 0.85f, 0.45f, 0.28f};
 const Color kTakenCell{0.35f, 0.85f, 0.45f, 0.5f};
 constexpr float kButtonsWidth = 300;
+constexpr float kHintHeight = 56;
+// From this height of the panel on (a tall phone) the cards lie one under the other, each
+// a row with a large face, and the buttons go across the bottom: three cards side by side
+// would stretch into pillars with small faces.
+constexpr float kStackedFrom = 700;
 }  // namespace
 
 void PlacerView::Start() {
@@ -30,22 +37,19 @@ void PlacerView::Start() {
     // The panel under the board: the hint across the top, the cards and the buttons in a row.
     panel = MakePanel(root, "placer", 0, 0, 0, 0, th.colour.panel, th.radius.large);
     panel->grow = 1;
-    const float hintH = 56;
-    panel->Row(th.space.m, {th.space.m, th.space.m + hintH + th.space.s, th.space.m, th.space.m});
-    panel->layout.align = Align::Stretch;
-    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, hintH, th.colour.textDim);
+    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, kHintHeight, th.colour.textDim);
     plaseCharText->ignoreLayout = true;
     plaseCharText->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m, 0});
     for (int c = 0; c < 3; ++c) {
         Panel* card = MakePanel(*panel, "char" + std::to_string(c), 0, 0, 0, 0, th.colour.panelLight, th.radius.normal);
         card->grow = 1;
-        card->Column(th.space.xs, Insets::All(th.space.s));
-        card->layout.align = Align::Stretch;
         card->raycastTarget = true;  // tapped or dragged from
-        auto* picture = MakeImage(*card, "picture", placer->charSprites[static_cast<size_t>(c)], 0, 0, 0, 0);
-        picture->grow = 1;
-        charNames[static_cast<size_t>(c)] = MakeLabel(*card, "name", "", th.font.caption, 40);
-        healthFills[static_cast<size_t>(c)] = views::Bar(*card, "health", 18, th.colour.good);
+        MakeImage(*card, "picture", placer->charSprites[static_cast<size_t>(c)], 0, 0, 0, 0);
+        Widget* info = MakeColumn(*card, "info", th.space.xs);
+        info->layout.fitContent = true;
+        info->layout.justify = Justify::Center;
+        charNames[static_cast<size_t>(c)] = MakeLabel(*info, "name", "", th.font.caption, 40);
+        healthFills[static_cast<size_t>(c)] = views::Bar(*info, "health", 18, th.colour.good);
         // The mark of a placed character, over the card's corner.
         Text* mark = MakeLabel(*card, "placed", "", th.font.caption, 44, th.colour.gold);
         mark->ignoreLayout = true;
@@ -55,7 +59,6 @@ void PlacerView::Start() {
         charsColliders[static_cast<size_t>(c)] = card;
     }
     Widget* buttons = MakeColumn(*panel, "buttons", th.space.s);
-    buttons->size.x = kButtonsWidth;
     buttons->layout.align = Align::Stretch;
     randomBt = MakeActionButton(*buttons, "random", "", th.colour.accent);
     randomBt->grow = 1;
@@ -69,6 +72,8 @@ void PlacerView::Start() {
         if (auto* p = CharPlacer::Instance()) p->OnReadyClickClick();
     });
 
+    Arrange(false);
+
     // The cells the characters may stand on, and the characters on them, above the board.
     auto* placement = root.Add<Widget>("placement");
     placement->ignoreLayout = true;
@@ -77,6 +82,49 @@ void PlacerView::Start() {
     Place(*cellRoot, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
     placeRoot = placement->Add<Widget>("markers");
     Place(*placeRoot, 0, 0, Scene::kCanvasWidth, Scene::kCanvasHeight);
+}
+
+void PlacerView::Arrange(bool stacked) {
+    const Theme& th = Theme::Current();
+    stacked_ = stacked;
+    const Insets pad{th.space.m, th.space.m + kHintHeight + th.space.s, th.space.m, th.space.m};
+    Widget* buttons = panel->Find("buttons");
+    if (stacked) {
+        panel->Column(th.space.m, pad);
+        buttons->Row(th.space.m);
+        buttons->size.y = th.height.large;
+        buttons->grow = 0;
+    } else {
+        panel->Row(th.space.m, pad);
+        buttons->Column(th.space.s);
+        buttons->size.x = kButtonsWidth;
+    }
+    panel->layout.align = Align::Stretch;
+    buttons->layout.align = Align::Stretch;
+    for (size_t c = 0; c < charsColliders.size(); ++c) {
+        Panel* card = charsColliders[c];
+        Widget* picture = card->Find("picture");
+        Widget* info = card->Find("info");
+        if (stacked) {
+            // A row: the face as tall as the card (Update sizes it), the name and health beside it.
+            card->Row(th.space.m, Insets::All(th.space.s));
+            card->layout.align = Align::Center;
+            picture->grow = 0;
+            info->grow = 1;
+            charNames[c]->align = Text::Align::Left;
+            charNames[c]->fontSize = th.font.title;
+            charNames[c]->size.y = th.font.title * 1.3f;
+        } else {
+            card->Column(th.space.xs, Insets::All(th.space.s));
+            card->layout.align = Align::Stretch;
+            picture->grow = 1;
+            picture->size = {0, 0};
+            info->grow = 0;
+            charNames[c]->align = Text::Align::Center;
+            charNames[c]->fontSize = th.font.caption;
+            charNames[c]->size.y = 40;
+        }
+    }
 }
 
 Image* PlacerView::Marker(const std::string& name, int c, Vec2 at) {
@@ -162,6 +210,16 @@ void PlacerView::Update() {
 
     bool open = placer->IsOpen();
     panel->visible = open;
+    // The room the panel has: a tall phone stacks the cards.
+    if (open) {
+        if (bool stacked = panel->WorldRect().h >= kStackedFrom; stacked != stacked_) Arrange(stacked);
+        if (stacked_) {
+            float side = 0;
+            for (Panel* card : charsColliders)
+                if (card->visible) side = std::max(0.f, card->WorldRect().h - 2 * th.space.s);
+            for (Panel* card : charsColliders) card->Find("picture")->size = {side, side};
+        }
+    }
     cellRoot->Parent()->visible = open;
     for (size_t i = 0; i < placeCells_.size(); ++i) {
         placeCells_[i]->visible = !placer->Closed(static_cast<int>(i));

@@ -24,10 +24,14 @@ public:
     void Update() override;
 
 private:
+    // Cards side by side with the buttons in a column beside them, or (a tall panel) the cards
+    // one under the other with the buttons in a row below.
+    void Arrange(bool stacked);
     void HandleTouches();
     int PlaceCellAt(engine::Vec2 canvas) const;
     engine::Image* Marker(const std::string& name, int c, engine::Vec2 at);
     std::vector<engine::Image*> placeCells_;
     engine::Image* dragged_ = nullptr;
     engine::Vec2 dragAt_;
+    bool stacked_ = false;
 };

@@ -1,6 +1,9 @@
 #include "app/views/skills_screen_view.h"
 
+#include <algorithm>
+
 #include "app/views/view_texts.h"
+#include "characters/skill_manager.h"
 #include "characters/skills_manager.h"
 #include "ui/sound_factory.h"
 
@@ -8,9 +11,23 @@ using namespace engine;
 
 namespace {
 constexpr float kWindowWidth = 980;
+constexpr float kCardHeight = 120;
 
 void Click() {
     if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+}
+
+// The colony's level of a skill and what its next level costs: "Lvl. 1/3 · ✨ 30".
+std::string LevelAndCost(const Skill& listed, int essence, bool* affordable) {
+    auto* sm = SkillManager::Instance();
+    std::shared_ptr<Skill> owned = sm ? sm->GetSkillById(listed.id) : nullptr;
+    const Skill& s = owned ? *owned : listed;
+    *affordable = true;
+    std::string level = s.lvl > 0 ? Loc("lvl") + ". " + std::to_string(s.lvl) + "/3" : Loc("skill_not_learned");
+    if (s.lvl >= 3) return level + " · " + Loc("skill_max_short");
+    int cost = s.cost[static_cast<size_t>(std::max(0, s.lvl))];
+    *affordable = essence >= cost;
+    return level + " · ✨ " + std::to_string(cost);
 }
 }  // namespace
 
@@ -35,8 +52,14 @@ void SkillsScreenView::Update() {
         b->picture->sprite = open ? sprite : "emoji:🔒";
         b->color = sm->selectMode && sm->selectedSlot == static_cast<int>(i) ? th.colour.accent : th.colour.panelLight;
     }
-    for (size_t i = 0; i < skillBts_.size() && i < listed.size(); ++i)
+    auto* skills = SkillManager::Instance();
+    int essence = skills ? skills->Essence() : 0;
+    for (size_t i = 0; i < skillBts_.size() && i < listed.size(); ++i) {
         skillBts_[i]->opacity = sm->Stored(listed[i]->id) ? 0.5f : 1.f;
+        bool affordable = true;
+        views::SetText(skillMetas_[i], LevelAndCost(*listed[i], essence, &affordable));
+        skillMetas_[i]->color = affordable ? th.colour.gold : th.colour.bad;
+    }
     if (sm->shownSkill) {
         detailIcon->sprite = sm->shownSkill->sprite;
         views::SetText(detailName, Loc(sm->shownSkill->name));
@@ -51,6 +74,7 @@ void SkillsScreenView::Open() {
     root = UiKit::OpenModal(E().Modals(), "skillsScreen", kWindowWidth, 0, [this] {
         root = nullptr;
         skillBts_.clear();
+        skillMetas_.clear();
         if (auto* s = SkillsManager::Instance(); s && s->shown) s->OnCloseSkillCanvasClick();
     });
     Panel* w = UiKit::DialogWindow(root);
@@ -82,19 +106,32 @@ void SkillsScreenView::Open() {
         });
         slotBts[static_cast<size_t>(i)] = b;
     }
+    // Two cards to a row across the window: the icon, the name, the level and the price.
     list = w->Add<Widget>("skills");
-    list->Grid(6, th.space.s, Insets::All(0));
+    list->Grid(2, th.space.s, Insets::All(0));
+    list->layout.cellHeight = kCardHeight;
+    list->layout.align = Align::Stretch;
     list->layout.fitContent = true;
     skillBts_.clear();
+    skillMetas_.clear();
     for (const ActiveSkillPtr& skill : sm->Listed()) {
         Button* b = list->Add<Button>("skill" + std::to_string(skill->id));
-        b->size = {kIcon, kIcon};
-        b->color = th.colour.panel;
+        b->size = {100, kCardHeight};
+        b->color = th.colour.panelDark;
         b->radius = th.radius.normal;
-        b->Row(0, Insets::All(th.space.xs));
+        b->Row(th.space.s, Insets::Sym(th.space.s, th.space.xs));
         b->layout.align = Align::Center;
-        b->layout.justify = Justify::Center;
-        b->picture = views::Picture(*b, "icon", skill->sprite, kIcon - 2 * th.space.xs);
+        b->picture = views::Picture(*b, "icon", skill->sprite, kCardIcon);
+        Widget* texts = UiKit::MakeColumn(*b, "texts", 0);
+        texts->grow = 1;
+        texts->size.y = kCardHeight - 2 * th.space.xs;
+        texts->layout.justify = Justify::Center;
+        Text* name = UiKit::MakeLabel(*texts, "name", Loc(skill->name), th.font.caption, 48);
+        name->bold = true;
+        name->align = Text::Align::Left;
+        Text* meta = UiKit::MakeLabel(*texts, "meta", "", th.font.caption, 44, th.colour.gold);
+        meta->align = Text::Align::Left;
+        skillMetas_.push_back(meta);
         b->onClick.AddListener([skill] {
             Click();
             if (auto* s = SkillsManager::Instance()) s->OnSkillClick(skill);

@@ -18,7 +18,9 @@ constexpr float kDialogHeight = 640;
 constexpr float kNewGameWidth = 340;
 constexpr float kNoticeHeight = 170;
 constexpr float kPictureAspect = 1430.f / 1080.f;  // the picture's height to its width
-constexpr float kGroundShare = 0.25f;             // the plain ground at the foot of the picture
+// The plain ground at the foot of the picture, under the survivors' feet (the nearest one
+// stands down to y = 1196 of 1430): the texts may lie over it, never over a survivor.
+constexpr float kGroundShare = 0.16f;
 // The picture's night sky: a tall screen's room above it reads as more of the same sky.
 const Color kNightSky = Color::Rgb(14, 17, 36);
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/views/unit_info_view.h"
 
+#include <array>
+
 #include "app/views/view_texts.h"
 #include "battle/unit_info.h"
 #include "platform/engine.h"
@@ -12,6 +14,7 @@ using namespace engine;
 namespace {
 constexpr float kWidth = 980;
 constexpr float kLabelWidth = 290;
+const char* const kKinds[3] = {"slash", "pierce", "smash"};  // the table's columns
 }
 
 void UnitInfoView::Update() {
@@ -56,13 +59,30 @@ void UnitInfoView::Open() {
         v->grow = 1;
         v->align = Text::Align::Right;
     };
-    const std::string slash = Loc("battle_slash"), pierce = Loc("battle_pierce"), smash = Loc("battle_smash");
+    // Damage and defence as a table, a column per kind: each figure stays beside its kind
+    // on one line in either language.
+    auto table = [&](const std::string& rowName, const std::string& label, const std::array<std::string, 3>& cells,
+                     float font, Color colour) {
+        Widget* r = MakeRow(*w, rowName, th.space.s);
+        r->size.y = font == th.font.caption ? th.font.caption * 1.6f : th.height.small;
+        r->layout.align = Align::Center;
+        Text* l = MakeLabel(*r, "label", label, th.font.body, r->size.y, th.colour.textDim);
+        l->size.x = kLabelWidth;
+        l->align = Text::Align::Left;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            Text* v = MakeLabel(*r, kKinds[k], cells[k], font, r->size.y, colour);
+            v->grow = 1;
+            v->wrap = false;
+            v->align = Text::Align::Right;
+        }
+    };
     line("health", "❤️ " + Loc("battle_hp"), info.health);
-    line("damage", "⚔️ " + Loc("battle_damage"),
-         slash + " " + info.slashDamage + " · " + pierce + " " + info.piersingDamage + " · " + smash + " " + info.smashDamage);
-    line("defence", "🛡 " + Loc("battle_defence"),
-         slash + " " + info.slashDefence + " · " + pierce + " " + info.piersingDefence + " · " + smash + " " +
-             info.smashDefence);
+    table("kinds", "", {Loc("battle_slash"), Loc("battle_pierce"), Loc("battle_smash")}, th.font.caption,
+          th.colour.textDim);
+    table("damage", "⚔️ " + Loc("battle_damage"), {info.slashDamage, info.piersingDamage, info.smashDamage},
+          th.font.body, th.colour.text);
+    table("defence", "🛡 " + Loc("battle_defence"), {info.slashDefence, info.piersingDefence, info.smashDefence},
+          th.font.body, th.colour.text);
     line("speed", "⏱ " + Loc("battle_attack_speed"), info.attackSpeed + " " + Loc("battle_seconds"));
     line("attack", "🎯 " + Loc("unit_attack_kind"), info.attackType);
     Button* close = MakeActionButton(*w, "close", Loc("close"), th.colour.panelLight);

@@ -18,6 +18,13 @@ namespace {
 constexpr float kPortrait = 170;
 constexpr float kGear = 64;     // the weapon and armour pictures on the portrait
 constexpr float kSkill = 56;
+constexpr float kLine = 40;     // a compact figures line
+// A panel this tall (a tall phone) shows the roomy arrangement.
+constexpr float kRoomyFrom = 640;
+constexpr float kRoomyPortrait = 320;
+constexpr float kRoomyGear = 96;
+constexpr float kRoomySkill = 84;
+const char* const kKinds[3] = {"slash", "pierce", "smash"};
 
 std::string Fmt(const char* f, double v) {
     char buf[32];
@@ -108,9 +115,30 @@ void UnitPanelView::Start() {
         t->align = Text::Align::Left;
     }
 
-    damageLine = MakeLabel(*mainStats, "damage", "", th.font.caption, 40, th.colour.textDim);
-    defenceLine = MakeLabel(*mainStats, "defence", "", th.font.caption, 40, th.colour.textDim);
-    speedLine = MakeLabel(*mainStats, "speed", "", th.font.caption, 40, th.colour.textDim);
+    damageLine = MakeLabel(*mainStats, "damage", "", th.font.caption, kLine, th.colour.textDim);
+    defenceLine = MakeLabel(*mainStats, "defence", "", th.font.caption, kLine, th.colour.textDim);
+    figuresTable = MakeColumn(*mainStats, "table", th.space.xs);
+    figuresTable->layout.fitContent = true;
+    auto tableRow = [&](const std::string& name, const std::string& label, std::array<Text*, 3>* cells) {
+        Widget* r = MakeRow(*figuresTable, name, th.space.s);
+        r->size.y = cells ? th.height.small : th.font.caption * 1.5f;
+        r->layout.align = Align::Center;
+        Text* l = MakeLabel(*r, "label", label, th.font.body, r->size.y, th.colour.textDim);
+        l->size.x = 330;
+        l->align = Text::Align::Left;
+        for (size_t k = 0; k < 3; ++k) {
+            Text* v = MakeLabel(*r, kKinds[k], "", cells ? th.font.body : th.font.caption, r->size.y,
+                                cells ? th.colour.text : th.colour.textDim);
+            v->grow = 1;
+            v->wrap = false;
+            v->align = Text::Align::Right;
+            if (cells) (*cells)[k] = v;
+        }
+    };
+    tableRow("kinds", "", nullptr);
+    tableRow("damage", "", &damageCells);
+    tableRow("defence", "", &defenceCells);
+    speedLine = MakeLabel(*mainStats, "speed", "", th.font.caption, kLine, th.colour.textDim);
     for (Text* t : {damageLine, defenceLine, speedLine}) t->align = Text::Align::Left;
     skillsRow = MakeRow(*mainStats, "skills", th.space.s);
     skillsRow->size.y = kSkill;
@@ -124,16 +152,41 @@ void UnitPanelView::Start() {
         t->align = Text::Align::Left;
     }
     unitHint = MakeLabel(*unitPanel, "hint", "", th.font.body, 80, th.colour.textDim);
+    Arrange(false);
     HideStats();
 
     if (auto* core = CoreBattleManager::Instance())
         core->onUnitSelected.AddListener([this](UnitObject* u) { SetUnitValues(u); });
 }
 
+void UnitPanelView::Arrange(bool roomy) {
+    const Theme& th = Theme::Current();
+    roomy_ = roomy;
+    float side = roomy ? kRoomyPortrait : kPortrait;
+    portrait->Parent()->size.y = side;
+    portrait->size = {side, side};
+    float gear = roomy ? kRoomyGear : kGear;
+    weapon1Image->size = armorImage->size = {gear, gear};
+    damageLine->visible = defenceLine->visible = !roomy;
+    figuresTable->visible = roomy;
+    speedLine->fontSize = roomy ? th.font.body : th.font.caption;
+    speedLine->size.y = roomy ? th.height.small : kLine;
+    float skill = roomy ? kRoomySkill : kSkill;
+    skillsRow->size.y = skill;
+    activeSkill->size = passiveSkill->size = {skill, skill};
+    for (Text* t : {activeName, passiveName}) {
+        t->fontSize = roomy ? th.font.body : th.font.caption;
+        t->size.y = skill;
+    }
+}
+
 void UnitPanelView::Update() {
     if (!unitPanel) return;
     auto* placer = CharPlacer::Instance();
     unitPanel->visible = !(placer && placer->IsOpen());
+    // The room the panel has: a tall phone's goes to larger figures.
+    if (unitPanel->visible)
+        if (bool roomy = unitPanel->WorldRect().h >= kRoomyFrom; roomy != roomy_) Arrange(roomy);
     if (unitHint->visible) unitHint->text = Loc("battle_tap_unit");
 }
 
@@ -192,6 +245,16 @@ bool UnitPanelView::ShowUnit(UnitObject& u) {
     const auto& f = u.armor->defence;
     defenceLine->text = "🛡 " + Loc("battle_defence") + ": " + slash + " " + Share(f.slash) + " · " + pierce + " " +
                         Share(f.piersing) + " · " + smash + " " + Share(f.smash);
+    const std::array<std::string, 3> kinds{slash, pierce, smash};
+    const std::array<std::string, 3> dmg{Fmt("%.1f", d.slash), Fmt("%.1f", d.piersing), Fmt("%.1f", d.smash)};
+    const std::array<std::string, 3> def{Share(f.slash), Share(f.piersing), Share(f.smash)};
+    figuresTable->FindAs<Text>("damage/label")->text = "⚔️ " + Loc("battle_damage");
+    figuresTable->FindAs<Text>("defence/label")->text = "🛡 " + Loc("battle_defence");
+    for (size_t k = 0; k < 3; ++k) {
+        figuresTable->FindAs<Text>(std::string("kinds/") + kKinds[k])->text = kinds[k];
+        damageCells[k]->text = dmg[k];
+        defenceCells[k]->text = def[k];
+    }
     speedLine->text = "⏱ " + Loc("battle_attack_speed") + " " + Seconds(u.attackSpeed) + " " + Loc("battle_seconds") +
                       "  · " + Loc(u.weapon->melee ? "melee_attack" : "range_attack");
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "battle/unit_ref.h"
@@ -32,6 +33,9 @@ public:
     engine::Text* damageLine = nullptr;
     engine::Text* defenceLine = nullptr;
     engine::Text* speedLine = nullptr;
+    // On a tall phone: damage and defence as a table with a column per kind, in place of the two lines.
+    engine::Widget* figuresTable = nullptr;
+    std::array<engine::Text*, 3> damageCells{}, defenceCells{};
     engine::Widget* skillsRow = nullptr;
     engine::Image* activeSkill = nullptr;
     engine::Text* activeName = nullptr;
@@ -54,5 +58,9 @@ private:
     engine::Routine Refresh(UnitRef unit);
     bool ShowUnit(UnitObject& u);  // false when the unit cannot be shown
     void HideStats();
+    // Compact (the figures in three short lines) or roomy (a tall phone's panel: a larger
+    // portrait, the table, larger skills), so the figures fill the panel instead of bands.
+    void Arrange(bool roomy);
     engine::RoutineId refresh_ = 0;
+    bool roomy_ = false;
 };

@@ -20,7 +20,7 @@ constexpr float kTapWidth = 380;
 constexpr float kNameHeight = 52;
 constexpr float kBottomHeight = 210;
 constexpr float kAdWidth = 420;
-constexpr float kEffectWidth = 220;
+constexpr float kFxRise = 60;  // how far a tap's number floats up before it is gone
 constexpr float kFireworkSide = 140;
 constexpr float kLockIconSide = 64;
 constexpr float kCaveBtWidth = 300;
@@ -79,19 +79,29 @@ WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite
     row.tapPic1 = row.tap->Add<Image>("tapBg");
     row.tapPic1->Widget::Fill();
     row.tapPic1->radius = th.radius.normal;
+    // The finger and the tap power along the bottom; what a tap brings floats up above them.
     row.tapPic2 = row.tap->Add<Image>("tapIcon", "emoji:👆");
-    row.tapPic2->Pin(kLeft, {th.space.s, 0, 0, 0});
-    row.tapPic2->anchor.y = row.tapPic2->pivot.y = 0.5f;
+    row.tapPic2->Pin(kLeft | kBottom, {th.space.s, 0, 0, th.space.xs});
     row.tapPic2->size = {th.height.small, th.height.small};
     row.tapText = row.tap->Add<Text>("tapPower");
-    row.tapText->Fill({th.height.small + th.space.m, th.space.xs, th.space.s, th.space.xs});
+    row.tapText->Pin(kHorizontal | kBottom, {th.height.small + th.space.m, 0, th.space.s, th.space.xs});
+    row.tapText->size.y = th.height.small;
     row.tapText->fontSize = th.font.caption;
     row.tapText->align = Text::Align::Left;
     row.tapText->bold = true;
 
-    row.effects = root->Add<Widget>("effects");
-    row.effects->ignoreLayout = true;
-    row.effects->Fill({pad + kIconSide + th.space.m, pad + kNameHeight, pad + kTapWidth + th.space.m, 0});
+    row.effects = row.tap->Add<Widget>("effects");
+    row.effects->Fill({th.space.xs, th.space.xs, th.space.xs, th.height.small + th.space.xs});
+    row.effects->clipChildren = true;
+    for (size_t lane = 0; lane < row.fx.size(); ++lane) {
+        Text* fx = row.effects->Add<Text>("fx" + std::to_string(lane));
+        fx->anchor = fx->pivot = {0, 0};
+        fx->fontSize = th.font.caption;
+        fx->bold = true;
+        fx->wrap = false;
+        fx->visible = false;
+        row.fx[lane] = fx;
+    }
 
     // The lock covers all but the work's picture and name, so the player sees what it guards.
     Panel* lock = root->Add<Panel>("lock");
@@ -247,17 +257,23 @@ void WorksView::ShowTapEffects(WorksGUIController& gui) {
     const Theme& th = Theme::Current();
     for (const auto& e : gui.tapEffects) {
         if (e.row < 0 || e.row >= static_cast<int>(workObjects.size())) continue;
-        Widget* area = workObjects[static_cast<size_t>(e.row)].effects;
-        Text* fx = area->Add<Text>("fx", e.text);
-        fx->anchor = fx->pivot = {0, 0};
-        int room = std::max(1, static_cast<int>(area->world.w - kEffectWidth));
-        fx->pos = {static_cast<float>(engine::E().CosmeticRand().Range(0, room)), 0};
-        fx->size = {kEffectWidth, th.font.body * 1.4f};
-        fx->fontSize = th.font.body;
+        WorkRow& row = workObjects[static_cast<size_t>(e.row)];
+        // The lanes take turns; a lane's new number replaces the one still floating there.
+        auto lane = static_cast<size_t>(row.nextLane);
+        row.nextLane = (row.nextLane + 1) % static_cast<int>(row.fx.size());
+        if (row.fxRoutine[lane]) StopRoutine(row.fxRoutine[lane]);
+        Text* fx = row.fx[lane];
+        const Rect area = row.effects->world;
+        const float laneWidth = area.w / static_cast<float>(row.fx.size());
+        fx->text = e.text;
+        fx->size = {laneWidth, th.font.caption * 1.4f};
+        fx->pos = {laneWidth * static_cast<float>(lane), std::max(0.f, area.h - fx->size.y)};
         fx->color = e.boosted ? th.colour.gold : th.colour.text;
-        fx->bold = true;
+        fx->opacity = 1;
+        fx->visible = true;
         fx->animator.SetTrigger("FloatUp");
-        StartRoutine(HideEffect(fx));
+        row.lastFx = fx;
+        row.fxRoutine[lane] = StartRoutine(FloatNumber(fx));
     }
     gui.tapEffects.clear();
     if (gui.streakLevelUps != levelUpsShown_) {
@@ -306,6 +322,16 @@ Routine WorksView::CoverFade() {
     loadScreen->opacity = 1;
 }
 
+Routine WorksView::FloatNumber(Text* number) {
+    const int steps = 10;
+    for (int i = 0; i < steps; ++i) {
+        co_await WaitForSecondsRealtime(0.05);
+        number->pos.y -= kFxRise / steps;
+        number->opacity -= 0.08f;
+    }
+    number->visible = false;
+}
+
 Routine WorksView::HideEffect(Widget* effect) {
     for (int i = 0; i < 10; ++i) {
         co_await WaitForSecondsRealtime(0.05);
@@ -350,6 +376,8 @@ void WorksView::RefreshRow(size_t i, const Work& work, WorksGUIController& gui) 
     row.nameText->text = work.workName;
     row.idleText->text = WorksGUIController::IdleRateText(key.idleRate);
     row.tapText->text = gui.TapPowerText(key.tapRate);
+    // A locked work has nothing to tap: no button peeks out of its lock.
+    row.tap->visible = !row.lockNotice->visible;
 }
 
 void WorkAdButtonLogic::Update() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +28,13 @@ public:
         engine::Text* lockText = nullptr;
         engine::Button* caveBt = nullptr;
         engine::Button* tap = nullptr;
-        engine::Widget* effects = nullptr;   // where tap effects float up
+        engine::Widget* effects = nullptr;   // the tap's upper part, where what a tap brings floats up
+        // Two lanes side by side in it, each showing the latest number sent to it, so the
+        // numbers of quick taps never pile up.
+        std::array<engine::Text*, 2> fx{};
+        std::array<engine::RoutineId, 2> fxRoutine{};
+        int nextLane = 0;
+        engine::Text* lastFx = nullptr;      // the number of the latest tap
         bool shown = false;                  // its texts have been written once
         WorksGUIController::RowKey key;
         std::string shownName;
@@ -63,6 +70,7 @@ private:
     void SyncFirstTapAdvice(WorksGUIController& gui);
     engine::Routine CoverFade();
     engine::Routine HideEffect(engine::Widget* effect);
+    engine::Routine FloatNumber(engine::Text* number);
     bool translated_ = false;
     bool coverStarted_ = false;
     int levelUpsShown_ = 0;

@@ -30,7 +30,8 @@ struct CloudDatabaseConfig {
 // with bounds so error reports never hold the game: a few transfers at a time, a capped
 // queue, connect and total timeouts, and at most `quitGraceMs` at the end for what is in
 // flight. A report that is not sent (no room in the queue, a failed transfer, still going
-// at the end) is appended to `fallbackFile` instead, never dropped.
+// at the end) is appended to `fallbackFile` instead, in the order the reports came, so the
+// file's cap drops the oldest; the end of the run logs how many were kept and dropped.
 class HttpCloudDatabase : public CloudDatabase {
 public:
     struct Limits {
@@ -47,8 +48,10 @@ public:
     void WriteRawJson(const std::string& path, const std::string& json) override;
     // Requests finished (any outcome) so far; for tests and diagnostics.
     int Finished() const;
-    // Reports written to the fallback file so far.
+    // Reports not sent and handed to the fallback file so far.
     int KeptLocally() const;
+    // Of those, how many the file holds now (the rest were pushed out by its cap).
+    int StillInFile() const;
 
 private:
     struct Worker;
@@ -63,9 +66,17 @@ public:
     void WriteRawJson(const std::string& path, const std::string& json) override;
     const std::string& FilePath() const { return filePath_; }
     static constexpr size_t kMaxBytes = 512 * 1024;
-    // Appends report lines to the file at once; false when the file could not be written.
-    static bool AppendLines(const std::string& filePath, const std::vector<std::string>& lines,
-                            size_t maxBytes = kMaxBytes);
+    // What an append did: the file keeps its newest lines within the cap.
+    struct AppendResult {
+        bool written = false;
+        size_t oldLines = 0;    // lines the file held before
+        size_t oldDropped = 0;  // of those, pushed out by the cap (or lost with a file that could not be read)
+        size_t newKept = 0;     // of the lines given, in the file now
+        size_t newDropped = 0;  // of the lines given, left out by the cap (the oldest of them)
+    };
+    // Appends report lines to the file at once.
+    static AppendResult AppendLines(const std::string& filePath, const std::vector<std::string>& lines,
+                                    size_t maxBytes = kMaxBytes);
 
 private:
     std::string filePath_;
