@@ -1,6 +1,7 @@
 // The save pipeline's objects on the colony screen and its automation commands.
 #include "app/screens.h"
 #include "core/colony_state.h"
+#include "persistence/error_report.h"
 #include "persistence/save_load_logic.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
@@ -18,6 +19,10 @@ public:
         SaveLoadLogic* logic = SaveLoadLogic::Instance();
         return !logic || logic->loadedFrom == "new game";
     }
+    bool IsBackFromTrip() const override {
+        SaveLoadLogic* logic = SaveLoadLogic::Instance();
+        return logic && logic->backFromTrip;
+    }
     bool SaveNow() override {
         SaveLoadLogic* logic = SaveLoadLogic::Instance();
         return logic && logic->Save();
@@ -27,6 +32,9 @@ public:
     }
     void StartNewGame() override {
         if (SaveLoadLogic* logic = SaveLoadLogic::Instance()) logic->StartNewGame();
+    }
+    void ReportLoadError(const std::string& message) override {
+        ReportMessage(ErrorReportWriter::MessageType::LOAD_ERROR, message);
     }
 };
 

@@ -79,7 +79,13 @@ void AddItemsStateRows(StateRowTable& table) {
               for (size_t i = 0; i < m.mainItemList.size(); ++i)
                   if (m.mainItemList[i]) s.warehouseInvent[i] = m.mainItemList[i]->itemCode;
           },
-          [](M& m, const GameState& s) { m.itemsCode = s.warehouseInvent; }}}));
+          [](M& m, const GameState& s) { m.itemsCode = s.warehouseInvent; }},
+         {"waitingItems",
+          [](const M& m, GameState& s) {
+              if (m.waitingItems.empty()) s.waitingItems.reset();
+              else s.waitingItems = m.waitingItems;
+          },
+          [](M& m, const GameState& s) { m.waitingItems = s.waitingItems.value_or(std::vector<int>{}); }}}));
 
     table.Add(MakeRow<CraftLogic>(
         14, "CraftLogic",

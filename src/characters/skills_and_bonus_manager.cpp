@@ -187,6 +187,9 @@ void SkillsAndBonusManager::SetIdleIncome() {
     idleIncomeresult = {};
     if (healthTimer > 3600) idleIncomeresult[11] = static_cast<int>(healthTimer / 3600);
     for (int k = 0; k < 10; ++k) idleIncomeresult[k] = static_cast<int>(resTimer[k]) / 3600;
+    // The summary is of time the game was closed or in the background: a trip through the
+    // level map or a battle was play, and what it brought is simply there.
+    if (auto* state = ColonyState::Instance(); state && state->IsBackFromTrip()) return;
     if (openIncomeWindow) openIncomeWindow(idleIncomeresult);
 }
 

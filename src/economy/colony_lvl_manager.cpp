@@ -43,8 +43,9 @@ std::array<int, 6> ColonyLvlManager::GetMaxLvls(int lvl) const {
 }
 
 void ColonyLvlManager::OnGetLevel(int lvl) {
-    // Every level gained brings one bonus point: levels 1..25 give the 25 the options cover.
-    freePoints += 1;
+    // Every level gained brings one bonus point: levels 1..25 give the 25 the options cover,
+    // and none comes beyond them.
+    if (spendPoints + freePoints < kOptionPoints) freePoints += 1;
     ++fireworksRevision;
     fireworksLaunched = 0;
     StartRoutine(Fireworks(fireworksRevision));
@@ -86,8 +87,17 @@ void ColonyLvlManager::OnBonusClick() {
     optionAlpha = {0.5f, 0.5f};
     std::string n = std::to_string(spendPoints + 1);
     leveltext = Loc("level_reached") + " " + n;
-    chooseBonusText = Loc("chooseBonus");
     acceptText = Loc("accept");
+    optionsLeft = spendPoints < kOptionPoints;
+    if (!optionsLeft) {
+        // Nothing left to choose: said plainly, and the point can be put away.
+        chooseBonusText = Loc("bonus_options_used_up");
+        optionText1.clear();
+        optionText2.clear();
+        optionChosen = true;
+        return;
+    }
+    chooseBonusText = Loc("chooseBonus");
     optionText1 = Loc("option" + n + "1");
     optionText2 = Loc("option" + n + "2");
 }

@@ -10,7 +10,9 @@ class BuildingsManager;
 
 // The colony level's rewards (building caps, fireworks, a chest) and the colony's bonus
 // points: one point per level gained, each spent in the bonus dialog on one of two options
-// that raise the six colony bonuses the economy and the characters read.
+// that raise the six colony bonuses the economy and the characters read. The options cover
+// 25 points, the 25 levels: points stop there, and a point beyond them (an older save's) is
+// spent on nothing, as the dialog says.
 class ColonyLvlManager : public engine::Behaviour, public IColonyLevelUp {
 public:
     struct BattleBonus {
@@ -22,6 +24,7 @@ public:
     static constexpr int kFireworks = 4;
     static constexpr float kFireworkGap = 0.6f;  // real seconds between two fireworks
     static constexpr int kEssence = 10;  // the essence counter
+    static constexpr int kOptionPoints = 25;  // points the option table covers
 
     static ColonyLvlManager* Instance();
 
@@ -41,6 +44,7 @@ public:
     // The bonus dialog as the view shows it.
     bool dialogShown = false;
     bool optionChosen = false;  // the accept button is enabled once an option is marked
+    bool optionsLeft = true;    // false past the 25th point: no option to mark, the dialog says so
     std::string leveltext, optionText1, optionText2, chooseBonusText, acceptText;
     std::array<float, 2> optionAlpha{0.5f, 0.5f};
     // The level-up button shows while points are free, with their number.

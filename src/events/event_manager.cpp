@@ -45,6 +45,17 @@ void SaveResult() {
     if (auto* state = ColonyState::Instance()) state->SaveNow();
 }
 
+// What a won fight paid beside the level's own reward, on the reward panel with it: the
+// essence, the fight's experience and the advert's chest.
+void ShowPaid(bool event, int essence, int exp, bool chest) {
+    auto* rm = RewardManager::Instance();
+    if (!rm) return;
+    rm->Open(Loc(event ? "event_repelled" : "camp_destroyed"));
+    if (essence > 0) rm->SetResourseRewardObject(RewardManager::kEssence, essence);
+    if (exp > 0) rm->SetExpRewardObject(RewardManager::kColonyExpPicture, exp);
+    if (chest) rm->SetChestRewardObject(0, 1);
+}
+
 void DestroyAttackTranslators() {
     for (engine::Behaviour* b : engine::E().FindObjectsWithTag(AttackTranslator::kTag)) b->Destroy();
 }
@@ -282,6 +293,8 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
     int exp = static_cast<int>((boost + 100.f) / 100.f * static_cast<float>(carrier->expGained));
     if (!threat) engine::Log::Error("EventManager: the battle carrier came back without its threat");
     if (carrier->isWin) {
+        int essence = 0;
+        if (auto* ev = dynamic_cast<Event*>(threat.get())) essence = ev->essenceCount;
         if (auto* attack = dynamic_cast<Attack*>(threat.get()); attack && attack->ind < 1000) {
             if (auto* units = UnitsManager::Instance())
                 units->lastCompletedLvl = std::max(units->lastCompletedLvl, attack->ind);
@@ -290,11 +303,14 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
             else
                 engine::Log::Error("EventManager: level " + std::to_string(attack->ind) + " has no reward to pay");
             AddEssence(attack->essenceCount);
+            essence = attack->essenceCount;
             if (auto* lg = LevelGenerator::Instance()) lg->RebuildLevel(attack->ind);
         }
         if (gm) Counter::Add(gm->colonyExp, exp);
+        bool chest = false;
         if (carrier->addChest)
-            if (auto* lvl = ColonyLvlManager::Instance()) lvl->AddChest(0);
+            if (auto* lvl = ColonyLvlManager::Instance()) chest = lvl->AddChest(0);
+        ShowPaid(dynamic_cast<Event*>(threat.get()) != nullptr, essence, exp, chest);
     } else {
         // A camp the squad could not take is not a colony broken into: it has its own texts.
         ShowFail(carrier->takenDamage, "", dynamic_cast<Attack*>(threat.get()) != nullptr);
@@ -327,16 +343,6 @@ void EventManager::OnDetailClick(std::shared_ptr<Event> ev) {
     if (!ev) return;
     wavesEvent = std::move(ev);
     wavesShown = true;
-}
-
-void EventManager::OnRewardOkClick() { StartRoutine(RewardClose()); }
-
-engine::Routine EventManager::RewardClose() {
-    co_await engine::WaitForSecondsRealtime(1.5);
-    rewardAnimating = true;
-    co_await engine::WaitForSecondsRealtime(3.0);
-    rewardAnimating = false;
-    if (auto* rm = RewardManager::Instance()) rm->Hide();
 }
 
 std::shared_ptr<Event> EventManager::GetQuestEvent() const {

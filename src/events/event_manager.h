@@ -56,7 +56,6 @@ public:
     // The loading screen while the colony leaves for a battle.
     bool leaving = false;
     bool battleMusic = false;
-    bool rewardAnimating = false;  // the reward panel's closing animation runs
 
     void Start() override;
     void Update() override;
@@ -77,7 +76,6 @@ public:
     void OnLeaveBattle();
     void OnDetailClick(std::shared_ptr<Event> ev);
     void CloseEnemyDialog() { wavesShown = false; }
-    void OnRewardOkClick();
     void OnFailOkClick() { failShown = false; }
     std::shared_ptr<Event> GetQuestEvent() const;
     void ClearOldEvents();
@@ -85,7 +83,6 @@ public:
 
 private:
     engine::Routine StartRoutineBody();
-    engine::Routine RewardClose();
     // A fresh carrier holding `threat` (none for a trip to the level map).
     bool MakeAttackTranslator(std::shared_ptr<Threat> threat);
     void ShowFail(int damage, std::string message, bool camp = false);

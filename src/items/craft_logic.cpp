@@ -161,8 +161,9 @@ std::string CraftLogic::QueueRefusal(const Item& item) const {
     return "";
 }
 
-void CraftLogic::Refuse(const std::string& key) {
+void CraftLogic::Refuse(const std::string& key, const ItemPtr& item) {
     lastMessage = key;
+    refused_ = item;
     engine::Log::Info("Craft: refused, " + key);
     ColonyHooks::Call(ColonyHooks::topMessage, Loc(key));
 }
@@ -180,7 +181,7 @@ bool CraftLogic::OnCraftClick(const ItemPtr& item) {
     if (!item) return false;
     // The dialog was opened earlier: the stock and the queue are checked again now.
     if (std::string why = QueueRefusal(*item); !why.empty()) {
-        Refuse(why);
+        Refuse(why, item);
         return false;
     }
     if (auto* res = ResoursesManager::Instance())
@@ -189,6 +190,7 @@ bool CraftLogic::OnCraftClick(const ItemPtr& item) {
     itemCode.push_back(item->itemCode);
     if (wasEmpty) OnCraft(item);
     lastMessage.clear();
+    refused_ = nullptr;
     if (auto* sound = SoundFactory::Instance()) sound->InvokeCraftSound();
     if (auto* state = ColonyState::Instance()) state->SaveNow();
     return true;
@@ -314,12 +316,22 @@ void CraftLogic::StartFromLoadedData(float time) {
         if (!pause && !itemCode.empty() && craftingItem && !adButton.shown) StartCraftProcess(*craftingItem);
     } catch (const std::exception& e) {
         // What was delivered stays delivered; the queue stays as far as it got.
-        engine::Log::Error(std::string("LocalLoader: Deserializer error ") + e.what() + " (" + COLONY_VERSION + ")");
+        std::string message = std::string("LocalLoader: Deserializer error ") + e.what();
+        engine::Log::Error(message + " (" + COLONY_VERSION + ")");
+        if (auto* state = ColonyState::Instance()) state->ReportLoadError(message);
     }
+}
+
+void CraftLogic::RefreshMessage() {
+    if (lastMessage.empty() || !refused_) return;
+    // The first reason that holds now is what the player reads; none, and nothing is said.
+    lastMessage = QueueRefusal(*refused_);
+    if (lastMessage.empty()) refused_ = nullptr;
 }
 
 void CraftLogic::Update() {
     if (!started) return;
+    RefreshMessage();
     try {
         if (itemCode.empty()) return;
         if (!craftingItem) {

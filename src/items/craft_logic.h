@@ -50,7 +50,7 @@ public:
     std::array<int, 3> adBtDots{2, 3, 4};  // dots of the three advert variants
     bool waitingForRoom = false;  // the head is done but the warehouse is full
     bool started = false;         // the catch-up at start has run
-    std::string lastMessage;      // key of the last refusal the player was told
+    std::string lastMessage;      // key of the last refusal the player was told, while it holds
 
     void Awake() override;
     void Start() override;
@@ -98,5 +98,8 @@ private:
     void RemoveAdButton();
     bool StoreHead();
     void PopHeadAndStartNext();
-    void Refuse(const std::string& key);
+    void Refuse(const std::string& key, const ItemPtr& item = nullptr);
+    // Drops the refusal once it is no longer so (the queue has room, the stock or the workshop has grown).
+    void RefreshMessage();
+    ItemPtr refused_;  // the item the refusal was about
 };

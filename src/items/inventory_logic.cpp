@@ -96,6 +96,9 @@ void InventoryLogic::OnWarehouseItemClick(const ItemPtr& item) {
         return;
     }
     Click();
+    // Another item chosen: what was said about the last one goes.
+    if (lastMessage != "warehouse_full") lastMessage.clear();
+    combineWarning.clear();
     destroyShown = true;
     combineShown = CombineAllowed(*item);
     LastSelected = item;
@@ -208,6 +211,7 @@ bool InventoryLogic::OnСombineClick() {
             Refuse("combine_impossible");
         }
     } else {
+        combineCode_ = c;
         OnFailCombineClickClick(3 - count);
     }
     ClearDetail();
@@ -215,7 +219,19 @@ bool InventoryLogic::OnСombineClick() {
 }
 
 void InventoryLogic::OnFailCombineClickClick(int count) {
+    combineMissing_ = count;
     combineWarning = Loc("need_more") + " " + std::to_string(count);
+}
+
+void InventoryLogic::Update() {
+    auto* wh = MainInventoryManager::Instance();
+    if (!wh) return;
+    if (lastMessage == "warehouse_full" && !wh->IsFull()) lastMessage.clear();
+    if (!combineWarning.empty()) {
+        int missing = 3 - wh->CountOfItemInWarehouse(combineCode_);
+        if (missing <= 0) combineWarning.clear();
+        else if (missing != combineMissing_) OnFailCombineClickClick(missing);
+    }
 }
 
 void InventoryLogic::OnCloseClick() {

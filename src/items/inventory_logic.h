@@ -34,8 +34,11 @@ public:
     bool destroyDialogOpen = false;
     std::array<int, 6> destroyRefund{};  // what the dismantle dialog offers, per resource 0..5
     std::string combineWarning;          // "need_more" and how many more, empty when none is shown
-    std::string lastMessage;             // key of the last refusal the player was told
+    std::string lastMessage;             // key of the last refusal the player was told, while it holds
 
+    // A message says what is true now: a full warehouse that has room again, or a combine
+    // that now has its three, is no longer told.
+    void Update() override;
     nlohmann::ordered_json Dump() const override;
 
     // A character panel's slot button: `s` holds the slot digit, then the character digit.
@@ -73,4 +76,6 @@ public:
 private:
     void ClearDetail();
     void Refuse(const std::string& key);
+    int combineCode_ = 0;     // the code the combine warning counts
+    int combineMissing_ = 0;  // how many it said were missing
 };

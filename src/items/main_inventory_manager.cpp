@@ -77,6 +77,44 @@ bool MainInventoryManager::GiveItemById(int id) {
     return item && AddItem(item);
 }
 
+bool MainInventoryManager::GiveOrHoldById(int id) {
+    ItemPtr item = GetItemById(id);
+    if (!item) {
+        engine::Log::Error("Warehouse: a reward names the item code " + std::to_string(id) + ", which names no item");
+        return false;
+    }
+    // Held items go in first: what waits longer is stored sooner. Before the saved codes are
+    // read in, the list is not the warehouse yet, so the item waits for them.
+    StoreWaiting();
+    if (loaded && waitingItems.empty() && !IsFull()) return AddItem(item);
+    waitingItems.push_back(id);
+    if (loaded) Tell("warehouse_full_item_waits");
+    return true;
+}
+
+int MainInventoryManager::StoreWaiting() {
+    // Before the saved codes are read in, the list is not the warehouse yet.
+    if (!loaded) return 0;
+    int stored = 0;
+    while (!waitingItems.empty() && !IsFull()) {
+        int code = waitingItems.front();
+        waitingItems.erase(waitingItems.begin());
+        if (ItemPtr item = GetItemById(code)) {
+            mainItemList.push_back(std::move(item));
+            ++stored;
+        } else {
+            engine::Log::Error("Warehouse: the held item code " + std::to_string(code) + " names no item; dropped");
+        }
+    }
+    return stored;
+}
+
+void MainInventoryManager::Update() {
+    StoreWaiting();
+    // "Full" is told while it is so.
+    if (lastMessage.rfind("warehouse_full", 0) == 0 && !IsFull() && waitingItems.empty()) lastMessage.clear();
+}
+
 bool MainInventoryManager::GiveItemById(const std::string& text) {
     int id = 0;
     const char* end = text.data() + text.size();
@@ -193,5 +231,6 @@ nlohmann::ordered_json MainInventoryManager::Dump() const {
             {"capacity", kCapacity},
             {"loaded", loaded},
             {"lastMessage", lastMessage},
+            {"waitingItems", waitingItems},
             {"itemPower", GetItemPower()}};
 }

@@ -11,7 +11,8 @@ class CharacterInventory;
 // The warehouse: the colony's stored items in arrival order (shared catalogue records),
 // at most 100 of them, and the lookups over stored and worn items that crafting, rewards,
 // the market and quests use. Every path that stores an item goes through AddItem, which
-// keeps the bound and tells the player when the warehouse is full.
+// keeps the bound and tells the player when the warehouse is full. An item a reward pays
+// into a full warehouse is held, as a finished craft is, and stored the moment there is room.
 class MainInventoryManager : public engine::Behaviour {
 public:
     static constexpr int kCapacity = 100;  // the save holds no more
@@ -26,8 +27,10 @@ public:
     bool loaded = false;       // the saved codes have been read into the list
     std::string lastMessage;   // key of the last thing the player was told ("warehouse_full")
     int skippedCodes = 0;      // saved codes that named no item
+    std::vector<int> waitingItems;  // paid while the warehouse was full, in order; saved
 
     void Start() override;
+    void Update() override;
     nlohmann::ordered_json Dump() const override;
 
     // Reads the delivered codes into the list (what the start routine does once the save is in).
@@ -38,6 +41,11 @@ public:
     bool AddItem(ItemPtr item);
     bool GiveItemById(int id);
     bool GiveItemById(const std::string& text);  // from a text field; not an integer does nothing
+    // A reward's item: stored, or held until there is room (the player is told). False only
+    // when no item has the code.
+    bool GiveOrHoldById(int id);
+    // Stores what is held while there is room; the number stored.
+    int StoreWaiting();
     bool IsFull() const { return static_cast<int>(mainItemList.size()) >= kCapacity; }
     int FreeSlots() const { return kCapacity - static_cast<int>(mainItemList.size()); }
     // Takes the first stored entry of this record out; false when it is not stored.

@@ -121,6 +121,9 @@ struct GameState {
     // clock set back and then right again credits only the time beyond it. Older files
     // have none (absent, left out).
     std::optional<engine::DateTime> latestSeenTime;
+    // Item codes a reward paid into a full warehouse, stored when there is room, in order.
+    // Absent (left out) when none waits; older files have none.
+    std::optional<std::vector<int>> waitingItems;
 };
 
 // The XML file form of the record ("save.txt", "reserveSave.txt"). One descriptor table per

@@ -307,6 +307,10 @@ void Check(const GameState& s) {
         Count("statistic.gameTime", s.statistic->gameTime);
         Count("statistic.overallTime", s.statistic->overallTime);
     }
+    if (s.waitingItems) {
+        Length("waitingItems", *s.waitingItems, 0, kMaxArray);
+        Counts("waitingItems", *s.waitingItems);
+    }
 }
 
 }  // namespace

@@ -934,6 +934,7 @@ struct Table<GameState> {
             F<R, &R::marketState>("marketState"),
             F<R, &R::statistic>("statistic"),
             F<R, &R::latestSeenTime>("latestSeenTime"),
+            F<R, &R::waitingItems>("waitingItems"),
         };
         return f;
     }

@@ -19,7 +19,8 @@ std::shared_ptr<GameState> LoadDataComponent::GetGameState() {
 }
 
 nlohmann::ordered_json LoadDataComponent::Dump() const {
-    nlohmann::ordered_json j = {{"hasState", _gameState != nullptr}, {"sourceFile", sourceFile_}};
+    nlohmann::ordered_json j = {{"hasState", _gameState != nullptr}, {"sourceFile", sourceFile_},
+                                   {"wentToBackground", wentToBackground_}};
     if (_gameState) j["timeOfSave"] = _gameState->timeOfSave;
     return j;
 }

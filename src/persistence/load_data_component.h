@@ -18,9 +18,15 @@ public:
     bool HasState() const { return _gameState != nullptr; }
     // The file the state was read from ("save.txt", "reserveSave.txt"), empty when captured.
     const std::string& SourceFile() const { return sourceFile_; }
+    // The app went to the background while the state was carried (on the level map, in a battle).
+    bool WentToBackground() const { return wentToBackground_; }
+    void OnApplicationPause(bool paused) override {
+        if (paused) wentToBackground_ = true;
+    }
     nlohmann::ordered_json Dump() const override;
 
 private:
     std::shared_ptr<GameState> _gameState;
     std::string sourceFile_;
+    bool wentToBackground_ = false;
 };

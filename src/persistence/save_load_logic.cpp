@@ -156,6 +156,7 @@ void SaveLoadLogic::TryToLoad() {
     if (carrier) {
         carriedFrom_ = carrier->SourceFile();
         loadedFrom = carriedFrom_.empty() ? "carrier" : carriedFrom_;
+        backFromTrip = carriedFrom_.empty() && !carrier->WentToBackground();
         LoadGame(carrier->GetGameState());
         return;
     }
@@ -176,6 +177,7 @@ void SaveLoadLogic::NewGame() {
         else Log::Info("Save load logic: " + std::string(file) + " is kept as " + aside + " before a new game");
     }
     loadedFrom = "new game";
+    backFromTrip = false;
     Log::Info("Save load logic: a new game begins");
     BeginNewGame();
     hasLoaded = true;
@@ -354,5 +356,6 @@ engine::Routine SaveLoadLogic::LeaveRoutine(std::string target) {
 
 nlohmann::ordered_json SaveLoadLogic::Dump() const {
     return {{"hasLoaded", hasLoaded},   {"inSave", inSave},         {"savesDone", savesDone},
-            {"lastSaveOk", lastSaveOk}, {"lastSaveMessage", lastSaveMessage}, {"loadedFrom", loadedFrom}};
+            {"lastSaveOk", lastSaveOk}, {"lastSaveMessage", lastSaveMessage}, {"loadedFrom", loadedFrom},
+            {"backFromTrip", backFromTrip}};
 }

@@ -58,6 +58,9 @@ public:
     bool lastSaveOk = true;
     std::string lastSaveMessage;
     std::string loadedFrom;  // "carrier:save.txt", "disk:save.txt", "new game", ...
+    // The colony came back from the level map or a battle in its carrier, and the game was
+    // neither closed nor in the background meanwhile: that time was play, not absence.
+    bool backFromTrip = false;
 
     // Moves a file aside as "<name>.<yyyyMMdd-HHmmss><suffix>" (".bad" for a damaged file,
     // ".backup" for a replaced colony) and keeps the newest kKeptAside of that kind; answers

@@ -75,6 +75,10 @@ nlohmann::ordered_json ScriptRunner::RunLine(const std::string& line) {
         engine_.RunFrame(1.0 / 60.0);
         return {{"cmd", cmd}, {"ok", true}, {"dialogs", engine_.Modals().Count()}, {"screen", engine_.ActiveSceneName()}};
     }
+    if (cmd == "dialogs") {
+        // The modal stack: the shown dialogs from the bottom up, then those waiting their turn.
+        return {{"cmd", cmd}, {"ok", true}, {"shown", engine_.Modals().ShownNames()}, {"waiting", engine_.Modals().WaitingNames()}};
+    }
     if (cmd == "tap") return Tap(arg);
     if (cmd == "background" || cmd == "foreground") {
         engine_.SetPaused(cmd == "background");

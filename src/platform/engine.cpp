@@ -34,7 +34,7 @@ Engine::Engine(Config config)
     overlay_->radius = 0;
     Widget* modalLayer = overlay_->Add<Widget>("modals");
     modalLayer->Fill();
-    modals_ = std::make_unique<ModalStack>(*modalLayer);
+    modals_ = std::make_unique<ModalStack>(*modalLayer, &time_.frameCount);
 }
 
 Engine::~Engine() {

@@ -58,6 +58,8 @@ void Engine::DispatchTouches() {
 
     for (const Touch& t : input_.touches) {
         input_.pointer = t.position;
+        // What a press or a release opens is the player's own: it goes on top of the dialog tapped.
+        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) modals_->NotePlayerInput();
         if (t.phase == TouchPhase::Began) {
             input_.pointerDown = true;
             Widget* hit = HitTestAt(t.position);
@@ -142,6 +144,7 @@ void Engine::DispatchTouches() {
     }
     input_.typed.clear();
 
+    if (input_.backPressed) modals_->NotePlayerInput();
     if (input_.backPressed && modals_->HandleBack()) input_.backPressed = false;  // the dialog took it
 }
 

@@ -6,43 +6,120 @@
 
 namespace engine {
 
-ModalStack::ModalStack(Widget& layer) : layer_(layer) {}
+ModalStack::ModalStack(Widget& layer, const int64_t* frameCounter) : layer_(layer), frames_(frameCounter) {}
 
-Panel* ModalStack::Push(const std::string& name, std::function<void()> onClose) {
+Panel* ModalStack::MakeBackdrop(const std::string& name) {
     Panel* back = layer_.Add<Panel>(name);
     back->Fill();
     back->color = backdrop;
     back->radius = 0;
     back->raycastTarget = true;  // swallows the taps meant for what lies under it
+    return back;
+}
+
+void ModalStack::NotePlayerInput() {
+    if (frames_) inputFrame_ = *frames_;
+    tapped_ = Top();
+    tappedOpen_ = tapped_ != nullptr;
+}
+
+bool ModalStack::OpenedFromTop() const {
+    // A dialog the player's tap closed leaves no parent: what it brings comes after the waiting ones.
+    return frames_ && *frames_ - inputFrame_ <= 1 && tappedOpen_ && Top() == tapped_;
+}
+
+bool ModalStack::DialogShown() const {
+    return std::any_of(stack_.begin(), stack_.end(), [](const Entry& e) { return !e.guard; });
+}
+
+Panel* ModalStack::Push(const std::string& name, std::function<void()> onClose) {
+    Panel* back = MakeBackdrop(name);
+    if (DialogShown() && !OpenedFromTop()) {
+        // It came by itself: the dialog in front is answered first.
+        back->visible = false;
+        waiting_.push_back({back, std::move(onClose)});
+        return back;
+    }
     stack_.push_back({back, std::move(onClose)});
     return back;
 }
 
+Panel* ModalStack::PushGuard(const std::string& name, std::function<void()> onClose) {
+    Panel* back = MakeBackdrop(name);
+    back->visible = false;  // takes no taps: the screen it guards is the one used
+    stack_.push_back({back, std::move(onClose), true});
+    return back;
+}
+
 bool ModalStack::IsOpen(const Widget* dialog) const {
-    return std::any_of(stack_.begin(), stack_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
+    auto is = [dialog](const Entry& e) { return e.dialog == dialog; };
+    return std::any_of(stack_.begin(), stack_.end(), is) || std::any_of(waiting_.begin(), waiting_.end(), is);
+}
+
+bool ModalStack::IsWaiting(const Widget* dialog) const {
+    return std::any_of(waiting_.begin(), waiting_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
+}
+
+std::vector<std::string> ModalStack::ShownNames() const {
+    std::vector<std::string> names;
+    for (const Entry& e : stack_) names.push_back(e.dialog->name);
+    return names;
+}
+
+std::vector<std::string> ModalStack::WaitingNames() const {
+    std::vector<std::string> names;
+    for (const Entry& e : waiting_) names.push_back(e.dialog->name);
+    return names;
 }
 
 bool ModalStack::Close(Widget* dialog) {
-    if (!IsOpen(dialog)) return false;
-    while (!stack_.empty()) {
+    if (!dialog) return false;
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        if (it->dialog != dialog) continue;
+        Entry e = std::move(*it);
+        waiting_.erase(it);
+        closed_.push_back(e.dialog);
+        if (e.dialog == tapped_) tappedOpen_ = false;
+        if (e.onClose) e.onClose();
+        return true;
+    }
+    auto shown = [this, dialog] {
+        return std::any_of(stack_.begin(), stack_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
+    };
+    if (!shown()) return false;
+    // An onClose may close dialogs itself: what is above `dialog` goes, and nothing below it.
+    while (shown()) {
         Entry top = std::move(stack_.back());
         stack_.pop_back();
         top.dialog->visible = false;
         closed_.push_back(top.dialog);
+        if (top.dialog == tapped_) tappedOpen_ = false;
         if (top.onClose) top.onClose();
-        if (top.dialog == dialog) break;
     }
+    ShowWaiting();
     return true;
+}
+
+void ModalStack::ShowWaiting() {
+    if (waiting_.empty() || DialogShown()) return;
+    Entry next = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    next.dialog->visible = true;
+    next.dialog->BringToFront();
+    stack_.push_back(std::move(next));
 }
 
 bool ModalStack::CloseTop() { return !stack_.empty() && Close(stack_.back().dialog); }
 
 void ModalStack::Clear() {
-    for (Entry& e : stack_) {
-        e.dialog->visible = false;
-        closed_.push_back(e.dialog);
-    }
+    for (std::vector<Entry>* list : {&stack_, &waiting_})
+        for (Entry& e : *list) {
+            e.dialog->visible = false;
+            closed_.push_back(e.dialog);
+        }
     stack_.clear();
+    waiting_.clear();
+    tappedOpen_ = false;
     onBackWithoutDialog = nullptr;
     RemoveClosed();
 }

@@ -28,8 +28,9 @@ void ExpReward::GetReward(const std::string& rewardTitle) {
 }
 
 void ItemReward::GetReward(const std::string& rewardTitle) {
+    // A full warehouse holds the item until there is room; only an unknown code is lost.
     if (auto* inv = MainInventoryManager::Instance()) {
-        if (!inv->GiveItemById(itemId)) engine::Log::Error("Reward: item " + std::to_string(itemId) + " was not stored");
+        if (!inv->GiveOrHoldById(itemId)) engine::Log::Error("Reward: item " + std::to_string(itemId) + " was not stored");
     }
     Show(*this, rewardTitle);
 }

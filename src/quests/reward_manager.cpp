@@ -1,5 +1,7 @@
 #include "quests/reward_manager.h"
 
+#include "core/counter.h"
+#include "economy/content.h"
 #include "economy/resourses_manager.h"
 #include "items/main_inventory_manager.h"
 #include "platform/engine.h"
@@ -7,13 +9,28 @@
 
 RewardManager* RewardManager::Instance() { return engine::Instance<RewardManager>(); }
 
+void RewardManager::Awake() { coinSprite = ContentValue<std::string>(ReadContent("economy.json"), "coinSprite", coinSprite); }
+
+void RewardManager::Open(const std::string& rewardTitle) {
+    if (!panelShown) {
+        panelShown = true;
+        go = true;
+        title = rewardTitle;
+        rewardObjs.clear();
+        ++revision;
+        return;
+    }
+    // Paid together under one title: one panel. Another title is another panel, in its turn.
+    const std::string& last = waiting_.empty() ? title : waiting_.back().title;
+    if (last != rewardTitle) waiting_.push_back({rewardTitle, {}});
+}
+
 void RewardManager::ConstructReward(const IReward& reward, const std::string& rewardTitle) {
-    panelShown = true;
-    title = rewardTitle;
-    go = true;
+    Open(rewardTitle);
     switch (reward.GetRewardType()) {
         case Quest::RewardType::EXP_REWARD:
-            SetExpRewardObject(kColonyExpPicture, static_cast<const ExpReward&>(reward).expCount);
+            // What the colony got: the count raised by the experience boost.
+            SetExpRewardObject(kColonyExpPicture, static_cast<const ExpReward&>(reward).BoostedCount());
             break;
         case Quest::RewardType::ITEM_REWARD:
             SetItemRewardObject(static_cast<const ItemReward&>(reward).itemId);
@@ -21,8 +38,12 @@ void RewardManager::ConstructReward(const IReward& reward, const std::string& re
         case Quest::RewardType::RESOURSE_REWARD: {
             const auto& counts = static_cast<const ResourseReward&>(reward).resCounts;
             if (counts)
-                for (size_t i = 0; i < counts->size(); ++i)
-                    if ((*counts)[i] != 0) SetResourseRewardObject(static_cast<int>(i), (*counts)[i]);
+                for (size_t i = 0; i < counts->size(); ++i) {
+                    if ((*counts)[i] == 0) continue;
+                    // The last entry is the coins.
+                    if (i + 1 == counts->size()) SetCoinRewardObject((*counts)[i]);
+                    else SetResourseRewardObject(static_cast<int>(i), (*counts)[i]);
+                }
             break;
         }
         case Quest::RewardType::CHEST_REWARD: {
@@ -41,45 +62,63 @@ std::string ResourseSprite(int ind) {
 }  // namespace
 
 void RewardManager::SetResourseRewardObject(int resInd, int count) {
-    AddObject({RewardObject::Kind::RESOURSE, ResourseSprite(resInd), std::to_string(count)});
+    AddObject({RewardObject::Kind::RESOURSE, ResourseSprite(resInd), "", count});
 }
+
+void RewardManager::SetCoinRewardObject(int count) { AddObject({RewardObject::Kind::COIN, coinSprite, "", count}); }
 
 void RewardManager::SetExpRewardObject(int charInd, int expCount) {
     std::string sprite = charInd >= 0 && static_cast<size_t>(charInd) < charSprites.size()
                              ? charSprites[static_cast<size_t>(charInd)]
                              : "";
-    AddObject({RewardObject::Kind::EXP, sprite, "+" + std::to_string(expCount)});
+    AddObject({RewardObject::Kind::EXP, sprite, "", expCount});
 }
 
 void RewardManager::SetItemRewardObject(int itemId) {
     auto item = MainInventoryManager::GetItemById(itemId);
-    AddObject({RewardObject::Kind::ITEM, item ? item->sprite : "", ""});
+    AddObject({RewardObject::Kind::ITEM, item ? item->sprite : "", "", 0});
 }
 
 void RewardManager::SetChestRewardObject(int chestInd, int count) {
     static const char* const kChests[] = {"emoji:🎁", "emoji:🧰", "emoji:💎"};
     std::string sprite = chestInd >= 0 && chestInd < 3 ? kChests[chestInd] : kChests[0];
-    AddObject({RewardObject::Kind::CHEST, sprite, std::to_string(count)});
+    AddObject({RewardObject::Kind::CHEST, sprite, "", count});
+}
+
+std::vector<RewardManager::RewardObject>& RewardManager::Target() {
+    return waiting_.empty() ? rewardObjs : waiting_.back().objects;
 }
 
 void RewardManager::AddObject(RewardObject obj) {
-    rewardObjs.push_back(std::move(obj));
-    StartRoutine(ClearObjects());
-}
-
-engine::Routine RewardManager::ClearObjects() {
-    co_await engine::WaitForSecondsRealtime(kObjectsLifetime);
-    rewardObjs.clear();
+    if (!panelShown) Open(title);
+    std::vector<RewardObject>& objects = Target();
+    // Two payments of one thing read as their sum (a camp's experience reward and the fight's).
+    if (obj.kind != RewardObject::Kind::ITEM)
+        for (RewardObject& o : objects)
+            if (o.kind == obj.kind && o.sprite == obj.sprite) {
+                Counter::Add(o.count, obj.count);
+                o.text = (o.kind == RewardObject::Kind::EXP ? "+" : "") + std::to_string(o.count);
+                return;
+            }
+    obj.text = obj.kind == RewardObject::Kind::ITEM ? "" : (obj.kind == RewardObject::Kind::EXP ? "+" : "") + std::to_string(obj.count);
+    objects.push_back(std::move(obj));
 }
 
 void RewardManager::Hide() {
-    panelShown = false;
-    go = false;
     rewardObjs.clear();
+    if (waiting_.empty()) {
+        panelShown = false;
+        go = false;
+        return;
+    }
+    title = std::move(waiting_.front().title);
+    rewardObjs = std::move(waiting_.front().objects);
+    waiting_.pop_front();
+    ++revision;
 }
 
 nlohmann::ordered_json RewardManager::Dump() const {
     auto objs = nlohmann::ordered_json::array();
     for (const auto& o : rewardObjs) objs.push_back({{"kind", static_cast<int>(o.kind)}, {"sprite", o.sprite}, {"text", o.text}});
-    return {{"panelShown", panelShown}, {"title", title}, {"rewardObjs", objs}};
+    return {{"panelShown", panelShown}, {"title", title}, {"rewardObjs", objs}, {"waitingPanels", waiting_.size()}};
 }

@@ -240,6 +240,46 @@ TEST_F(ItemsScreensTest, DismantleAsksWithTheRefundAndCombineWarnsWhenShort) {
     Shot("equipment_full_en");
 }
 
+TEST_F(ItemsScreensTest, AMessageSaysWhatIsTrueNow) {
+    StartColony({720, 1560}, "en");
+    Rich();
+    auto* wh = MainInventoryManager::Instance();
+    auto* craft = CraftLogic::Instance();
+    // The workshop refuses a fourth craft; once the queue is emptied it says nothing of a full queue.
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/workshopBt"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(craft->OnCraftClick(kSaw));
+    EXPECT_FALSE(craft->OnCraftClick(kSaw));
+    Frame();
+    EXPECT_EQ(TextAt("MainScene/craft/body/message"), Loc("craft_queue_full"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/queue/row/info/buttons/cancel"));
+    Frame();
+    ASSERT_TRUE(craft->itemCode.empty());
+    EXPECT_FALSE(Shown("MainScene/craft/body/message")) << TextAt("MainScene/craft/body/message");
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/header/close"));
+
+    // A worn saw cannot come off into a full warehouse; two dismantled, the warehouse is not full.
+    ASSERT_TRUE(wh->GiveItemById(kSaw));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/equipmentBt"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/chars/char0/slots/slot0"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/warehouse/content/cell0"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/detail/row/info/buttons/actionBt"));
+    while (!wh->IsFull()) ASSERT_TRUE(wh->GiveItemById(kSaw));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/chars/char0/slots/slot0"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/detail/row/info/buttons/actionBt"));
+    EXPECT_EQ(InventoryLogic::Instance()->Inventory(0)->charTools[0]->itemCode, kSaw) << "kept on";
+    Frame();
+    EXPECT_NE(TextAt("MainScene/equipment/body/message").find(Loc("warehouse_full")), std::string::npos);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/warehouse/content/cell0"));
+        ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/detail/row/info/buttons/destroyBt"));
+        ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/destroyDialog/window/buttons/yes"));
+        Frame();
+    }
+    EXPECT_NE(TextAt("MainScene/equipment/body/header/capacity").find("98/100"), std::string::npos);
+    EXPECT_EQ(TextAt("MainScene/equipment/body/message").find(Loc("warehouse_full")), std::string::npos)
+        << TextAt("MainScene/equipment/body/message");
+}
+
 TEST_F(ItemsScreensTest, AToolSaysWhatItYieldsAndInWhatUnit) {
     StartColony({720, 1560}, "en");
     auto* res = ResoursesManager::Instance();

@@ -197,7 +197,8 @@ void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string
     em->DoEvent(ev, true);
     frames();
     ExpectCleanLayout(e, backend, seen, "defence");
-    em->OnDetailClick(ev);
+    // The waves come from the defence dialog's button: on top of it, not waiting behind it.
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/defenceDialog/window/buttons/details"));
     frames();
     ExpectCleanLayout(e, backend, seen, "enemy waves");
     em->CloseEnemyDialog();
@@ -277,6 +278,13 @@ TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
                     ExpectCleanLayout(*engine, backend, seen, "replay");
                 }
                 if (name == "MainScene") {
+                    // The first-start cards put away: what follows opens with no dialog in front.
+                    GameManager* first = GameManager::Instance();
+                    ASSERT_NE(first, nullptr);
+                    first->offerBetaReward = first->showNews = first->showWelcome = false;
+                    Frame();
+                    Frame();
+                    ASSERT_EQ(engine->Modals().Count(), 0u);
                     MainMenuLogic::Instance()->OnMenuBtClick();
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "main menu");

@@ -166,10 +166,14 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         EXPECT_EQ(static_cast<engine::Text*>(expTile)->text, "+170");
         EXPECT_EQ(static_cast<engine::Text*>(rewardTile)->text, "40");
         ExpectClean("Overlay/modals/battleEnd", backend, size, "win");
+        auto* headerStar = static_cast<engine::Text*>(engine->FindWidget("TestBattleScene/top/exp"));
+        ASSERT_NE(headerStar, nullptr);
+        EXPECT_EQ(headerStar->text, "⭐ 170");
         manager->OnAdEnded();
         Frame();
         EXPECT_EQ(static_cast<engine::Text*>(expTile)->text, "+340");
         EXPECT_EQ(static_cast<engine::Text*>(rewardTile)->text, "80");
+        EXPECT_EQ(headerStar->text, "⭐ 340") << "the header says what is paid, as the tiles do";
         EXPECT_FALSE(engine->FindWidget(end + "/buttons/rewardBt")->visible);
         ExpectClean("Overlay/modals/battleEnd", backend, size, "win_doubled");
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/player_tap.h"
 #include "characters/skill_manager.h"
 #include "economy/colony_fixture.h"
 
@@ -63,6 +64,7 @@ TEST_F(ColonyLevelTest, EveryPointRecomputesTheFactorsEvenBeyondTheTable) {
     EXPECT_FLOAT_EQ(Bonus()->bonusToolsIncome, 1.15f);
     EXPECT_EQ(Lvl().spendPoints, 26);
     // Without a free point or a marked option nothing is spent.
+    Lvl().spendPoints = 5;
     Lvl().freePoints = 0;
     Lvl().OnBonusClick();
     EXPECT_FALSE(Lvl().dialogShown);
@@ -118,6 +120,50 @@ TEST_F(ColonyLevelTest, ALevelUpGrantsAPointFireworksAndFromLevelThreeToTwentyFi
     Frame();
     EXPECT_TRUE(Lvl().lvlUpBtShown);
     EXPECT_EQ(Lvl().freePointsText, std::to_string(Lvl().freePoints));
+}
+
+TEST_F(ColonyLevelTest, PointsStopWhereTheOptionsEndAndTheDialogSaysSo) {
+    Open("MainScene");
+    player::DismissFirstStartCards(*engine);
+    // Levels 1..25 bring the 25 points the options cover, and no more.
+    Lvl().spendPoints = 24;
+    Lvl().freePoints = 1;
+    Lvl().OnGetLevel(20);
+    EXPECT_EQ(Lvl().freePoints, 1);
+    struct Case {
+        int spent;
+        bool options;
+    } cases[] = {{0, true}, {24, true}, {25, false}, {30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spent + 1);
+        Lvl().spendPoints = c.spent;
+        Lvl().freePoints = 1;
+        Frame();
+        ASSERT_TRUE(player::Tap(*engine, "MainScene/nav/colonyBts/lvlUpBt"));
+        const std::string dialog = "Overlay/modals/levelBonus/window";
+        for (const char* text : {"/chooseBonusText", "/option1/optionText", "/option2/optionText"}) {
+            auto* t = dynamic_cast<engine::Text*>(engine->FindWidget(dialog + text));
+            ASSERT_NE(t, nullptr) << text;
+            EXPECT_EQ(t->text.find(LocalizationManager::missingTextString), std::string::npos) << text;
+        }
+        EXPECT_EQ(engine->FindWidget(dialog + "/option1")->VisibleInTree(), c.options);
+        EXPECT_EQ(engine->FindWidget(dialog + "/option2")->VisibleInTree(), c.options);
+        if (c.options) {
+            ASSERT_TRUE(player::Tap(*engine, dialog + "/option2"));
+        } else {
+            EXPECT_EQ(static_cast<engine::Text*>(engine->FindWidget(dialog + "/chooseBonusText"))->text,
+                      Loc("bonus_options_used_up"));
+        }
+        Bonuses before = Now();
+        ASSERT_TRUE(player::Tap(*engine, dialog + "/acceptBt"));
+        EXPECT_EQ(Lvl().spendPoints, c.spent + 1);
+        EXPECT_EQ(Lvl().freePoints, 0);
+        if (!c.options) {
+            EXPECT_EQ(Now(), before) << "a point past the options brings nothing";
+        }
+        Frame();
+        EXPECT_FALSE(Lvl().lvlUpBtShown);
+    }
 }
 
 TEST_F(ColonyLevelTest, TheDialogNamesTheOptionsOfTheNextPoint) {

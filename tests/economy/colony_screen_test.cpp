@@ -9,6 +9,8 @@
 #include "app/views/boost_strip_view.h"
 #include "app/views/build_menu_view.h"
 #include "economy/income_window_controller.h"
+#include "persistence/load_data_component.h"
+#include "persistence/save_load_logic.h"
 
 namespace {
 
@@ -191,6 +193,47 @@ TEST_F(ColonyTest, TheIncomeWindowOpensWithTheSummaryOfTheAbsence) {
     EXPECT_FALSE(income->shown);
     Frame();
     EXPECT_EQ(engine->FindWidget("Overlay/modals/incomeWindow"), nullptr);
+}
+
+TEST_F(ColonyTest, TheAwaySummaryIsForTimeAwayNotForATripThroughTheGamesScreens) {
+    // Ten minutes bring ❤️+2 for the summary whichever way they pass; only absence shows it.
+    struct Case {
+        const char* name;
+        bool background, closed, shown;
+    } cases[] = {
+        {"ten minutes on the level map", false, false, false},
+        {"the level map, then ten minutes in the background", true, false, true},
+        {"the game closed for ten minutes", false, true, true},
+    };
+    engine->RegisterScene("Map", [](engine::Scene&) {});
+    auto& clock = dynamic_cast<engine::VirtualWallClock&>(engine->Clock());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("MainScene");
+        player::DismissFirstStartCards(*engine);
+        if (auto* income = IncomeWindowController::Instance()) income->Close();
+        SaveLoadLogic::Instance()->LeaveMainScene("Map", false);
+        Advance(0.5);
+        ASSERT_EQ(engine->ActiveSceneName(), "Map");
+        if (c.background) {
+            engine->SetPaused(true);
+            Frame();
+            clock.Advance(600);
+            engine->SetPaused(false);
+            Frame();
+        } else if (c.closed) {
+            // The carrier goes with the process; save.txt is what the next start reads.
+            for (LoadDataComponent* carrier : engine->FindObjectsOfType<LoadDataComponent>()) carrier->Destroy();
+            clock.Advance(600);
+        } else {
+            Advance(600);
+        }
+        Open("MainScene");
+        EXPECT_EQ(SaveLoadLogic::Instance()->backFromTrip, !c.background && !c.closed);
+        EXPECT_GE(Gm()->timePassedTrue, 600) << "the catch-up counts the time all the same";
+        EXPECT_EQ(IncomeWindowController::Instance()->shown, c.shown);
+        EXPECT_EQ(engine->FindWidget("Overlay/modals/incomeWindow") != nullptr, c.shown);
+    }
 }
 
 TEST_F(ColonyScreenTest, BoostBadgesOpenTheirDescription) {

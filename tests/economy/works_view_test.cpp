@@ -94,6 +94,7 @@ TEST_F(WorksViewLayoutTest, TheIdleIncomeDialogFitsEveryPhoneInBothLanguages) {
             engine->SetBackend(&backend);
             engine->GetDevice().languageOverride = lang;
             Open("MainScene");
+            player::DismissFirstStartCards(*engine);  // it would wait behind them
             // Four materials of two units or more: two rows of cards.
             for (int k : {0, 1, 2, 3}) Bonus()->resTimer[k] = 3 * 3600;
             ASSERT_TRUE(Bonus()->SetIdleIncomeDialog());

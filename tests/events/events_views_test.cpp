@@ -107,7 +107,10 @@ TEST_F(EventsViewsTest, TheDefeatPanelTellsACampFromADefence) {
             attack->ind = 2;
             threat = attack;
         }
-        em->defenceIsOpened = false;  // home from the fight
+        // Home from the fight: the colony screen opens again with no dialog up.
+        em->defenceIsOpened = false;
+        em->defenceEvent = nullptr;
+        engine->Modals().Clear();
         auto* carrier = engine->ActiveScene()->Add<AttackTranslator>();
         carrier->threat = threat;
         carrier->isBack = true;
@@ -118,9 +121,12 @@ TEST_F(EventsViewsTest, TheDefeatPanelTellsACampFromADefence) {
         ASSERT_TRUE(Shown(panel + "message"));
         EXPECT_EQ(TextOf(panel + "title"), Loc(camp ? "camp_fail_title" : "fail_title"));
         EXPECT_EQ(TextOf(panel + "message"), Loc(camp ? "camp_fail_text" : "fail_text"));
+        // The event still due after a camp comes next, behind the result of the fight.
+        EXPECT_EQ(engine->Modals().WaitingNames(), camp ? std::vector<std::string>{"defenceDialog"} : std::vector<std::string>{});
         ASSERT_TRUE(player::Tap(*engine, panel + "ok"));
         Frame();
         EXPECT_FALSE(em->failShown);
+        EXPECT_EQ(Shown("Overlay/modals/defenceDialog"), camp);
     }
 }
 

@@ -7,7 +7,9 @@
 #include "items/craft_logic.h"
 #include "items/inventory_logic.h"
 #include "items/main_inventory_manager.h"
+#include "core/colony_hooks.h"
 #include "persistence/pipeline_fixture.h"
+#include "quests/reward.h"
 
 namespace {
 
@@ -99,6 +101,47 @@ TEST_F(SavedItemsTest, ASaveBeforeTheWarehouseLoadedKeepsItsCodes) {
     Wh()->loaded = false;
     ASSERT_TRUE(SaveNow());
     EXPECT_EQ(ReadSave("save.txt").warehouseInvent[0], 11);
+}
+
+// An item a reward paid into a full warehouse waits for room through a save and a restart.
+TEST_F(SavedItemsTest, AnItemHeldForRoomSurvivesASaveAndARestart) {
+    StartAndTap();
+    Advance(1.0);
+    while (!Wh()->IsFull()) ASSERT_TRUE(Wh()->GiveItemById(11));
+    ItemReward(1000, "").GetReward("Quest");
+    ASSERT_TRUE(SaveNow());
+    GameState saved = ReadSave("save.txt");
+    ASSERT_TRUE(saved.waitingItems);
+    EXPECT_EQ(*saved.waitingItems, std::vector<int>{1000});
+
+    Restart(60);
+    EXPECT_EQ(Wh()->waitingItems, std::vector<int>{1000});
+    EXPECT_EQ(Wh()->mainItemList.size(), 100u);
+    ASSERT_TRUE(Wh()->RemoveItem(Wh()->mainItemList[0]));
+    Frame();
+    EXPECT_EQ(Wh()->mainItemList.back()->itemCode, 1000) << "stored the moment there is room";
+    EXPECT_TRUE(Wh()->waitingItems.empty());
+    ASSERT_TRUE(SaveNow());
+    EXPECT_FALSE(ReadSave("save.txt").waitingItems) << "left out when nothing waits, as older files have it";
+}
+
+// A failure in the craft queue's catch-up is reported as a failed load, with the version.
+TEST_F(SavedItemsTest, ACraftCatchUpFailureIsSentAsALoadErrorReport) {
+    StartAndTap();
+    Advance(1.0);
+    for (int r = 0; r < 6; ++r) ResoursesManager::Instance()->resoursesCount[static_cast<size_t>(r)] = 500;
+    ASSERT_TRUE(Craft()->OnCraftClick(1000));
+    while (!Wh()->IsFull()) ASSERT_TRUE(Wh()->GiveItemById(11));
+    // The finished saw finds the warehouse full, and telling the player fails.
+    auto tell = ColonyHooks::topMessage;
+    ColonyHooks::topMessage = [](const std::string&) { throw std::runtime_error("the message strip is gone"); };
+    Craft()->StartFromLoadedData(3600);
+    ColonyHooks::topMessage = tell;
+    std::string reports = Has("errorReports.txt") ? ReadText(File("errorReports.txt")) : "";
+    EXPECT_NE(reports.find("Load_errors/"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("LocalLoader: Deserializer error the message strip is gone"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("\"vers\":\""), std::string::npos) << reports;
+    EXPECT_EQ(Craft()->itemCode, std::vector<int>{1000}) << "the queue stays as far as it got";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "items/colony_equipment.h"
 #include "items_fixture.h"
 #include "platform/log.h"
+#include "quests/reward.h"
 
 namespace {
 
@@ -203,6 +204,36 @@ TEST_F(WarehouseTest, TheHundredFirstItemIsRefusedAndNothingIsLost) {
     Inv()->OnWarehouseItemClick(Wh()->mainItemList[0]);
     ASSERT_TRUE(Inv()->OnCombineClick());
     EXPECT_EQ(Wh()->mainItemList.size(), 98u);
+}
+
+TEST_F(WarehouseTest, AnItemRewardIntoAFullWarehouseWaitsForRoomInOrder) {
+    for (int i = 0; i < MainInventoryManager::kCapacity; ++i) ASSERT_TRUE(Wh()->GiveItemById(11));
+    ItemReward(1000, "").GetReward("Quest");
+    ItemReward(2001, "").GetReward("Quest");
+    EXPECT_EQ(Wh()->waitingItems, (std::vector<int>{1000, 2001}));
+    EXPECT_EQ(Wh()->lastMessage, "warehouse_full_item_waits");
+    EXPECT_NE(Loc("warehouse_full_item_waits"), LocalizationManager::missingTextString);
+    Advance(5);
+    EXPECT_EQ(Wh()->mainItemList.size(), 100u) << "held, not squeezed in";
+    // Room for one: the first held comes in at once, the other waits on.
+    Inv()->OnWarehouseItemClick(Wh()->mainItemList[0]);
+    Inv()->OnDestroyItemClick();
+    ASSERT_TRUE(Inv()->OnDestroyAcceptClick(true));
+    Frame();
+    EXPECT_EQ(Wh()->mainItemList.back()->itemCode, 1000);
+    EXPECT_EQ(Wh()->waitingItems, std::vector<int>{2001});
+    EXPECT_EQ(Wh()->lastMessage, "warehouse_full_item_waits");
+    ASSERT_TRUE(Wh()->RemoveItem(Wh()->mainItemList[0]));
+    ASSERT_TRUE(Wh()->RemoveItem(Wh()->mainItemList[0]));
+    Frame();
+    EXPECT_EQ(Wh()->mainItemList.back()->itemCode, 2001);
+    EXPECT_TRUE(Wh()->waitingItems.empty());
+    EXPECT_EQ(Wh()->lastMessage, "") << "there is room now";
+    // With room and nothing waiting, a reward's item goes straight in; an unknown one is refused.
+    ItemReward(1010, "").GetReward("Quest");
+    EXPECT_EQ(Wh()->mainItemList.back()->itemCode, 1010);
+    EXPECT_FALSE(Wh()->GiveOrHoldById(4242));
+    EXPECT_TRUE(Wh()->waitingItems.empty());
 }
 
 TEST_F(WarehouseTest, CountsOverStoredAndWornItems) {

@@ -205,6 +205,68 @@ TEST_F(UiTest, TopDialogTakesTheTapsAndEscapeClosesOnlyIt) {
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(UiTest, DialogsThatArriveTogetherWaitBehindTheTopOneInOrder) {
+    Show([](Panel&) {});
+    ModalStack& modals = engine->Modals();
+    std::vector<std::string> closed;
+    auto dialog = [&](const std::string& name) {
+        Panel* d = modals.Push(name, [&closed, name] { closed.push_back(name); });
+        Button* b = d->Add<Button>("bt");
+        b->size = {300, 120};
+        return d;
+    };
+    auto names = [&] { return ::testing::PrintToString(modals.ShownNames()) + ::testing::PrintToString(modals.WaitingNames()); };
+    auto button = [](Panel* d) { return d->FindAs<Button>("bt"); };
+    Panel* reward = dialog("reward");
+    Frame();
+    Frame();
+    // Two that come by themselves (the away summary, a level-up) wait, hidden, untouchable.
+    Panel* away = dialog("away");
+    Panel* level = dialog("level");
+    Frame();
+    EXPECT_EQ(modals.Top(), reward);
+    EXPECT_TRUE(modals.IsOpen(away) && modals.IsWaiting(away));
+    EXPECT_FALSE(away->VisibleInTree());
+    EXPECT_EQ(engine->HitTestAt(Centre(button(reward))), button(reward));
+    // What the player opens from the top dialog goes on top of it.
+    Panel* detail = nullptr;
+    button(reward)->onClick.AddListener([&] { detail = dialog("detail"); });
+    Tap(Centre(button(reward)));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(modals.Top(), detail) << names();
+    engine->Input().backPressed = true;
+    Frame();
+    EXPECT_EQ(modals.Top(), reward) << "the waiting ones wait while a dialog is shown: " << names();
+    // Closing the top shows the first that came; one the closing tap brings waits behind the others.
+    button(reward)->onClick.RemoveAllListeners();
+    button(reward)->onClick.AddListener([&] {
+        modals.Close(reward);
+        dialog("sequel");
+    });
+    Tap(Centre(button(reward)));
+    EXPECT_EQ(modals.Top(), away) << names();
+    EXPECT_TRUE(away->VisibleInTree());
+    EXPECT_EQ(modals.WaitingNames(), (std::vector<std::string>{"level", "sequel"}));
+    // A waiting one closed by its view goes alone.
+    EXPECT_TRUE(modals.Close(level));
+    EXPECT_EQ(modals.Top(), away);
+    engine->Input().backPressed = true;
+    Frame();
+    EXPECT_EQ(modals.Top()->name, "sequel");
+    engine->Input().backPressed = true;
+    Frame();
+    EXPECT_EQ(modals.Count(), 0u);
+    EXPECT_EQ(closed, (std::vector<std::string>{"detail", "reward", "level", "away", "sequel"}));
+    // A screen's back-key guard is no dialog: what arrives over it shows at once.
+    modals.PushGuard("craftScreen");
+    Frame();
+    Frame();
+    Panel* notice = dialog("notice");
+    EXPECT_TRUE(notice->VisibleInTree());
+    EXPECT_EQ(modals.Top(), notice);
+    EXPECT_EQ(modals.WaitingCount(), 0u);
+}
+
 TEST_F(UiTest, AButtonMayCloseItsOwnDialog) {
     Show([](Panel&) {});
     Panel* d = engine->Modals().Push("confirm");

@@ -1,4 +1,4 @@
-// Rewards pay themselves and show on the reward panel, whose pictures go after two seconds.
+// Rewards pay themselves and show on the reward panel what they paid, until the player closes it.
 #include "economy/colony_lvl_manager.h"
 #include "events/events_fixture.h"
 #include "quests/reward.h"
@@ -40,7 +40,14 @@ TEST_F(RewardsTest, ResourcesAndCoinsGoWhereTheArrayPutsThem) {
         EXPECT_TRUE(rm->panelShown);
         EXPECT_EQ(rm->title, "Camp destroyed");
         EXPECT_EQ(rm->rewardObjs.size(), c.pictures);
-        Advance(2.1);
+        Advance(10);
+        EXPECT_EQ(rm->rewardObjs.size(), c.pictures) << "the pictures stay until the panel is closed";
+        if (c.coins) {
+            EXPECT_EQ(rm->rewardObjs.back().sprite, rm->coinSprite);
+            EXPECT_EQ(rm->rewardObjs.back().text, std::to_string(c.coins));
+        }
+        rm->Hide();
+        EXPECT_FALSE(rm->panelShown);
         EXPECT_TRUE(rm->rewardObjs.empty());
     }
     ResourseReward first(Counts(11, {{3, 9}, {5, 2}}), "");
@@ -49,7 +56,7 @@ TEST_F(RewardsTest, ResourcesAndCoinsGoWhereTheArrayPutsThem) {
     EXPECT_EQ(ResourseReward(Counts(11, {}), "").GetResInd(), -1);
 }
 
-TEST_F(RewardsTest, ExperiencePaysTheBoostButShowsTheCount) {
+TEST_F(RewardsTest, ExperiencePaysTheBoostAndShowsWhatWasPaid) {
     Open();
     BoostManager::Instance()->expBoost = 50;
     int before = Gm()->colonyExp;
@@ -58,11 +65,11 @@ TEST_F(RewardsTest, ExperiencePaysTheBoostButShowsTheCount) {
     EXPECT_EQ(Gm()->colonyExp - before, 150);
     auto* rm = RewardManager::Instance();
     ASSERT_EQ(rm->rewardObjs.size(), 1u);
-    EXPECT_EQ(rm->rewardObjs[0].text, "+100");
+    EXPECT_EQ(rm->rewardObjs[0].text, "+150");
     EXPECT_EQ(rm->rewardObjs[0].sprite, rm->charSprites[RewardManager::kColonyExpPicture]);
 }
 
-TEST_F(RewardsTest, ChestsGoToTheChestCountsAndTheOkButtonClosesThePanel) {
+TEST_F(RewardsTest, ChestsGoToTheChestCountsAndPanelsOfAnotherTitleWaitTheirTurn) {
     Open();
     auto* lvl = ColonyLvlManager::Instance();
     ASSERT_TRUE(lvl);
@@ -72,11 +79,19 @@ TEST_F(RewardsTest, ChestsGoToTheChestCountsAndTheOkButtonClosesThePanel) {
     auto* rm = RewardManager::Instance();
     ASSERT_EQ(rm->rewardObjs.size(), 1u);
     EXPECT_EQ(rm->rewardObjs[0].text, "2");
-    Em()->OnRewardOkClick();
-    Advance(1.6);
-    EXPECT_TRUE(Em()->rewardAnimating);
+    // Paid under another title while this one is open: a panel of its own, after it.
+    ResourseReward(Counts(11, {{1, 30}}), "").GetReward("Quest");
+    EXPECT_EQ(rm->title, "Chest");
+    EXPECT_EQ(rm->rewardObjs.size(), 1u);
+    EXPECT_EQ(rm->WaitingPanels(), 1u);
+    unsigned revision = rm->revision;
+    rm->Hide();
     EXPECT_TRUE(rm->panelShown);
-    Advance(3.0);
+    EXPECT_NE(rm->revision, revision);
+    EXPECT_EQ(rm->title, "Quest");
+    ASSERT_EQ(rm->rewardObjs.size(), 1u);
+    EXPECT_EQ(rm->rewardObjs[0].text, "30");
+    rm->Hide();
     EXPECT_FALSE(rm->panelShown);
 }
 
@@ -101,6 +116,70 @@ TEST_F(ItemRewardTest, AnItemGoesToTheWarehouseAndShowsItsPicture) {
     ASSERT_EQ(rm->rewardObjs.size(), 1u);
     EXPECT_EQ(rm->rewardObjs[0].sprite, MainInventoryManager::GetItemById(1000)->sprite);
     EXPECT_FALSE(rm->rewardObjs[0].sprite.empty());
+}
+
+}  // namespace
+
+#include "app/player_tap.h"
+#include "battle/attack_translator.h"
+#include "events/event_manager.h"
+
+namespace {
+
+using FightRewardTest = ColonyTest;
+
+TEST_F(FightRewardTest, AWonFightShowsAllItPaidUntilClosedAndOkFreesTheScreenAtOnce) {
+    auto camp = [](int ind, std::shared_ptr<IReward> reward, int essence) {
+        auto a = std::make_shared<Attack>();
+        a->ind = ind;
+        a->reward = std::move(reward);
+        a->essenceCount = essence;
+        return a;
+    };
+    auto event = std::make_shared<Event>();
+    event->essenceCount = 2;
+    struct Case {
+        const char* name;
+        std::shared_ptr<Threat> threat;
+        int exp;
+        bool chest;
+        const char* title;
+        std::vector<std::string> shown;  // the numbers under the pictures, in order
+    } cases[] = {
+        {"a camp of bronze with the advert's chest",
+         camp(3, std::make_shared<ResourseReward>(std::vector<int>{0, 30, 0, 0, 0, 0, 0, 0, 0, 0}, ""), 5), 40, true,
+         "camp_destroyed", {"30", "5", "+40", "1"}},
+        {"a camp of experience: one star with both", camp(4, std::make_shared<ExpReward>(20, ""), 20), 30, false,
+         "camp_destroyed", {"+50", "20"}},
+        {"an event", event, 25, false, "event_repelled", {"2", "+25"}},
+    };
+    Open("MainScene");
+    player::DismissFirstStartCards(*engine);
+    const std::string panel = "Overlay/modals/rewardPanel/window";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* carrier = engine->ActiveScene()->Add<AttackTranslator>();
+        carrier->threat = c.threat;
+        carrier->isBack = carrier->isWin = true;
+        carrier->expGained = c.exp;
+        carrier->addChest = c.chest;
+        EventManager::Instance()->OnResultManualBattle(c.threat);
+        Advance(10);  // long after the pictures used to go
+        auto* rm = RewardManager::Instance();
+        ASSERT_TRUE(rm->panelShown);
+        EXPECT_EQ(rm->title, Loc(c.title));
+        ASSERT_EQ(rm->rewardObjs.size(), c.shown.size());
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            auto* count = engine->FindWidget(panel + "/objects/row0/obj" + std::to_string(i) + "/count");
+            ASSERT_NE(count, nullptr) << i;
+            EXPECT_EQ(static_cast<engine::Text*>(count)->text, c.shown[i]);
+        }
+        EXPECT_FALSE(player::Tap(*engine, "MainScene/tabs/worksTab")) << "the panel takes the taps while open";
+        ASSERT_TRUE(player::Tap(*engine, panel + "/ok"));
+        EXPECT_FALSE(rm->panelShown);
+        EXPECT_TRUE(player::Tap(*engine, "MainScene/tabs/worksTab")) << "closing frees the screen at once";
+        ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/colonyTab"));
+    }
 }
 
 }  // namespace

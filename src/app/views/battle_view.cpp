@@ -387,8 +387,10 @@ void BattleView::SyncTexts() {
 void BattleView::SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m) {
     int enemies = core.IsRunning() || core.isEnded ? core.GetEnemyCount() : static_cast<int>(core.enemiesList.size());
     bool event = m.threat && m.threat->type == Threat::ThreatType::EVENT;
+    // Once the battle is over the header shows what it pays, doubled by the advert too.
+    int exp = m.ended ? m.expGained : core.expGained;
     std::string key = std::to_string(m.CurrentWave()) + " " + std::to_string(m.WaveCount()) + " " +
-                      std::to_string(enemies) + " " + std::to_string(core.expGained) + " " + std::to_string(m.waveShown) +
+                      std::to_string(enemies) + " " + std::to_string(exp) + " " + std::to_string(m.waveShown) +
                       " " + std::to_string(event) + Loc("wave");
     if (key != textsKey_) {
         textsKey_ = key;
@@ -396,7 +398,7 @@ void BattleView::SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m) 
         // The wave label shows while a wave is on: "Wave 2" and how many there are.
         waveText->text = m.waveShown ? m.WaveLabel() + "/" + std::to_string(m.WaveCount()) : "";
         enemiesText->text = "👾 " + std::to_string(enemies);
-        expText->text = "⭐ " + std::to_string(core.expGained);
+        expText->text = "⭐ " + std::to_string(exp);
     }
     // The wave-passed banner, for a while after each wave the colony held.
     if (m.wavePassedPlays != wavePassedSeen_) {

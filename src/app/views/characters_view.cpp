@@ -198,11 +198,10 @@ void CharactersView::Update() {
         shownDiscription_ = -2;
     }
     if (!backGuard) {
-        backGuard = E().Modals().Push("charactersScreen", [this] {
+        backGuard = E().Modals().PushGuard("charactersScreen", [this] {
             backGuard = nullptr;
             if (auto* c = StatsGuiController::Instance()) c->closeWindow();
         });
-        backGuard->visible = false;  // takes no taps: the window under it is the one used
     }
     for (int c = 0; c < 3; ++c) RefreshChar(c);
     if (auto* sm = SkillManager::Instance()) views::SetText(essence_, "✨ " + std::to_string(sm->Essence()));

@@ -220,11 +220,10 @@ void CraftView::Open() {
     screen->visible = true;
     screen->BringToFront();
     if (!backGuard) {
-        backGuard = E().Modals().Push("craftScreen", [this] {
+        backGuard = E().Modals().PushGuard("craftScreen", [this] {
             backGuard = nullptr;
             Close();
         });
-        backGuard->visible = false;  // takes no taps: the screen under it is the one used
     }
     if (auto* craft = CraftLogic::Instance()) craft->BuildGui();
     listKey_.clear();

@@ -175,13 +175,11 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
     if (win) {
         Tile(*winCanvas, "expTile", "emoji:⭐", "+" + std::to_string(expGained));
         if (auto* res = dynamic_cast<const ResourseReward*>(reward.get()); res && res->resCounts) {
-            // The last resource the reward pays.
-            int last = -1;
-            for (size_t i = 0; i < res->resCounts->size() && i < 10; ++i)
-                if ((*res->resCounts)[i] != 0) last = static_cast<int>(i);
-            if (last >= 0) {
-                std::string sprite = last < static_cast<int>(resSprites.size()) ? resSprites[static_cast<size_t>(last)] : "";
-                Tile(*winCanvas, "rewardTile", sprite, std::to_string((*res->resCounts)[static_cast<size_t>(last)]));
+            // The resource the advert doubles: the first the reward pays.
+            int first = res->GetResInd();
+            if (first >= 0) {
+                std::string sprite = first < static_cast<int>(resSprites.size()) ? resSprites[static_cast<size_t>(first)] : "";
+                Tile(*winCanvas, "rewardTile", sprite, std::to_string((*res->resCounts)[static_cast<size_t>(first)]));
             }
         } else if (auto* xp = dynamic_cast<const ExpReward*>(reward.get())) {
             Tile(*winCanvas, "rewardTile", "emoji:🎓", "+" + std::to_string(xp->expCount));

@@ -186,12 +186,11 @@ void EquipmentView::Open() {
     screen->visible = true;
     screen->BringToFront();
     if (!backGuard) {
-        backGuard = E().Modals().Push("equipmentScreen", [this] {
+        backGuard = E().Modals().PushGuard("equipmentScreen", [this] {
             backGuard = nullptr;
             if (auto* inv = InventoryLogic::Instance()) inv->OnCloseClick();
             Close();
         });
-        backGuard->visible = false;  // takes no taps: the screen under it is the one used
     }
     if (auto* inv = InventoryLogic::Instance(); inv && !inv->shownItem) inv->SelectSlot(inv->charInd, inv->itemInd);
 }
@@ -365,13 +364,15 @@ void EquipmentView::Update() {
     RefreshChars();
     RefreshDetail();
     RefreshGrid();
-    // What the player is told: the combine warning or the last refusal, and a full warehouse.
+    // What the player is told, as it is now: the combine warning or the last refusal, and a
+    // full warehouse (with what waits for room).
     std::string msg;
     if (inv && !inv->combineWarning.empty()) msg = inv->combineWarning;
     else if (inv && !inv->lastMessage.empty() && inv->lastMessage != "warehouse_full") msg = Loc(inv->lastMessage);
-    bool full = wh && (wh->IsFull() || (inv && inv->lastMessage == "warehouse_full"));
+    bool full = wh && wh->IsFull();
     int lines = (msg.empty() ? 0 : 1) + (full ? 1 : 0);
-    if (full) msg = msg.empty() ? Loc("warehouse_full") : msg + " · " + Loc("warehouse_full");
+    std::string fullText = Loc(wh && !wh->waitingItems.empty() ? "warehouse_full_item_waits" : "warehouse_full");
+    if (full) msg = msg.empty() ? fullText : msg + " · " + fullText;
     message_->text = msg;
     message_->visible = lines > 0;
     message_->size.y = lines > 1 ? kMessageLine * 2 : kMessageLine;

@@ -67,6 +67,13 @@ void EventsDialogsView::Update() {
     if (enemyDialog && !modals.IsOpen(enemyDialog)) enemyDialog = nullptr;
     if (failCanvas && !modals.IsOpen(failCanvas)) failCanvas = nullptr;
 
+    // A fight's result before an event come due with it: dialogs show in the order they come.
+    if (em->failShown && !failCanvas) OpenFail();
+    if (!em->failShown && failCanvas) {
+        modals.Close(failCanvas);
+        failCanvas = nullptr;
+    }
+
     bool defence = em->defenceIsOpened && em->defenceEvent && !em->leaving;
     if (defenceDialog && (!defence || shownDefence_ != em->defenceEvent)) {
         modals.Close(defenceDialog);
@@ -79,11 +86,6 @@ void EventsDialogsView::Update() {
     if (!em->wavesShown && enemyDialog) {
         modals.Close(enemyDialog);
         enemyDialog = nullptr;
-    }
-    if (em->failShown && !failCanvas) OpenFail();
-    if (!em->failShown && failCanvas) {
-        modals.Close(failCanvas);
-        failCanvas = nullptr;
     }
 }
 

@@ -105,7 +105,8 @@ void LevelBonusView::OpenDialog() {
     close->onClick.AddListener([] {
         if (auto* l = ColonyLvlManager::Instance()) l->OnCloseClick();
     });
-    UiKit::MakeLabel(*w, "chooseBonusText", lvl->chooseBonusText, th.font.body, 60, th.colour.textDim);
+    UiKit::MakeLabel(*w, "chooseBonusText", lvl->chooseBonusText, th.font.body, lvl->optionsLeft ? 60 : 160,
+                     th.colour.textDim);
     const std::string* texts[2] = {&lvl->optionText1, &lvl->optionText2};
     const char* icons[2] = {"emoji:🅰️", "emoji:🅱️"};
     for (int i = 0; i < 2; ++i) {
@@ -123,6 +124,8 @@ void LevelBonusView::OpenDialog() {
             if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
             if (auto* l = ColonyLvlManager::Instance()) l->OnOptionClick(i);
         });
+        // Past the 25th point there is nothing to choose, and the text above says so.
+        b->visible = lvl->optionsLeft;
         options[static_cast<size_t>(i)] = b;
     }
     acceptBt = UiKit::MakeActionButton(*w, "acceptBt", lvl->acceptText, th.colour.good);

@@ -73,7 +73,8 @@ void OfferCardsView::Update() {
     // One card at a time: the next opens once the one before has closed.
     std::string next = NextCard();
     // A card is put away once it is on top again: closing it would close what lies above too.
-    if (open_ && next != openName_ && engine::E().Modals().Top() == open_) engine::E().Modals().Close(open_);
+    engine::ModalStack& modals = engine::E().Modals();
+    if (open_ && next != openName_ && (modals.Top() == open_ || modals.IsWaiting(open_))) modals.Close(open_);
     // Not over the loading cover: the colony is to be seen behind the card.
     if (!coverGone_) {
         Widget* cover = GetScene()->Root().Find("loadCover");

@@ -1,15 +1,21 @@
 #include "app/views/reward_panel_view.h"
 
 #include "app/views/view_texts.h"
-#include "events/event_manager.h"
 #include "quests/reward_manager.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kWidth = 820;
+constexpr int kColumns = 4;
 constexpr float kObject = 150;
 constexpr float kIcon = 96;
+
+std::string ObjectsKey(const RewardManager& rm) {
+    std::string key;
+    for (const auto& o : rm.rewardObjs) key += o.sprite + "|" + o.text + ";";
+    return key;
+}
 }  // namespace
 
 void RewardPanelView::Update() {
@@ -17,58 +23,59 @@ void RewardPanelView::Update() {
     if (!rm || !views::TextsReady()) return;
     ModalStack& modals = E().Modals();
     if (rewardRoot && !modals.IsOpen(rewardRoot)) rewardRoot = nullptr;
-    if (rm->panelShown && !rewardRoot) Open();
-    if (!rm->panelShown && rewardRoot) {
-        modals.Close(rewardRoot);
+    // The next panel is a dialog of its own, in its turn on the stack.
+    if (rewardRoot && (!rm->panelShown || shownRevision_ != rm->revision)) {
+        Panel* old = rewardRoot;
         rewardRoot = nullptr;
+        modals.Close(old);
     }
+    if (rm->panelShown && !rewardRoot) Open();
     if (!rewardRoot) return;
     views::SetText(title, rm->title);
-    if (rm->rewardObjs.size() != shownObjects_) FillObjects();
-    // The closing animation: the panel fades while the manager counts down.
-    auto* em = EventManager::Instance();
-    float opacity = em && em->rewardAnimating ? 0.5f : 1.f;
-    if (rewardRoot->opacity != opacity) rewardRoot->opacity = opacity;
+    if (ObjectsKey(*rm) != shownObjects_) FillObjects();
 }
 
 void RewardPanelView::Open() {
     const Theme& th = Theme::Current();
-    float height = 2 * th.space.l + th.font.title * 1.4f + kObject + th.height.normal + 3 * th.space.m;
-    okPressed_ = false;
-    rewardRoot = UiKit::OpenModal(E().Modals(), "rewardPanel", kWidth, height, [] {
-        if (auto* rm = RewardManager::Instance()) rm->Hide();
+    auto* rm = RewardManager::Instance();
+    shownRevision_ = rm->revision;
+    unsigned revision = rm->revision;
+    rewardRoot = UiKit::OpenModal(E().Modals(), "rewardPanel", kWidth, 0, [this, revision] {
+        rewardRoot = nullptr;
+        // Closed by the player (the back key too): the panel has been seen.
+        if (auto* m = RewardManager::Instance(); m && m->panelShown && m->revision == revision) m->Hide();
     });
     Panel* window = UiKit::DialogWindow(rewardRoot);
+    window->layout.fitContent = true;
     title = UiKit::MakeLabel(*window, "title", "", th.font.title, th.font.title * 1.4f, th.colour.gold);
     title->bold = true;
-    objects = UiKit::MakeRow(*window, "objects", th.space.m);
-    objects->size = {100, kObject};
-    objects->layout.justify = Justify::Center;
-    shownObjects_ = static_cast<size_t>(-1);
+    objects = UiKit::MakeColumn(*window, "objects", th.space.m);
+    objects->layout.align = Align::Stretch;
+    objects->layout.fitContent = true;
+    shownObjects_ = "-";
+    Panel* root = rewardRoot;
     Button* ok = UiKit::MakeActionButton(*window, "ok", Loc("ok"), th.colour.good);
-    ok->onClick.AddListener([this, ok] {
-        if (okPressed_) return;
-        okPressed_ = true;
-        ok->interactable = false;
-        if (auto* em = EventManager::Instance()) {
-            em->OnRewardOkClick();
-        } else if (auto* rm = RewardManager::Instance()) {
-            rm->Hide();
-        }
-    });
+    ok->onClick.AddListener([root] { E().Modals().Close(root); });
 }
 
 void RewardPanelView::FillObjects() {
     auto* rm = RewardManager::Instance();
     const Theme& th = Theme::Current();
     objects->ClearChildren();
+    // Rows of up to four, each centred.
+    Widget* row = nullptr;
     int n = 0;
     for (const auto& o : rm->rewardObjs) {
-        Widget* cell = UiKit::MakeColumn(*objects, "obj" + std::to_string(n++), th.space.xs);
+        if (n % kColumns == 0) {
+            row = UiKit::MakeRow(*objects, "row" + std::to_string(n / kColumns), th.space.m);
+            row->size.y = kObject;
+            row->layout.justify = Justify::Center;
+        }
+        Widget* cell = UiKit::MakeColumn(*row, "obj" + std::to_string(n++), th.space.xs);
         cell->size = {kObject, kObject};
         cell->layout.align = Align::Center;
         cell->Add<Image>("icon", o.sprite)->size = {kIcon, kIcon};
         if (!o.text.empty()) UiKit::MakeLabel(*cell, "count", o.text, th.font.body, th.font.body * 1.3f);
     }
-    shownObjects_ = rm->rewardObjs.size();
+    shownObjects_ = ObjectsKey(*rm);
 }

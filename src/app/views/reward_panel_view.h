@@ -1,9 +1,11 @@
 #pragma once
+#include <string>
+
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
-// The reward panel on the modal stack: the reward's title and a picture and number per thing
-// given (they go after 2 s, as the reward manager says); OK fades the panel away.
+// The reward panel on the modal stack: the reward's title and a picture and number for each
+// thing paid, on show until the player closes it; OK (or the back key) closes it at once.
 class RewardPanelView : public engine::Behaviour {
 public:
     engine::Panel* rewardRoot = nullptr;
@@ -15,6 +17,6 @@ public:
 private:
     void Open();
     void FillObjects();
-    size_t shownObjects_ = 0;
-    bool okPressed_ = false;
+    std::string shownObjects_;  // what the cells show, to rebuild them when it changes
+    unsigned shownRevision_ = 0;
 };
