@@ -65,7 +65,7 @@ void SkillsManager::OnSkillClick(const ActiveSkillPtr& skill) {
 void SkillsManager::OnNewSkillAvailable() {
     int at = TrainingGroundLvl() - 1;
     if (at < 0 || at >= static_cast<int>(skills.size())) return;
-    lastMessage = "Доступно умение\n" + Loc(skills[static_cast<size_t>(at)]->name);
+    lastMessage = Loc("skill_available") + "\n" + Loc(skills[static_cast<size_t>(at)]->name);
     ++messageRevision;
     ColonyHooks::Call(ColonyHooks::topMessage, lastMessage);
 }

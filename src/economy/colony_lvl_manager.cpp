@@ -53,7 +53,7 @@ void ColonyLvlManager::OnGetLevel(int lvl) {
     if (auto* bm = BuildingsManager::Instance()) bm->SetMaxLvls(GetMaxLvls(lvl));
     if (lvl >= 3 && lvl <= 25) {
         AddChest(0);
-        Message("Сундук получен");
+        Message(Loc("chest_received"));
     }
 }
 

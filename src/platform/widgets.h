@@ -75,6 +75,8 @@ public:
     bool ignoreLayout = false;  // inside a container: placed the anchored way all the same
     bool clipChildren = false;  // children draw and take taps only inside this node
     bool noOverlap = false;     // the layout check reports a sibling of the same kind that overlaps it
+    bool overhangs = false;     // sticks out of its parent on purpose (a badge): the layout check lets it
+    bool covers = false;        // hides what lies under it: the layout check reports anything else drawn over it
 
     // Written by the layout pass: the node's rectangle in canvas units and the clip it
     // draws inside (the intersection of its ancestors' clips).

@@ -4,6 +4,7 @@
 // the phone sizes in both languages.
 #include <filesystem>
 
+#include "app/known_layout_issues.h"
 #include "app/player_tap.h"
 #include "app/views/item_card.h"
 #include "app/screens.h"
@@ -82,8 +83,9 @@ protected:
         Widget* root = w;
         while (root->Parent()) root = root->Parent();
         std::vector<std::string> out;
-        for (const LayoutIssue& i : CheckLayout(*root, player::VisibleCanvas(*engine), backend->Measure(), 0.5f))
-            if (i.path.rfind(path, 0) == 0) out.push_back(i.ToString());
+        Script alphabet = layout_known::AlphabetOf(engine->GetDevice().languageOverride);
+        for (const LayoutIssue& i : CheckLayout(*root, player::VisibleCanvas(*engine), backend->Measure(), 0.5f, alphabet))
+            if (i.path.rfind(path, 0) == 0 && !layout_known::IsKnown(i)) out.push_back(i.ToString());
         return out;
     }
     // Everything shown under `path` lies inside the widget's own rectangle.

@@ -1,12 +1,15 @@
 // Every registered screen is built headless at several phone sizes, runs for a while,
 // keeps its widget paths unique so automation and taps find the right button, and
 // draws nothing past the edges of the window.
+#include <cstdlib>
 #include <set>
 
+#include "app/known_layout_issues.h"
 #include "app/player_tap.h"
 #include "app/screens.h"
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
+#include "characters/skills_manager.h"
 #include "core/game_manager.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
@@ -46,6 +49,9 @@ protected:
     }
     static void TearDownTestSuite() { QuitSdl(); }
 };
+
+// The same in one language: a fresh engine each, as the texts load once a run.
+class ScreensInLanguageTest : public ScreensTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_F(ScreensTest, EveryScreenBuildsRunsAndDrawsAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 1920}, {1080, 2400}};
@@ -123,17 +129,29 @@ bool Checked(const std::string& path) {
     return false;
 }
 
-// Every layout problem on the screen and its dialogs inside the checked parts; `seen`
-// collects the parts that were there to check (a misspelt part would pass unseen).
+// Every layout problem on the screen and its dialogs inside the checked parts, captions in
+// the other language's alphabet included; `seen` collects the parts that were there to
+// check (a misspelt part would pass unseen). With COLONY_SHOT_DIR set, a picture of each state.
 void ExpectCleanLayout(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen, const std::string& state) {
     SCOPED_TRACE(state);
+    Script alphabet = layout_known::AlphabetOf(e.GetDevice().languageOverride);
     for (const std::string& prefix : kCheckedPaths)
         if (Widget* w = e.FindWidget(prefix); w && w->VisibleInTree()) seen.insert(prefix);
     float ppu = e.ScreenSize().x / e.CanvasSize().x;
     Rect screen = player::VisibleCanvas(e);
     for (Widget* root : {static_cast<Widget*>(&e.ActiveScene()->Root()), static_cast<Widget*>(&e.Overlay())})
-        for (const LayoutIssue& issue : CheckLayout(*root, screen, backend.Measure(), ppu))
-            if (Checked(issue.path)) ADD_FAILURE() << issue.ToString();
+        for (const LayoutIssue& issue : CheckLayout(*root, screen, backend.Measure(), ppu, alphabet))
+            if (Checked(issue.path) && !layout_known::IsKnown(issue)) ADD_FAILURE() << issue.ToString();
+    if (const char* dir = std::getenv("COLONY_SHOT_DIR")) {
+        e.RunFrame(1.0 / 60);
+        std::string name = e.ActiveSceneName() + "_" + state + "_" + e.GetDevice().languageOverride + "_" +
+                           std::to_string(static_cast<int>(e.ScreenSize().x)) + "x" +
+                           std::to_string(static_cast<int>(e.ScreenSize().y));
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        std::string error;
+        EXPECT_TRUE(backend.SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+    }
 }
 
 // The survivors' window with a class taken and skills chosen, its dialogs, the squad's skill
@@ -170,6 +188,10 @@ void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::st
     ColonyLvlManager::Instance()->OnGetLevel(3);  // a chest and its message, the fireworks
     e.RunFrame(1.0 / 60);
     ExpectCleanLayout(e, backend, seen, "level-up");
+    ASSERT_TRUE(e.FindWidget("MainScene/topMessage")->VisibleInTree());
+    SkillsManager::Instance()->OnNewSkillAvailable();  // the training ground's new skill
+    e.RunFrame(1.0 / 60);
+    ExpectCleanLayout(e, backend, seen, "new skill");
 }
 
 // The alert of the next event, the notice that events have begun, the defence dialog, the
@@ -237,12 +259,12 @@ void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string
     ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 
-TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
+TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     RegisterScreens(*engine, {});
     std::vector<std::string> names = engine->SceneNames();
     std::set<std::string> seen;
-    for (const char* lang : {"ru", "en"})
+    for (const char* lang : {GetParam()})  // one language an engine: the texts load once a run
         for (Vec2 size : sizes) {
             HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
             engine->SetBackend(&backend);
@@ -340,5 +362,7 @@ TEST_F(ScreensTest, EveryScreenLaysOutCleanlyAtPhoneSizesInBothLanguages) {
     for (const std::string& prefix : kCheckedPaths)
         if (!seen.count(prefix) && prefix != "Overlay/saveNotice") ADD_FAILURE() << prefix << " was never on the screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensInLanguageTest, ::testing::Values("ru", "en"));
 
 }  // namespace

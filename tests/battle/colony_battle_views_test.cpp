@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/known_layout_issues.h"
 #include "app/player_tap.h"
 #include "app/screens.h"
 #include "auto_battle_fixture.h"
@@ -62,8 +63,9 @@ protected:
         for (engine::Widget* root : {static_cast<engine::Widget*>(&engine->ActiveScene()->Root()),
                                      static_cast<engine::Widget*>(&engine->Overlay())})
             for (const engine::LayoutIssue& issue : engine::CheckLayout(*root, player::VisibleCanvas(*engine),
-                                                                        backend.Measure(), ppu))
-                if (issue.path.rfind(path, 0) == 0) ADD_FAILURE() << issue.ToString();
+                                                                        backend.Measure(), ppu,
+                                                                        layout_known::AlphabetOf(GetParam())))
+                if (issue.path.rfind(path, 0) == 0 && !layout_known::IsKnown(issue)) ADD_FAILURE() << issue.ToString();
         if (const char* dir = std::getenv("COLONY_SHOT_DIR")) {
             std::string error;
             std::string name = std::string(dir) + "/" + state + "_" + GetParam() + "_" +

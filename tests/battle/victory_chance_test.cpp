@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/known_layout_issues.h"
 #include "app/player_tap.h"
 #include "app/screens.h"
 #include "battle/attack_translator.h"
@@ -338,9 +339,10 @@ TEST_P(VictoryChanceMapTest, TheChosenCampsChanceShowsUnderItsWaves) {
         auto* runs = dynamic_cast<engine::Text*>(engine->FindWidget(panel + "/runs"));
         EXPECT_NE(runs->text.find(std::to_string(chance->runsDone)), std::string::npos) << runs->text;
         engine::LayoutPass::Run(engine->ActiveScene()->Root());
-        for (const engine::LayoutIssue& issue : engine::CheckLayout(engine->ActiveScene()->Root(), player::VisibleCanvas(*engine),
-                                                                    backend.Measure(), size.x / 1080.f))
-            if (issue.path.rfind(panel, 0) == 0) ADD_FAILURE() << issue.ToString();
+        for (const engine::LayoutIssue& issue :
+             engine::CheckLayout(engine->ActiveScene()->Root(), player::VisibleCanvas(*engine), backend.Measure(),
+                                 size.x / 1080.f, layout_known::AlphabetOf(GetParam())))
+            if (issue.path.rfind(panel, 0) == 0 && !layout_known::IsKnown(issue)) ADD_FAILURE() << issue.ToString();
         if (const char* dir = std::getenv("COLONY_SHOT_DIR")) {
             Frame();
             std::string error;

@@ -124,7 +124,7 @@ TEST_F(SkillStateTest, ATrainingGroundUpgradeAnnouncesTheSkillItOpens) {
     ASSERT_EQ(announcer, SkillsManager::Instance());
     SetTrainingGround(2);
     announcer->OnNewSkillAvailable();
-    EXPECT_EQ(SkillsManager::Instance()->lastMessage, "Доступно умение\n" + Loc(SkillsManager::Instance()->skills[1]->name));
+    EXPECT_EQ(SkillsManager::Instance()->lastMessage, Loc("skill_available") + "\n" + Loc(SkillsManager::Instance()->skills[1]->name));
     SetTrainingGround(40);  // beyond the list: no message
     SkillsManager::Instance()->lastMessage.clear();
     announcer->OnNewSkillAvailable();

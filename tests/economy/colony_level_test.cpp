@@ -107,7 +107,7 @@ TEST_F(ColonyLevelTest, ALevelUpGrantsAPointFireworksAndFromLevelThreeToTwentyFi
         Lvl().lastMessage.clear();
         Lvl().OnGetLevel(c.lvl);
         EXPECT_EQ(Lvl().chestsCount[0] - before, c.chests);
-        EXPECT_EQ(Lvl().lastMessage, c.chests ? "Сундук получен" : "");
+        EXPECT_EQ(Lvl().lastMessage, c.chests ? Loc("chest_received") : "");
         EXPECT_EQ(Lvl().freePoints, points + 1);
         // Four fireworks 0.6 s of real time apart.
         EXPECT_EQ(Lvl().fireworksLaunched, 1);

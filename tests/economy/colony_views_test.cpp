@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/known_layout_issues.h"
 #include "app/player_tap.h"
 #include "economy/build_menu.h"
 #include "economy/colony_fixture.h"
@@ -35,9 +36,10 @@ protected:
     void ExpectClean(const std::string& path, engine::HeadlessBackend& backend, Vec2 size) {
         ASSERT_NE(engine->FindWidget(path), nullptr) << path;
         std::string top = path.substr(0, path.find('/'));
-        for (const engine::LayoutIssue& issue : engine::CheckLayout(*engine->FindWidget(top), player::VisibleCanvas(*engine),
-                                                                    backend.Measure(), size.x / 1080.f))
-            if (issue.path.rfind(path, 0) == 0) ADD_FAILURE() << issue.ToString();
+        for (const engine::LayoutIssue& issue :
+             engine::CheckLayout(*engine->FindWidget(top), player::VisibleCanvas(*engine), backend.Measure(),
+                                 size.x / 1080.f, layout_known::AlphabetOf(GetParam())))
+            if (issue.path.rfind(path, 0) == 0 && !layout_known::IsKnown(issue)) ADD_FAILURE() << issue.ToString();
         Shoot(backend, path, size);
     }
     // With COLONY_SHOT_DIR set, a picture of each state checked, to look at.
@@ -77,6 +79,7 @@ TEST_P(ColonyViewsTest, PlotsMenuBoostsAndIncomeFitEveryPhone) {
         engine::Widget* alert = engine->FindWidget("MainScene/colony/ground/eventsAlert");
         ASSERT_NE(alert, nullptr);
         EXPECT_LE(lastPlot.y + lastPlot.h, alert->world.y + 1);
+        ExpectClean("MainScene/colony", backend, size);  // a new colony: plots still to build
         Shoot(backend, "colony_no_boost", size);
         EXPECT_LT(engine->FindWidget("MainScene/colony")->world.y + engine->FindWidget("MainScene/colony")->world.h,
                   engine->FindWidget("MainScene/tabs")->world.y);

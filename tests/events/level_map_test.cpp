@@ -244,7 +244,7 @@ TEST_F(LevelMapTest, TheRewardShowsItsPictureAndCount) {
         {std::make_shared<ResourseReward>(res, ""), LevelSceneLogic::RewardKind::Resource, Logic()->resSprites.at(2),
          "40"},
         {std::make_shared<ExpReward>(13, ""), LevelSceneLogic::RewardKind::Exp, Logic()->expSprites.front(),
-         "13\nEXP"},
+         "13\n" + Loc("exp_unit")},
     };
     for (const Case& c : cases) {
         Logic()->attacks1[1]->reward = c.reward;

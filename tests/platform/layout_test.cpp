@@ -275,3 +275,123 @@ TEST_F(LayoutCheckTest, WhatAScrollViewClipsIsNotOutsideTheScreen) {
     for (int i = 0; i < 40; ++i) content->Add<Widget>("row" + std::to_string(i))->size = {10, 120};
     EXPECT_TRUE(Check(root).empty());
 }
+
+namespace {
+std::vector<std::string> Reported(const std::vector<LayoutIssue>& issues, LayoutIssue::Kind kind) {
+    std::vector<std::string> out;
+    for (const LayoutIssue& i : issues)
+        if (i.kind == kind) out.push_back(i.path + (i.other.empty() ? "" : " | " + i.other));
+    return out;
+}
+using Strings = std::vector<std::string>;
+}  // namespace
+
+// A dialog of a fixed height whose buttons do not fit hangs them below its frame; sized to
+// its content it holds them. A badge that sticks out on purpose says so.
+TEST_F(LayoutCheckTest, ReportsAChildThatSticksOutOfItsParent) {
+    Panel root("Screen");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1080, 1920};
+    Panel* window = root.Add<Panel>("window");
+    window->size = {900, 500};
+    window->Column(20, Insets::All(40));
+    window->layout.align = Align::Stretch;
+    window->Add<Text>("title", "Title")->size.y = 200;
+    window->Add<Widget>("body")->size.y = 200;
+    Widget* buttons = window->Add<Widget>("buttons");
+    buttons->size.y = 120;
+    buttons->Row(20);
+    buttons->Add<Button>("close")->grow = 1;
+    Panel* badge = window->Add<Panel>("badge");
+    badge->ignoreLayout = true;
+    badge->anchor = badge->pivot = {1, 0};
+    badge->pos = {30, -30};
+    badge->size = {80, 80};
+
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::OutsideParent),
+              (Strings{"Screen/window/buttons | Screen/window", "Screen/window/badge | Screen/window"}));
+
+    window->layout.fitContent = true;
+    badge->overhangs = true;
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::OutsideParent), Strings{});
+}
+
+// A cover over the screen hides it: a strip built after it draws on top and is reported
+// (not its children again); what the cover holds, and what lies before it, are not.
+TEST_F(LayoutCheckTest, ReportsWhatDrawsOverACover) {
+    Panel root("Screen");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1080, 1920};
+    Widget* colony = root.Add<Widget>("colony");
+    colony->Fill();
+    colony->Add<Button>("plot")->size = {300, 300};
+    Panel* cover = root.Add<Panel>("cover");
+    cover->Fill();
+    cover->covers = true;
+    cover->Add<Text>("loading", "Loading");
+    Widget* strip = root.Add<Widget>("strip");  // a bare group: its buttons are what shows
+    strip->Pin(kHorizontal | kBottom);
+    strip->size.y = 200;
+    strip->Row(10);
+    Button* attack = strip->Add<Button>("attack");
+    attack->Add<Text>("label", "Attack")->Fill();
+    strip->Add<Button>("survivors");
+
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::DrawnOverCover),
+              (Strings{"Screen/strip/attack | Screen/cover", "Screen/strip/survivors | Screen/cover"}));
+
+    cover->BringToFront();
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::DrawnOverCover), Strings{});
+    cover->visible = false;
+    strip->BringToFront();
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::DrawnOverCover), Strings{}) << "a hidden cover hides nothing";
+}
+
+// A word of the other alphabet in a caption; numbers, signs, emoji and multipliers belong to neither.
+TEST(ForeignWordTest, FindsTheOtherLanguagesAlphabet) {
+    struct Case {
+        const char* text;
+        Script script;
+        const char* word;
+    } cases[] = {
+        {"12\nEXP", Script::Cyrillic, "EXP"},
+        {"Сундук получен", Script::Latin, "Сундук"},
+        {"Chest received", Script::Latin, ""},
+        {"Доступно умение\nВыстрел", Script::Cyrillic, ""},
+        {"Localized text not found", Script::Cyrillic, "Localized"},
+        {"Build Полигон", Script::Latin, "Полигон"},
+        {"⭐ +12 (3/10) 45% 1:05 -40", Script::Cyrillic, ""},
+        {"x2 награда", Script::Cyrillic, ""},
+        {"награда 2x", Script::Cyrillic, ""},
+        {"x награда", Script::Cyrillic, "x"},
+        {"v0.1.0", Script::Cyrillic, ""},
+        {"Механический воин III", Script::Cyrillic, ""},
+        {"Механический воин IX Vasya", Script::Cyrillic, "Vasya"},
+        {"Tрактор", Script::Cyrillic, "Tрактор"},  // a Latin T among Cyrillic letters
+        {"Café", Script::Latin, ""},
+        {"anything", Script::Any, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ForeignWord(c.text, c.script), c.word) << c.text;
+}
+
+TEST_F(LayoutCheckTest, ReportsAShownCaptionInTheOtherAlphabet) {
+    Panel root("Screen");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1080, 1920};
+    Widget* col = root.Add<Widget>("list");
+    col->Fill(Insets::All(40));
+    col->Column(20);
+    for (const char* name : {"reward", "hidden", "fine"}) col->Add<Text>(name)->size = {600, 100};
+    col->FindAs<Text>("reward")->text = "12\nEXP";
+    col->FindAs<Text>("hidden")->text = "Сундук получен";
+    col->FindAs<Text>("hidden")->visible = false;
+    col->FindAs<Text>("fine")->text = "12 опыта";
+
+    auto issues = CheckLayout(root, Rect{0, 0, 1080, 1920}, backend->Measure(), 0.5f, Script::Cyrillic);
+    EXPECT_EQ(Reported(issues, LayoutIssue::Kind::ForeignScript), Strings{"Screen/list/reward | 12\nEXP"});
+    col->FindAs<Text>("hidden")->visible = true;
+    issues = CheckLayout(root, Rect{0, 0, 1080, 1920}, backend->Measure(), 0.5f, Script::Latin);
+    EXPECT_EQ(Reported(issues, LayoutIssue::Kind::ForeignScript),
+              (Strings{"Screen/list/hidden | Сундук получен", "Screen/list/fine | 12 опыта"}));
+    EXPECT_TRUE(Reported(Check(root), LayoutIssue::Kind::ForeignScript).empty()) << "no alphabet, no scan";
+}

@@ -277,6 +277,7 @@ void BattleView::SyncEffects() {
                         t->bold = true;
                         t->wrap = false;
                         t->color = k < 4 ? Color::Rgb(12, 12, 16) : NumberColour(p.kind);
+                        t->overhangs = k < 4;  // the outline's copies stand a few units out
                     }
                 } else {
                     auto* img = effectsRoot_->Add<Image>(p.name + std::to_string(id), p.sprite);

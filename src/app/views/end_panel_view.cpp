@@ -96,6 +96,7 @@ void EndPanelView::SyncColony(AutoBattleManager& m) {
         loadCanvas->ignoreLayout = true;
         loadCanvas->Fill();
         loadCanvas->raycastTarget = true;
+        loadCanvas->covers = true;
         auto* text = UiKit::MakeLabel(*loadCanvas, "text", Label(&BattleLocalization::loading, "loading"), th.font.title,
                                       th.height.large, th.colour.textDim);
         text->Pin(kHorizontal, {0, 0, 0, 0});

@@ -132,6 +132,7 @@ void LoadingView::Build(const std::string& name, bool shown) {
     loadingScreen->color = th.colour.background;
     loadingScreen->radius = 0;
     loadingScreen->visible = shown;
+    loadingScreen->covers = true;  // nothing of the screen shows through while it loads
     loadingScreen->Column(th.space.l, Insets::Sym(th.space.xl, th.space.xl));
     loadingScreen->layout.align = Align::Stretch;
     loadingScreen->layout.justify = Justify::Center;

@@ -4,7 +4,7 @@
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
-// The colony level's and the training ground's top messages ("Сундук получен", a new skill),
+// The colony level's and the training ground's top messages (a chest received, a new skill),
 // shown for a few seconds at the top of the screen while no message manager takes them.
 class TopMessageView : public engine::Behaviour {
 public:

@@ -77,6 +77,7 @@ inline ScreenFrame MakeScreenFrame(engine::Widget& root, const std::string& name
     f.screen->color = th.colour.background;
     f.screen->radius = 0;
     f.screen->raycastTarget = true;  // the colony under it takes no taps
+    f.screen->covers = true;
     f.screen->visible = false;
     f.body = UiKit::MakeColumn(*f.screen, "body", bodyGap);
     f.body->Fill(engine::Insets::All(th.space.m));
