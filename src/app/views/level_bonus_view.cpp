@@ -121,7 +121,8 @@ void LevelBonusView::OpenDialog() {
         b->size.y = kOptionHeight;
         b->color = th.colour.panelLight;
         b->radius = th.radius.normal;
-        b->Row(th.space.s, Insets::All(th.space.s));
+        // Room on the right for the tick, so it never lies on the text.
+        b->Row(th.space.s, {th.space.s, th.space.s, kMarkSide + th.space.s, th.space.s});
         b->layout.align = Align::Center;
         b->picture = views::Picture(*b, "icon", icons[i], kOptionHeight / 2);
         Text* t = UiKit::MakeLabel(*b, "optionText", *texts[i], th.font.title, kOptionHeight - 2 * th.space.s);
