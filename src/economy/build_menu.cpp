@@ -49,6 +49,23 @@ std::string BuildMenu::BonusTextFor(const Building& b) {
     return text;
 }
 
+int BuildMenu::NeededColonyLvl(const Building& b, int colonyLvl) {
+    // From the next level on: a new game's caps may run ahead of the colony level.
+    for (int j = std::clamp(b.lvl, 0, 10); j < 10; ++j)
+        if (b.buildLvlReq[j] > colonyLvl) return b.buildLvlReq[j];
+    return 0;
+}
+
+bool BuildMenu::NeverReached(int colonyLvl) { return colonyLvl > static_cast<int>(Constants::expForLvl.size()); }
+
+std::string BuildMenu::LockText(const Building& b, int colonyLvl) {
+    if (b.lvl < b.maxLvl || b.lvl >= 10) return "";
+    int need = NeededColonyLvl(b, colonyLvl);
+    if (need == 0) return "";
+    if (NeverReached(need)) return Loc("plot_never");
+    return Loc("plot_colony_lvl") + " " + std::to_string(need);
+}
+
 void BuildMenu::CreateBuildMenu(Building& b) {
     auto* gm = GameManager::Instance();
     int index = static_cast<int>(b.type);
@@ -66,21 +83,13 @@ void BuildMenu::CreateBuildMenu(Building& b) {
     requirement.clear();
     time.clear();
     costs.clear();
+    never = false;
     if (maxed) {
-        if (b.lvl >= 10) {
-            requirement = Loc("max_lvl");
-        } else {
-            int colonyLvl = gm ? gm->colonyLvl : 0;
-            // The first requirement above the colony level, from the next level on
-            // (a new game's caps may run ahead of the colony level).
-            int need = 0;
-            for (int j = std::clamp(b.lvl, 0, 9); j < 10; ++j)
-                if (b.buildLvlReq[j] > colonyLvl) {
-                    need = b.buildLvlReq[j];
-                    break;
-                }
-            requirement = Loc("requiresLevel") + " " + std::to_string(need);
-        }
+        int need = NeededColonyLvl(b, gm ? gm->colonyLvl : 0);
+        never = b.lvl < 10 && NeverReached(need);
+        if (b.lvl >= 10) requirement = Loc("max_lvl");
+        else if (never) requirement = Loc("build_never");
+        else requirement = Loc("requiresLevel") + " " + std::to_string(need);
     } else {
         int lvl = std::clamp(b.lvl, 0, 9);
         time = MiscFunc::TimeToString(b.buildTime[lvl] - b.bonusTime);
@@ -102,6 +111,8 @@ void BuildMenu::Refresh() {
     }
     const Building& b = bm->buildings[shownBuilding];
     coinsEnough = (gm ? gm->coinCount : 0) >= instantPrice;
+    // Only the game's group pays coins here, once.
+    coinsHint = coinsEnough ? "" : Loc(gm && gm->vkReward ? "coins_none" : "coins_from_group");
     bool enough = !costs.empty() && !maxed && !b.inBuild && res;
     for (Cost& c : costs) {
         c.have = res ? res->resoursesCount[c.resourse] : 0;
@@ -144,6 +155,7 @@ nlohmann::ordered_json BuildMenu::Dump() const {
             {"coinCount", shown ? std::to_string(instantPrice) : ""},
             {"bonusText", shown ? bonus : ""},
             {"lvlReq", shown && maxed ? requirement : ""},
+            {"coinsHint", shown && !maxed ? coinsHint : ""},
             {"buildBt", shown && canBuild},
             {"instantBuildBt", shown && canInstantBuild}};
 }

@@ -32,14 +32,16 @@ public:
     std::string discription;
     std::string sprite;
     bool hill = false;        // the mine stands on its hill
-    bool maxed = false;       // no next level now: the requirement shows instead of time and price
-    std::string requirement;  // "Requires level 3" or "Max level"
+    bool maxed = false;       // no next level now: the requirement shows instead of time, price and buttons
+    bool never = false;       // and no colony level opens it in this version (the warehouse)
+    std::string requirement;  // "Needs colony level 3", "Max level" or that it is not built in this version
     std::string time;         // the next level's build time
     std::string bonus;        // the next level's bonus
     std::vector<Cost> costs;  // the materials it takes (none at zero)
     int instantPrice = 0;     // coins for finishing at once
     // Kept current every frame while shown.
     bool coinsEnough = false;
+    std::string coinsHint;    // where coins come from, while they do not cover the instant price
     bool canBuild = false;
     bool canInstantBuild = false;
     // Counts each opening: a view rebuilds its price lines when it changes.
@@ -54,6 +56,14 @@ public:
     void OnCloseClick();
     // The text of the next level's bonus of `building`.
     static std::string BonusTextFor(const Building& building);
+    // The colony level the next level of `building` waits for at colony level `colonyLvl`: the
+    // first requirement above it from the next level on; 0 when it waits for none (or is at the top).
+    static int NeededColonyLvl(const Building& building, int colonyLvl);
+    // A requirement no colony level reaches: that level is not built in this version.
+    static bool NeverReached(int colonyLvl);
+    // What a plot of `building` says of its lock: "" when it can rise now, "Colony level 2"
+    // while it waits for the colony, or that it is not built in this version.
+    static std::string LockText(const Building& building, int colonyLvl);
 
 private:
     void Refresh();

@@ -84,7 +84,6 @@ void ColonyLvlManager::OnBonusClick() {
     if (freePoints <= 0) return;
     dialogShown = true;
     optionChosen = false;
-    optionAlpha = {0.5f, 0.5f};
     std::string n = std::to_string(spendPoints + 1);
     leveltext = Loc("level_reached") + " " + n;
     acceptText = Loc("accept");
@@ -105,7 +104,6 @@ void ColonyLvlManager::OnBonusClick() {
 void ColonyLvlManager::OnOptionClick(int ind) {
     if (!dialogShown) return;
     selectedOption = ind == 0 ? 0 : 1;
-    optionAlpha = {selectedOption == 0 ? 1.f : 0.5f, selectedOption == 1 ? 1.f : 0.5f};
     optionChosen = true;
 }
 

@@ -43,10 +43,11 @@ public:
 
     // The bonus dialog as the view shows it.
     bool dialogShown = false;
-    bool optionChosen = false;  // the accept button is enabled once an option is marked
+    // Both options can be taken from the start; the marked one (`selectedOption`) is shown chosen
+    // once one is, and the accept button is enabled then.
+    bool optionChosen = false;
     bool optionsLeft = true;    // false past the 25th point: no option to mark, the dialog says so
     std::string leveltext, optionText1, optionText2, chooseBonusText, acceptText;
-    std::array<float, 2> optionAlpha{0.5f, 0.5f};
     // The level-up button shows while points are free, with their number.
     bool lvlUpBtShown = false;
     std::string freePointsText;

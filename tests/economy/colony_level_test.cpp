@@ -174,10 +174,8 @@ TEST_F(ColonyLevelTest, TheDialogNamesTheOptionsOfTheNextPoint) {
     EXPECT_EQ(Lvl().optionText1, Loc("option51"));
     EXPECT_EQ(Lvl().optionText2, Loc("option52"));
     EXPECT_EQ(Lvl().leveltext, Loc("level_reached") + " 5");
-    EXPECT_EQ(Lvl().optionAlpha, (std::array<float, 2>{0.5f, 0.5f}));
     EXPECT_FALSE(Lvl().optionChosen);
     Lvl().OnOptionClick(1);
-    EXPECT_EQ(Lvl().optionAlpha, (std::array<float, 2>{0.5f, 1.f}));
     EXPECT_EQ(Lvl().selectedOption, 1);
     EXPECT_TRUE(Lvl().optionChosen);
 }

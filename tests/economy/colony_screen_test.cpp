@@ -6,6 +6,7 @@
 #include "app/views/works_view.h"
 #include "core/misc_func.h"
 #include "economy/colony_fixture.h"
+#include "economy/colony_lvl_manager.h"
 #include "app/views/boost_strip_view.h"
 #include "app/views/build_menu_view.h"
 #include "economy/income_window_controller.h"
@@ -69,9 +70,19 @@ TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
     auto* view = BuildMenuView::Instance();
     EXPECT_TRUE(view->lvlReqObj->VisibleInTree());
     EXPECT_FALSE(view->detailsRoot->VisibleInTree());
-    EXPECT_NE(view->lvlReqObj->text.find("2"), std::string::npos);
+    EXPECT_EQ(view->lvlReqObj->text, Loc("requiresLevel") + " 2");
     EXPECT_FALSE(view->buildBt->interactable);
     EXPECT_FALSE(view->instantBuildBt->interactable);
+    // The requirement in words instead of dead buttons.
+    EXPECT_FALSE(Tap(kMenu + "/window/buttons/buildBt"));
+    EXPECT_FALSE(Tap(kMenu + "/window/buttons/instantBt"));
+    EXPECT_FALSE(view->coinsHint->VisibleInTree());
+    // No colony level opens the warehouse: the menu says so.
+    ASSERT_TRUE(Tap(kMenu + "/window/header/close"));
+    ASSERT_TRUE(Tap("MainScene/colony/ground/plot1/plotBt"));
+    Advance(0.2);
+    EXPECT_EQ(view->lvlReqObj->text, Loc("build_never"));
+    EXPECT_FALSE(Tap(kMenu + "/window/buttons/buildBt"));
     B(BuildingsManager::WORKSHOP).lvl = 10;
     B(BuildingsManager::WORKSHOP).maxLvl = 10;
     BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::WORKSHOP);
@@ -81,6 +92,99 @@ TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
     // The back key closes it as the close button would.
     engine->Modals().HandleBack();
     EXPECT_FALSE(BuildMenu::Instance()->shown);
+}
+
+// A level-0 plot says what opens it, and follows the colony level.
+TEST_F(ColonyScreenTest, LockedPlotsNameWhatOpensThem) {
+    DismissFirstStart();
+    Gm()->colonyLvl = 1;
+    Bm()->LoadMaxLvls({0, 0, 1, 0, 1, 0});
+    Frame();
+    auto hint = [this](int plot) {
+        auto* t = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/colony/ground/plot" + std::to_string(plot) + "/plotBt/hint"));
+        EXPECT_TRUE(t && t->VisibleInTree()) << plot;
+        return t ? t->text : "";
+    };
+    const std::string waits = "🔒 " + Loc("plot_colony_lvl") + " 2";
+    EXPECT_EQ(hint(BuildingsManager::HIDEOUT), waits);
+    EXPECT_EQ(hint(BuildingsManager::WALL), waits);
+    EXPECT_EQ(hint(BuildingsManager::TRAINING_GROUND), waits);
+    EXPECT_EQ(hint(BuildingsManager::WAREHOUSE), "🔒 " + Loc("plot_never"));
+    EXPECT_EQ(hint(BuildingsManager::WORKSHOP), Loc("build"));
+    EXPECT_EQ(hint(BuildingsManager::MINE), Loc("build"));
+    // Colony level 2 opens the hideout: its plot offers the build; the warehouse stays shut.
+    Gm()->colonyLvl = 2;
+    {
+        auto caps = ColonyLvlManager::Instance()->GetMaxLvls(2);
+        Bm()->LoadMaxLvls(std::vector<int>(caps.begin(), caps.end()));
+    }
+    Frame();
+    EXPECT_EQ(hint(BuildingsManager::HIDEOUT), Loc("build"));
+    EXPECT_EQ(hint(BuildingsManager::WAREHOUSE), "🔒 " + Loc("plot_never"));
+}
+
+// An instant finish the coins do not cover is greyed, and the menu says where coins come
+// from, as far as this version gives any.
+TEST_F(ColonyScreenTest, AnUnaffordableInstantFinishSaysWhereCoinsComeFrom) {
+    DismissFirstStart();
+    auto* view = BuildMenuView::Instance();
+    struct Case {
+        int coins;
+        bool groupJoined;
+        const char* hint;  // "" when the coins cover the price
+    } cases[] = {{0, false, "coins_from_group"}, {1, true, "coins_none"}, {2, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        Gm()->coinCount = c.coins;
+        Gm()->vkReward = c.groupJoined;
+        ASSERT_TRUE(Tap("MainScene/colony/ground/plot4/plotBt"));  // the mine: 2 coins at level 0
+        Advance(0.2);
+        EXPECT_EQ(BuildMenu::Instance()->coinsHint, *c.hint ? Loc(c.hint) : "");
+        EXPECT_EQ(view->coinsHint->VisibleInTree(), *c.hint != 0);
+        if (*c.hint) EXPECT_EQ(view->coinsHint->text, Loc(c.hint));
+        EXPECT_EQ(view->instantBuildBt->interactable, !*c.hint);
+        EXPECT_TRUE(view->buildBt->interactable);
+        ASSERT_TRUE(Tap(kMenu + "/window/header/close"));
+        Frame();
+    }
+}
+
+// Both bonus options look takeable from the start; the chosen one is lit and ticked, and
+// the other can still be taken instead.
+TEST_F(ColonyScreenTest, BothBonusOptionsLookTakeable) {
+    DismissFirstStart();
+    auto* lvl = ColonyLvlManager::Instance();
+    lvl->freePoints = 1;
+    Frame();
+    ASSERT_TRUE(Tap("MainScene/nav/colonyBts/lvlUpBt"));
+    Frame();
+    const std::string dialog = "Overlay/modals/levelBonus/window/";
+    auto option = [this, &dialog](int i) {
+        return dynamic_cast<engine::Button*>(engine->FindWidget(dialog + "option" + std::to_string(i + 1)));
+    };
+    auto tick = [this, &dialog](int i) {
+        return engine->FindWidget(dialog + "option" + std::to_string(i + 1) + "/chosen")->VisibleInTree();
+    };
+    ASSERT_TRUE(option(0) && option(1));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(option(i)->opacity, 1.f) << i;
+        EXPECT_TRUE(option(i)->interactable) << i;
+        EXPECT_FALSE(tick(i)) << i;
+    }
+    EXPECT_FALSE(dynamic_cast<engine::Button*>(engine->FindWidget(dialog + "acceptBt"))->interactable);
+    ASSERT_TRUE(Tap(dialog + "option2"));
+    Frame();
+    EXPECT_TRUE(tick(1));
+    EXPECT_FALSE(tick(0));
+    EXPECT_EQ(option(0)->opacity, 1.f);
+    EXPECT_NE(option(0)->color.r, option(1)->color.r);
+    ASSERT_TRUE(Tap(dialog + "option1"));  // still takeable
+    Frame();
+    EXPECT_TRUE(tick(0));
+    EXPECT_FALSE(tick(1));
+    EXPECT_EQ(lvl->selectedOption, 0);
+    ASSERT_TRUE(Tap(dialog + "acceptBt"));
+    EXPECT_EQ(lvl->workTapBonus, 1);
 }
 
 TEST_F(ColonyScreenTest, WorkRowsTapOnlyWhenAvailable) {

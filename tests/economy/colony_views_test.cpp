@@ -8,6 +8,7 @@
 #include "app/player_tap.h"
 #include "economy/build_menu.h"
 #include "economy/colony_fixture.h"
+#include "economy/colony_lvl_manager.h"
 #include "economy/income_window_controller.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
@@ -107,11 +108,16 @@ TEST_P(ColonyViewsTest, PlotsMenuBoostsAndIncomeFitEveryPhone) {
             for (const auto& c : w->Children()) todo.push_back(c.get());
         }
 
-        // The menu of a building that can rise, then of one that waits for the colony.
+        // The menu of a building that can rise (no coins: where they come from under the
+        // buttons), of one that waits for the colony, and of the warehouse that never opens.
         BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::MINE);
         Frame();
+        EXPECT_TRUE(engine->FindWidget("Overlay/modals/buildMenu/window/coinsHint")->VisibleInTree());
         ExpectClean("Overlay/modals/buildMenu", backend, size);
         BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::HIDEOUT);
+        Frame();
+        ExpectClean("Overlay/modals/buildMenu", backend, size);
+        BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::WAREHOUSE);
         Frame();
         ExpectClean("Overlay/modals/buildMenu", backend, size);
         BuildMenu::Instance()->OnCloseClick();
@@ -121,6 +127,16 @@ TEST_P(ColonyViewsTest, PlotsMenuBoostsAndIncomeFitEveryPhone) {
         Frame();
         ExpectClean("Overlay/modals/boostDialog", backend, size);
         Boosts()->CloseDescription();
+        Frame();
+
+        // The bonus dialog with an option chosen: the tick in its corner clear of the text.
+        ColonyLvlManager::Instance()->freePoints = 1;
+        ColonyLvlManager::Instance()->OnBonusClick();
+        ColonyLvlManager::Instance()->OnOptionClick(0);
+        Frame();
+        ExpectClean("Overlay/modals/levelBonus", backend, size);
+        ColonyLvlManager::Instance()->OnCloseClick();
+        ColonyLvlManager::Instance()->freePoints = 0;
         Frame();
 
         IncomeWindowController::Instance()->Show({12, 3450, 7, 0, 1, 99999, 0, 0, 0, 0, 5, 60});

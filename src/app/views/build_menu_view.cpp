@@ -121,6 +121,7 @@ void BuildMenuView::Open(BuildMenu& menu) {
 
     Widget* buttons = UiKit::MakeRow(*w, "buttons", th.space.m);
     buttons->size.y = th.height.large;
+    buttonsRoot = buttons;
     buildBt = IconButton(*buttons, "buildBt", "emoji:🔨", Loc("build"), th.colour.good);
     buildBt->grow = 1;
     buildBt->onClick.AddListener([&menu] { menu.OnBuildClick(); });
@@ -130,6 +131,10 @@ void BuildMenuView::Open(BuildMenu& menu) {
     coinCount = Label(*instantBuildBt, "price", "", th.font.title, kIconSide, th.colour.gold, Text::Align::Center);
     coinCount->size.x = 2 * kIconSide;
     coinCount->bold = true;
+    // Under the buttons while the coins fall short: where they come from.
+    coinsHint = Label(*w, "coinsHint", "", th.font.caption, 2 * th.font.caption * 1.3f, th.colour.textDim,
+                      Text::Align::Center);
+    coinsHint->visible = false;
 }
 
 void BuildMenuView::Show(const BuildMenu& menu) {
@@ -144,6 +149,7 @@ void BuildMenuView::Show(const BuildMenu& menu) {
     bonusText->visible = !menu.bonus.empty();
     detailsRoot->visible = !menu.maxed;
     lvlReqObj->visible = menu.maxed;
+    buttonsRoot->visible = !menu.maxed;  // the requirement in words, no dead buttons
     lvlReqObj->text = menu.requirement;
     timeText->text = menu.time;
     coinCount->text = std::to_string(menu.instantPrice);
@@ -172,6 +178,8 @@ void BuildMenuView::Refresh(const BuildMenu& menu) {
         count->color = c.Short() ? th.colour.bad : th.colour.text;
     }
     coinCount->color = menu.coinsEnough ? th.colour.gold : th.colour.bad;
+    coinsHint->visible = !menu.maxed && !menu.coinsEnough;
+    if (coinsHint->text != menu.coinsHint) coinsHint->text = menu.coinsHint;
     buildBt->interactable = menu.canBuild;
     instantBuildBt->interactable = menu.canInstantBuild;
 }

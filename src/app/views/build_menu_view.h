@@ -29,6 +29,8 @@ public:
     engine::Button* buildBt = nullptr;
     engine::Button* instantBuildBt = nullptr;
     engine::Text* coinCount = nullptr;
+    engine::Widget* buttonsRoot = nullptr;  // build and instant, hidden when capped
+    engine::Text* coinsHint = nullptr;      // where coins come from, while they fall short
     std::string nextLvlKey = "next_lvl";
 
     void Update() override;

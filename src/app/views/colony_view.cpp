@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/game_manager.h"
 #include "core/misc_func.h"
 #include "core/rewarded_ad.h"
 #include "economy/build_menu.h"
@@ -101,7 +102,8 @@ void ColonyView::BuildPlot(int i) {
     Image* plotPic = Picture(*plotBt, warehouse && bm ? bm->buildings[i].SpriteForLvl() : plotSprite);
     if (warehouse) plotPic->opacity = 0.4f;
     KeyLabel(*plotBt, "name", nameKey, th.font.body, 56)->bold = true;
-    KeyLabel(*plotBt, "hint", warehouse ? "unavailable" : "build", th.font.caption, 44, th.colour.textDim);
+    // "Build", or what opens it (set every frame, it follows the colony level).
+    plotHints[i] = Label(*plotBt, "hint", th.font.caption, 44, th.colour.textDim);
     plotBt->onClick.AddListener(open);
     plotBts[i] = plotBt;
 
@@ -204,6 +206,12 @@ void ColonyView::Update() {
         const Building& b = bm->buildings[i];
         bool building = b.inBuild;
         upgradeImages[i]->visible = logic && logic->upgradeMarks[static_cast<size_t>(i)];
+        {
+            auto* gm = GameManager::Instance();
+            std::string lock = BuildMenu::LockText(b, gm ? gm->colonyLvl : 0);
+            views::SetText(plotHints[i], lock.empty() ? Loc("build") : "🔒 " + lock);
+            plotHints[i]->color = lock.empty() ? th.colour.textDim : th.colour.gold;
+        }
         if (i == BuildingsManager::WAREHOUSE) {
             buildingObjs[i]->visible = false;
             continue;

@@ -36,6 +36,7 @@ public:
     std::array<engine::Text*, 6> buildingLvlTexts{};
     std::array<engine::Widget*, 6> buildObjs{};     // the construction site
     std::array<engine::Widget*, 6> plotBts{};       // the empty plot of a level-0 building
+    std::array<engine::Text*, 6> plotHints{};        // "Build", or what the plot waits for
     std::array<BuildProcessCanvas, 6> buildProcessCanvases{};
     std::array<engine::Widget*, 6> upgradeImages{};
     std::string siteSprite = "emoji:🏗️";

@@ -10,6 +10,7 @@ using namespace engine;
 namespace {
 constexpr float kWindowWidth = 940;
 constexpr float kOptionHeight = 220;
+constexpr float kMarkSide = 56;  // the tick on the chosen option
 // The four places of the fireworks, as shares of the screen.
 constexpr std::array<Vec2, 4> kPlaces{{{0.25f, 0.3f}, {0.75f, 0.25f}, {0.3f, 0.55f}, {0.7f, 0.5f}}};
 }  // namespace
@@ -55,7 +56,14 @@ void LevelBonusView::Update() {
     if (lvl->dialogShown && !levelBonusObj) OpenDialog();
     if (!lvl->dialogShown && levelBonusObj) E().Modals().Close(levelBonusObj);
     if (levelBonusObj) {
-        for (size_t i = 0; i < 2; ++i) options[i]->opacity = lvl->optionAlpha[i];
+        // Both look takeable; the chosen one is lit and ticked.
+        const Theme& th = Theme::Current();
+        for (size_t i = 0; i < 2; ++i) {
+            bool chosen = lvl->optionChosen && lvl->selectedOption == static_cast<int>(i);
+            Color look = chosen ? th.colour.accent : th.colour.panelLight;
+            options[i]->color = look;  // the same colour draws nothing new
+            optionMarks[i]->visible = chosen;
+        }
         acceptBt->interactable = lvl->optionChosen;
     }
     Fireworks();
@@ -114,12 +122,18 @@ void LevelBonusView::OpenDialog() {
         b->size.y = kOptionHeight;
         b->color = th.colour.panelLight;
         b->radius = th.radius.normal;
-        b->Row(th.space.s, Insets::All(th.space.s));
+        // Room on the right for the tick, so it never lies on the text.
+        b->Row(th.space.s, {th.space.s, th.space.s, kMarkSide + th.space.s, th.space.s});
         b->layout.align = Align::Center;
         b->picture = views::Picture(*b, "icon", icons[i], kOptionHeight / 2);
         Text* t = UiKit::MakeLabel(*b, "optionText", *texts[i], th.font.title, kOptionHeight - 2 * th.space.s);
         t->grow = 1;
         t->align = Text::Align::Left;
+        Image* mark = views::Picture(*b, "chosen", "emoji:✅", kMarkSide);
+        mark->ignoreLayout = true;
+        mark->Anchor(1, 0).At(-th.space.s, th.space.s);
+        mark->visible = false;
+        optionMarks[static_cast<size_t>(i)] = mark;
         b->onClick.AddListener([i] {
             if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
             if (auto* l = ColonyLvlManager::Instance()) l->OnOptionClick(i);

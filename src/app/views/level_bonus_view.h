@@ -17,6 +17,7 @@ public:
     engine::Text* freePointsText = nullptr;
     engine::Panel* levelBonusObj = nullptr;
     std::array<engine::Button*, 2> options{};
+    std::array<engine::Image*, 2> optionMarks{};  // the tick on the chosen one
     engine::Button* acceptBt = nullptr;
     engine::Widget* fireworks = nullptr;
 
