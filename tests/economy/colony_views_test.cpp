@@ -36,6 +36,8 @@ protected:
     // it is drawn; what it reports under `path` counts.
     void ExpectClean(const std::string& path, engine::HeadlessBackend& backend, Vec2 size) {
         ASSERT_NE(engine->FindWidget(path), nullptr) << path;
+        // A hidden panel (a dialog waiting behind another) would pass unchecked.
+        ASSERT_TRUE(engine->FindWidget(path)->VisibleInTree()) << path << " is not shown";
         std::string top = path.substr(0, path.find('/'));
         for (const engine::LayoutIssue& issue :
              engine::CheckLayout(*engine->FindWidget(top), player::VisibleCanvas(*engine), backend.Measure(),
@@ -65,6 +67,12 @@ TEST_P(ColonyViewsTest, PlotsMenuBoostsAndIncomeFitEveryPhone) {
         engine::HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
         engine->SetBackend(&backend);
         Open("MainScene");
+        // The first-start cards put away, as a player does before tapping a plot: a dialog
+        // opened behind one waits hidden, and its layout would go unchecked.
+        if (GameManager* first = GameManager::Instance()) first->offerBetaReward = first->showNews = first->showWelcome = false;
+        Frame();
+        Frame();
+        ASSERT_EQ(engine->Modals().Count(), 0u);
         LayOut();
         Rect canvas = player::VisibleCanvas(*engine);
 
