@@ -18,13 +18,6 @@ struct Known {
 using K = engine::LayoutIssue::Kind;
 
 inline const std::vector<Known> kKnownLayoutIssues = {
-    {K::OutsideParent, "MainScene/resources/*/count*", "each count is wider than its cell (27 units at every size)"},
-    {K::OutsideParent, "MainScene/characters/body/chars/content/*/mid/slots/*/texts/dots",
-     "a skill slot's level dots hang 6 units below its texts"},
-    {K::OutsideParent, "MainScene/equipment/body/detail/row/info/buttons",
-     "the chosen item's buttons hang 4 units below its details"},
-    {K::OutsideParent, "Overlay/modals/destroyDialog/window/refund/*/count",
-     "each refund count is 15 units wider than its pair"},
     {K::DrawnOverCover, "MainScene/nav", "the colony's strip is built after the loading cover and takes its taps"},
     {K::DrawnOverCover, "MainScene/fireworks", "the level-up fireworks come to the front over the survivors' screen"},
 };

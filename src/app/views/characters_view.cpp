@@ -123,11 +123,12 @@ void CharactersView::BuildScreen() {
             Widget* texts = UiKit::MakeColumn(*b, "texts", 0);
             texts->grow = 1;
             texts->size.y = kSlot - 2 * th.space.xs;
-            Text* kind = UiKit::MakeLabel(*texts, "kind", "", th.font.caption, 44, th.colour.textDim);
+            Text* kind = UiKit::MakeLabel(*texts, "kind", "", th.font.caption, 40, th.colour.textDim);
             kind->align = Text::Align::Left;
             Text* name = UiKit::MakeLabel(*texts, "name", "", th.font.caption, 56);
             name->align = Text::Align::Left;
-            Text* dots = UiKit::MakeLabel(*texts, "dots", "", th.font.body, 40, th.colour.gold);
+            // kind, name and dots share the slot's height exactly
+            Text* dots = UiKit::MakeLabel(*texts, "dots", "", th.font.body, 38, th.colour.gold);
             dots->align = Text::Align::Left;
             b->onClick.AddListener([c, slot] {
                 auto* sm = SkillManager::Instance();

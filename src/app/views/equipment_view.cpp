@@ -133,7 +133,8 @@ void EquipmentView::BuildScreen() {
     Widget* dcol = UiKit::MakeColumn(*drow, "info", th.space.xs);
     dcol->grow = 1;
     dcol->size.y = kDetailIcon;
-    detailName_ = UiKit::MakeLabel(*dcol, "name", "", th.font.body, 48);
+    // name, figures and buttons fill the picture's height, no more
+    detailName_ = UiKit::MakeLabel(*dcol, "name", "", th.font.body, 44);
     detailName_->align = Text::Align::Left;
     detailName_->bold = true;
     detailFigures_ = UiKit::MakeLabel(*dcol, "figures", "", th.font.caption, 40, th.colour.textDim);
@@ -230,6 +231,7 @@ void EquipmentView::OpenDestroyDialog() {
         pair->Add<Image>("icon", ItemCard::ResourceSprite(r))->size = {47, 47};
         Text* t = UiKit::MakeLabel(*pair, "count", "+" + std::to_string(inv->destroyRefund[static_cast<size_t>(r)]),
                                    th.font.caption, 56, th.colour.good);
+        t->size.x = 0;  // the pair's room beside the picture
         t->grow = 1;
         t->align = Text::Align::Left;
     }

@@ -36,6 +36,7 @@ void ResourceBarView::Awake() {
         views::Picture(*cell, "icon" + std::to_string(i), res ? res->GetResourseSprite(i) : "", th.height.small * 0.6f);
         // The caption size leaves four digits room before the next picture.
         Text* count = UiKit::MakeLabel(*cell, "count" + std::to_string(i), "0", th.font.caption, th.height.small * 0.7f);
+        count->size.x = 0;  // the room the picture leaves, however narrow the cell
         count->grow = 1;
         count->align = Text::Align::Left;
         count->wrap = false;
