@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -30,4 +32,5 @@ private:
     std::vector<engine::Image*> placeCells_;
     engine::Image* dragged_ = nullptr;
     engine::Vec2 dragAt_;
+    std::vector<std::pair<std::string, int>> markersShown_;  // the markers' names and characters
 };
