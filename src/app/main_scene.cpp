@@ -183,8 +183,6 @@ void Build(Scene& s) {
     s.Add<LoadScreen>();
     auto* cover = s.Add<LoadingView>();
     cover->Build("loadCover", true);
-    // It only hides the screen while it settles; taps go through to what is below.
-    cover->loadingScreen->raycastTarget = false;
     works->loadScreen = cover->loadingScreen;
 
     // The colony's navigation: its tabs, the main menu, the healing dialog, the way to the map.

@@ -222,6 +222,7 @@ bool Engine::SwitchScene(const std::string& name) {
     modals_->Clear();
     scene_.reset();
     scene_ = std::make_unique<Scene>(name);
+    redrawRequested_ = true;  // a new screen shows at once
     Log::Info("Engine: screen \"" + name + "\" loaded");
     it->second(*scene_);
     return true;

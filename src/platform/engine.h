@@ -151,10 +151,15 @@ public:
     Vec2 CanvasSize() const;
     // The margins the system keeps for itself (notch, rounded corners), canvas units.
     Insets SafeInsets() const;
-    // Frames actually drawn (the others had nothing new to show).
+    // Frames actually drawn (the others had nothing new to show, or held a lone change back).
     int64_t DrawnFrames() const { return drawnFrames_; }
-    // Frames in a row with nothing new to draw (the window slows its pace after a while).
+    // Frames that changed the picture (drawn then or with the next drawn frame).
+    int64_t ChangedFrames() const { return changedFrames_; }
+    // Frames in a row with nothing moving: no finger, no animation (the window slows its pace after a while).
     int64_t IdleFrames() const { return idleFrames_; }
+    // While nothing moves, lone changes (a clock's second, a bar's next pixel, a slow pulse)
+    // are drawn together, at most this many times a second.
+    static constexpr double kQuietDrawsPerSecond = 3;
     // Draw the next frame even when nothing seems changed (a new window size, say).
     void RequestRedraw() { redrawRequested_ = true; }
 
@@ -273,7 +278,11 @@ private:
     std::string editingPath_;  // a number field that has the keyboard
     std::unique_ptr<ModalStack> modals_;
     int64_t drawnFrames_ = 0;
+    int64_t changedFrames_ = 0;
     int64_t idleFrames_ = 0;
+    int changeStreak_ = 0;                    // frames in a row that changed the picture
+    double sinceTouch_ = 1e9, sinceDrawn_ = 1e9;  // real seconds
+    bool heldBack_ = false;                   // a lone change waits for the next quiet drawing
     bool redrawRequested_ = true;
     bool paused_ = false;
     bool quit_ = false;

@@ -159,16 +159,32 @@ void Engine::DrawUi() {
     Vec2 canvas = CanvasSize();
     scene_->Root().size = canvas;
     overlay_->size = canvas;
+    Vec2 screen = ScreenSize();
+    LayoutPass::PixelsPerUnit() = std::min(screen.x / canvas.x, screen.y / canvas.y);
+    LayoutPass::PulseStep() = static_cast<int64_t>(time_.unscaledTime * LayoutPass::kPulseStepsPerSecond);
     if (!backend_ || !backend_->DrawsFrames()) return;
     bool scene = LayoutPass::Run(scene_->Root());
     bool over = LayoutPass::Run(*overlay_);
     bool dirty = LayoutPass::TakeRedraw(scene_->Root()) | LayoutPass::TakeRedraw(*overlay_) | scene | over;
-    if (!dirty && !redrawRequested_ && input_.touches.empty()) {
-        ++idleFrames_;
+    const double dt = time_.unscaledDeltaTime;
+    sinceTouch_ = input_.touches.empty() ? sinceTouch_ + dt : 0;
+    sinceDrawn_ += dt;
+    changeStreak_ = dirty ? changeStreak_ + 1 : 0;
+    if (dirty) ++changedFrames_;
+    // Something moves: a finger, or changes frame after frame (an animation, a flick).
+    const bool moving = sinceTouch_ < 0.5 || changeStreak_ >= 3 || redrawRequested_;
+    idleFrames_ = moving ? 0 : idleFrames_ + 1;
+    if (!dirty && !heldBack_ && !redrawRequested_ && input_.touches.empty()) return;
+    // A lone change while nothing moves waits for the others of its quarter second: each drawn
+    // frame costs the whole window's presenting, however small the change. (The damage keeps
+    // adding up on the roots meanwhile.)
+    if (!moving && sinceDrawn_ < 1.0 / kQuietDrawsPerSecond) {
+        heldBack_ = true;
         return;
     }
-    idleFrames_ = 0;
+    heldBack_ = false;
     redrawRequested_ = false;
+    sinceDrawn_ = 0;
     ++drawnFrames_;
     backend_->Present(scene_->Root(), *overlay_);
 }

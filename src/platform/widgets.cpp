@@ -123,12 +123,22 @@ uint64_t Text::Fingerprint() const {
     return Hasher{Widget::Fingerprint()}.S(text).F(fontSize).C(color).Add(static_cast<uint64_t>(align)).Add(bold).Add(wrap).h;
 }
 
+namespace {
+// The pixel a bar's fill ends on, for fingerprints.
+uint64_t FillPixel(float share, float extent) {
+    return static_cast<uint64_t>(std::lround(std::clamp(share, 0.f, 1.f) * extent * LayoutPass::PixelsPerUnit()));
+}
+}  // namespace
+
 uint64_t Image::Fingerprint() const {
+    uint64_t filled = fill == Fill::None         ? 0
+                      : fill == Fill::Horizontal ? FillPixel(fillAmount, world.w)
+                                                 : FillPixel(fillAmount, world.h);
     return Hasher{Widget::Fingerprint()}
         .S(sprite)
         .C(color)
         .Add(static_cast<uint64_t>(fill))
-        .F(fillAmount)
+        .Add(filled)
         .Add(preserveAspect)
         .F(radius)
         .F(rotation)
@@ -144,7 +154,8 @@ uint64_t Button::Fingerprint() const {
 uint64_t Toggle::Fingerprint() const { return Hasher{Button::Fingerprint()}.Add(isOn).C(onColor).h; }
 
 uint64_t Slider::Fingerprint() const {
-    return Hasher{Widget::Fingerprint()}.F(minValue).F(maxValue).F(value).Add(interactable).C(track).C(fill).h;
+    float share = maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0;
+    return Hasher{Widget::Fingerprint()}.Add(FillPixel(share, world.w)).Add(interactable).C(track).C(fill).h;
 }
 
 uint64_t Dropdown::Fingerprint() const {
@@ -488,16 +499,72 @@ Rect Union(Rect a, Rect b) {
     float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     return Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
+
+// A changed area joins the one it overlaps; one far from the others stays apart, up to a
+// few (then it joins the one it grows least).
+void AddDamage(std::vector<Rect>& list, Rect area) {
+    for (Rect& r : list)
+        if (Intersect(r, area).w > 0 && Intersect(r, area).h > 0) {
+            r = Union(r, area);
+            return;
+        }
+    if (list.size() < LayoutPass::kDamageRects) {
+        list.push_back(area);
+        return;
+    }
+    size_t best = 0;
+    float growth = 1e30f;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Rect u = Union(list[i], area);
+        float g = u.w * u.h - list[i].w * list[i].h;
+        if (g < growth) {
+            growth = g;
+            best = i;
+        }
+    }
+    list[best] = Union(list[best], area);
+}
 }  // namespace
 
-bool LayoutPass::Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget& root) {
+float& LayoutPass::PixelsPerUnit() {
+    static float ppu = 1;
+    return ppu;
+}
+
+int64_t& LayoutPass::PulseStep() {
+    static int64_t step = 0;
+    return step;
+}
+
+namespace {
+// An opaque panel over all of its parent's rectangle: nothing drawn before it shows.
+bool Covers(const Widget& c, Rect r, Rect parent) {
+    auto* p = dynamic_cast<const Panel*>(&c);
+    if (!p || !c.visible || c.opacity < 1 || p->color.a < 1 || p->radius > 0 || (p->border.a > 0 && p->border.a < 1))
+        return false;
+    return r.x <= parent.x && r.y <= parent.y && r.x + r.w >= parent.x + parent.w && r.y + r.h >= parent.y + parent.h;
+}
+}  // namespace
+
+size_t LayoutPass::FirstShownChild(const Widget& node) {
+    const auto& kids = node.children_;
+    for (size_t i = kids.size(); i-- > 1;)
+        if (Covers(*kids[i], kids[i]->world, node.world)) return i;
+    return 0;
+}
+
+bool LayoutPass::Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget& root, bool covered) {
     node.world = rect;
     node.clip = clip;
     bool changed = false;
-    bool pulsing = node.visible && !node.animator.flags.empty() && node.animator.GetBool("Focus");
+    bool pulsing = node.visible && !node.animator.flags.empty() && node.animator.GetBool("Focus") &&
+                   node.drawnPulse_ != PulseStep();
+    node.drawnPulse_ = PulseStep();
     uint64_t print = node.Fingerprint();
-    bool self = print != node.drawnPrint_ || pulsing;
+    // Hidden now and at the last pass, or under a page that hides it: nothing of it shows.
+    bool self = (print != node.drawnPrint_ || pulsing) && (node.visible || node.drawnVisible_) && !covered;
     node.drawnPrint_ = print;
+    node.drawnVisible_ = node.visible;
 
     Rect bounds = node.visible ? rect : Rect{};
     if (node.visible && !node.children_.empty()) {
@@ -521,11 +588,16 @@ bool LayoutPass::Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget&
             }
         }
         Rect childClip = node.clipChildren ? Intersect(clip, rect) : clip;
+        // A page that covers the node hides the children before it (its rectangle is the
+        // one this pass gives it).
+        size_t shown = 0;
+        for (size_t i = rects.size(); i-- > 1 && !shown;)
+            if (Covers(*node.children_[i], rects[i], rect)) shown = i;
         for (size_t i = 0; i < node.children_.size(); ++i) {
             // rects may be reallocated by deeper levels; copy the one we need first.
             Rect r = g_scratch[depth][i];
             Widget& c = *node.children_[i];
-            if (Visit(c, r, childClip, depth + 1, root)) changed = true;
+            if (Visit(c, r, childClip, depth + 1, root, covered || i < shown)) changed = true;
             if (c.visible) bounds = Union(bounds, c.bounds_);
         }
     }
@@ -533,8 +605,7 @@ bool LayoutPass::Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget&
         // What it covered before and covers now, with room for glows and shadows.
         Rect area = Union(node.bounds_, bounds);
         area = {area.x - 16, area.y - 16, area.w + 32, area.h + 32};
-        root.damage_ = root.hasDamage_ ? Union(root.damage_, area) : area;
-        root.hasDamage_ = true;
+        AddDamage(root.damage_, area);
         changed = true;
     }
     node.bounds_ = bounds;
@@ -543,9 +614,15 @@ bool LayoutPass::Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget&
 
 bool LayoutPass::Run(Widget& root) {
     Rect r{root.pos.x, root.pos.y, root.size.x, root.size.y};
-    bool changed = Visit(root, r, r, 0, root);
+    bool changed = Visit(root, r, r, 0, root, false);
     if (changed) root.pendingRedraw_ = true;
     return changed;
+}
+
+bool LayoutPass::TakeDamage(Widget& root, std::vector<Rect>& areas) {
+    areas = std::move(root.damage_);
+    root.damage_.clear();
+    return !areas.empty();
 }
 
 bool LayoutPass::TakeRedraw(Widget& root) {
@@ -555,10 +632,10 @@ bool LayoutPass::TakeRedraw(Widget& root) {
 }
 
 bool LayoutPass::TakeDamage(Widget& root, Rect& area) {
-    bool had = root.hasDamage_;
-    area = root.damage_;
-    root.hasDamage_ = false;
-    root.damage_ = {};
+    area = {};
+    for (const Rect& r : root.damage_) area = Union(area, r);
+    bool had = !root.damage_.empty();
+    root.damage_.clear();
     return had;
 }
 

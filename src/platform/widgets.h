@@ -152,10 +152,11 @@ private:
     std::vector<std::unique_ptr<Widget>> children_;
     uint64_t revision_ = 0;
     uint64_t drawnPrint_ = 0;  // the fingerprint at the last pass
+    bool drawnVisible_ = false;  // shown at the last pass (a node hidden then and now draws no change)
+    int64_t drawnPulse_ = -1;    // the highlight's step at the last pass
     Rect bounds_;              // what the visible subtree covered at the last pass
     bool pendingRedraw_ = true;
-    bool hasDamage_ = false;   // on a root: the part that changed since TakeDamage
-    Rect damage_;
+    std::vector<Rect> damage_;  // on a root: the parts that changed since TakeDamage
 };
 
 class Panel : public Widget {
@@ -360,15 +361,29 @@ public:
     // The canvas area the changes since the last call cover, before and after (the
     // renderer redraws only that); false when nothing changed.
     static bool TakeDamage(Widget& root, Rect& area);
+    // The same as a few rectangles: changes far apart stay apart, so two small ones in
+    // opposite corners do not repaint everything between them.
+    static bool TakeDamage(Widget& root, std::vector<Rect>& areas);
+    static constexpr size_t kDamageRects = 4;
     // What a node and its visible descendants covered at the last pass.
     static Rect Bounds(const Widget& node) { return node.bounds_; }
     // The rectangles of a node's children inside the given rectangle of the node.
     static void Arrange(const Widget& node, Rect rect, std::vector<Rect>& out);
     // A node's size as its parent sees it (containers that fit their content grow).
     static Vec2 Measure(const Widget& node);
+    // Screen pixels per canvas unit (the engine sets it): a bar's fingerprint follows the
+    // pixel its fill ends on, so a bar that creeps by less than a pixel draws nothing new.
+    static float& PixelsPerUnit();
+    // The step of the tutorial's pulsing highlight (the engine counts a few a second from
+    // its real time): a highlighted node redraws when the step moves on, not every frame.
+    static int64_t& PulseStep();
+    static constexpr double kPulseStepsPerSecond = 4;
+    // The first child drawn at all: the children before it lie under an opaque panel that
+    // covers the whole node (a full-screen page), so nothing of theirs shows.
+    static size_t FirstShownChild(const Widget& node);
 
 private:
-    static bool Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget& root);
+    static bool Visit(Widget& node, Rect rect, Rect clip, size_t depth, Widget& root, bool covered);
 };
 
 // The topmost visible widget that catches taps under a canvas point, or null.

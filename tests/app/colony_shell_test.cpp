@@ -6,6 +6,7 @@
 #include "economy/colony_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
+#include "persistence/save_load_logic.h"
 #include "platform/text_layout.h"
 #include "ui/settings_manager.h"
 #include "ui/theme.h"
@@ -238,6 +239,30 @@ TEST_F(ColonyShellTest, FourDigitCountsNeverTouchTheNextPicture) {
         EXPECT_EQ(fit.pixelSize, static_cast<int>(count->fontSize * 0.5f)) << i << " is shrunk";
     }
     engine->SetBackend(nullptr);
+}
+
+// The colony opens under its loading cover, which takes every tap until it has faded: the
+// Attack button under it must not lead to the map (and past the first-start cards).
+TEST_F(ColonyTest, TheLoadingCoverTakesEveryTapWhileItShows) {
+    engine->LoadScene("MainScene");
+    engine::Widget* cover = nullptr;
+    for (int f = 0; f < 600 && !(SaveLoadLogic::Instance() && SaveLoadLogic::Instance()->hasLoaded); ++f) {
+        Frame();
+        cover = engine->FindWidget("MainScene/loadCover");
+    }
+    ASSERT_TRUE(SaveLoadLogic::Instance() && SaveLoadLogic::Instance()->hasLoaded);
+    ASSERT_TRUE(cover && cover->VisibleInTree()) << "the cover went before the colony was loaded";
+    EXPECT_EQ(engine->ActiveScene()->Root().Children().back().get(), cover) << "something draws above the cover";
+    const std::string attack = "MainScene/nav/attackBt";
+    EXPECT_FALSE(player::Tap(*engine, attack));  // hit testing finds the cover
+    engine::Rect r = engine->FindWidget(attack)->WorldRect();
+    ASSERT_TRUE(player::TapAt(*engine, {r.x + r.w / 2, r.y + r.h / 2}));
+    Advance(2);
+    EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
+    EXPECT_FALSE(cover->visible);
+    ASSERT_NE(engine->Modals().Top(), nullptr);
+    EXPECT_EQ(engine->Modals().Top()->name, "betaReward");
+    EXPECT_TRUE(player::Tap(*engine, "Overlay/modals/betaReward/window/buttons/skip"));
 }
 
 }  // namespace

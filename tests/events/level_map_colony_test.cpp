@@ -52,6 +52,29 @@ TEST_F(ColonyNavTest, TheSkillTreeButtonWaitsForATrainingGround) {
     }
 }
 
+// Each of the menu's buttons that leads on closes the menu and opens what it names.
+TEST_F(ColonyNavTest, TheMenusButtonsOpenWhatTheyName) {
+    B(BuildingsManager::TRAINING_GROUND).lvl = 1;
+    Bm()->buildsLvl[BuildingsManager::TRAINING_GROUND] = 1;
+    const std::pair<const char*, const char*> buttons[] = {{"settingsBt", "settings"}, {"skillsBt", "skillsScreen"}};
+    for (const auto& [button, dialog] : buttons) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Tap("MainScene/nav/menuBt"));
+        Frame();
+        ASSERT_TRUE(Tap(std::string("Overlay/modals/mainMenu/window/") + button));
+        Frame();
+        Frame();
+        EXPECT_EQ(W("Overlay/modals/mainMenu"), nullptr);
+        EXPECT_FALSE(MainMenuLogic::Instance()->mainMenuCanvas);
+        ASSERT_EQ(engine->Modals().Count(), 1u);
+        EXPECT_EQ(engine->Modals().Top()->name, dialog);
+        engine->Input().backPressed = true;
+        Frame();
+        Frame();
+        EXPECT_EQ(engine->Modals().Count(), 0u);
+    }
+}
+
 TEST_F(ColonyNavTest, TheHealingAlertShowsWhileHurtAndOpensItsDialog) {
     Gm()->health = Gm()->maxHealth;
     Frame();

@@ -394,13 +394,32 @@ TEST_F(UiTest, OnlyFramesThatShowSomethingNewAreDrawn) {
     Text* label = nullptr;
     Panel* hidden = nullptr;
     Text* inHidden = nullptr;
+    Text* gone = nullptr;
+    Image* bar = nullptr;
+    Slider* slider = nullptr;
+    Panel* page = nullptr;
     CardList list;
     Show([&](Panel& root) {
         label = root.Add<Text>("label", "12:00");
         hidden = root.Add<Panel>("hidden");
         hidden->visible = false;
         inHidden = hidden->Add<Text>("t", "a");
+        gone = root.Add<Text>("gone", "a");
+        gone->visible = false;
+        bar = root.Add<Image>("bar");
+        bar->size = {400, 40};  // 200 pixels wide on this screen
+        bar->pos = {0, -600};
+        bar->fill = Image::Fill::Horizontal;
+        bar->fillAmount = 0.5f;
+        slider = root.Add<Slider>("slider");
+        slider->size = {400, 40};
+        slider->pos = {0, -500};
+        slider->value = 0.5f;
         list.Build(root);
+        page = root.Add<Panel>("page");  // a full-screen page over everything, opaque
+        page->Fill();
+        page->radius = 0;
+        page->visible = false;
     });
     Advance(1);
     int base = backend.presents;
@@ -425,6 +444,14 @@ TEST_F(UiTest, OnlyFramesThatShowSomethingNewAreDrawn) {
         {"a child removed", [&] { Root().RemoveChild(Root().Find("extra")); }, 1},
         {"a dialog opened", [&] { engine->Modals().Push("d"); }, 1},
         {"the dialog closed", [&] { engine->Modals().CloseTop(); }, 1},
+        {"a hidden widget", [&] { gone->text = "b"; }, 0},
+        {"a bar by a fifth of a pixel", [&] { bar->fillAmount += 0.001f; }, 0},
+        {"a bar to its next pixels", [&] { bar->fillAmount += 0.01f; }, 1},
+        {"a slider by a fifth of a pixel", [&] { slider->value += 0.001f; }, 0},
+        {"a slider to its next pixels", [&] { slider->value += 0.01f; }, 1},
+        {"a page over the screen", [&] { page->visible = true; }, 1},
+        {"under the page", [&] { label->text = "12:02"; bar->fillAmount = 1; }, 0},
+        {"the page taken away", [&] { page->visible = false; }, 1},
     };
     for (const Change& c : changes) {
         int before = backend.presents;
@@ -433,13 +460,27 @@ TEST_F(UiTest, OnlyFramesThatShowSomethingNewAreDrawn) {
         EXPECT_EQ(backend.presents - before, c.draws) << c.what;
     }
 
-    // A pulsing highlight draws every frame while it shows.
+    // A pulsing highlight steps a few times a second while it shows, not every frame.
     label->animator.SetBool("Focus", true);
     int before = backend.presents;
-    Advance(0.5);
-    EXPECT_EQ(backend.presents - before, 30);
+    Advance(1);
+    EXPECT_GE(backend.presents - before, 3);
+    EXPECT_LE(backend.presents - before, 5);
     label->animator.SetBool("Focus", false);
     Advance(0.2);
+
+    // Lone changes while nothing moves (here twelve a second) are drawn together, a few
+    // times a second; an animation (a change every frame) is drawn frame by frame.
+    for (int every : {5, 1}) {
+        SCOPED_TRACE(every);
+        before = backend.presents;
+        for (int f = 0; f < 120; ++f) {
+            if (f % every == 0) label->text = std::to_string(f);
+            Frame();
+        }
+        if (every == 5) EXPECT_LE(backend.presents - before, 2 * Engine::kQuietDrawsPerSecond + 1);
+        else EXPECT_GE(backend.presents - before, 115);
+    }
 
     // A flick draws while the list moves, then stops drawing.
     Drag({540, 1300}, {540, 700}, 6);

@@ -52,20 +52,32 @@ TEST_F(EngineTest, RepaintingTheChangedPartGivesTheSamePictureAsDrawingAll) {
         moving->color = Color::Rgb(200, 80, 60);
         moving->pos = {-300, 700};
 
+        Panel* page = root.Add<Panel>("page");  // an opaque full-screen page, hidden at first
+        page->Fill();
+        page->radius = 0;
+        page->color = Color::Rgb(30, 34, 44);
+        page->visible = false;
+        Text* onPage = page->Add<Text>("title", "Equipment");
+        onPage->size = {600, 100};
+
         Canvas partial(TestAssetsPath()), full(TestAssetsPath());
         partial.widgets->Draw(root, overlay, 270, 480);
-        const std::vector<std::function<void()>> changes = {
-            [&] { label->text = "Wood 121"; },
-            [&] { button->interactable = false; },
-            [&] { moving->pos.x += 250; },                 // old place cleared, new place drawn
-            [&] { card->visible = false; },                // a whole subtree goes
-            [&] { card->visible = true; label->color = Color::Rgb(240, 200, 60); },
-            [&] { overlay.Add<Panel>("dim")->Fill(); },    // a dialog's backdrop over everything
+        // Each change, and whether it repaints the whole screen.
+        const std::vector<std::pair<std::function<void()>, bool>> changes = {
+            {[&] { label->text = "Wood 121"; }, false},
+            {[&] { button->interactable = false; }, false},
+            {[&] { moving->pos.x += 250; }, false},                 // old place cleared, new place drawn
+            {[&] { card->visible = false; }, false},                // a whole subtree goes
+            {[&] { card->visible = true; label->color = Color::Rgb(240, 200, 60); }, false},
+            {[&] { page->visible = true; }, true},                  // what lies under it is not drawn
+            {[&] { label->text = "Wood 122"; onPage->text = "Equipment 2"; }, false},
+            {[&] { page->visible = false; }, true},                 // what changed under it shows
+            {[&] { overlay.Add<Panel>("dim")->Fill(); }, true},     // a dialog's backdrop over everything
         };
         for (size_t i = 0; i < changes.size(); ++i) {
-            changes[i]();
+            changes[i].first();
             partial.widgets->Draw(root, overlay, 270, 480);
-            EXPECT_LT(partial.widgets->LastFrame().redrawnShare, i + 1 == changes.size() ? 1.01f : 0.9f) << i;
+            EXPECT_LT(partial.widgets->LastFrame().redrawnShare, changes[i].second ? 1.01f : 0.9f) << i;
             full.widgets->Draw(root, overlay, 270, 480, true);
             EXPECT_TRUE(partial.SameAs(full)) << "after change " << i;
         }

@@ -77,19 +77,28 @@ void ColonyNavView::OpenMenu() {
     w->layout.align = Align::Stretch;
     views::Caption(*w, "title", "main_menu_title", th.font.title, th.height.small)->bold = true;
     skillsBt_ = views::KeyButton(*w, "skillsBt", "skill_tree", th.colour.good);
-    skillsBt_->onClick.AddListener([] {
+    skillsBt_->onClick.AddListener([this] {
         if (auto* m = MainMenuLogic::Instance()) m->OnSkillsBtClick();
+        CloseMenuIfDone();
     });
     skillsHint_ = views::Caption(*w, "skillsHint", "skill_tree_locked", th.font.caption, th.height.small,
                                  th.colour.textDim);
     Button* settings = views::KeyButton(*w, "settingsBt", "settings", th.colour.accent);
-    settings->onClick.AddListener([] {
+    settings->onClick.AddListener([this] {
         if (auto* m = MainMenuLogic::Instance()) m->OnSettingsBtClick();
+        CloseMenuIfDone();
     });
     Button* close = views::KeyButton(*w, "close", "close", th.colour.panelLight);
     close->onClick.AddListener([] {
         if (auto* m = MainMenuLogic::Instance()) m->OnCloseBtClick();
     });
+}
+
+// A button that leads on closes the menu at once: the dialog it leads to opens on top of the
+// stack later in the frame, and closing the menu then would close it too.
+void ColonyNavView::CloseMenuIfDone() {
+    MainMenuLogic* m = MainMenuLogic::Instance();
+    if (menu_ && (!m || !m->mainMenuCanvas)) E().Modals().Close(menu_);
 }
 
 void ColonyNavView::OpenHealing() {

@@ -21,6 +21,7 @@ public:
 
 private:
     void OpenMenu();
+    void CloseMenuIfDone();
     void OpenHealing();
     void ApplyFocus();
     engine::Panel* menu_ = nullptr;

@@ -226,16 +226,37 @@ void PlacerView::Update() {
         placeCells_[i]->color = placer->CheckPos(static_cast<int>(i)) ? kOpenCell : kTakenCell;
     }
 
-    // The characters on their cells and the one under the finger.
-    placeRoot->ClearChildren();
-    dragged_ = nullptr;
+    // The characters on their cells and the one under the finger: made again only when who
+    // is shown changes, else moved in place (a board left alone redraws nothing).
+    std::vector<std::pair<std::string, int>> shown;  // marker name, character
+    std::vector<Vec2> at;
     if (open) {
         for (int c = 0; c < 3; ++c) {
             int pos = placer->charPositions[static_cast<size_t>(c)];
-            if (CellObject* cell = pos >= 0 ? core->CellAt(pos) : nullptr)
-                Marker("marker" + std::to_string(c), c, bv->WorldToCanvas(core->CellWorld(cell->cellPos)));
+            if (CellObject* cell = pos >= 0 ? core->CellAt(pos) : nullptr) {
+                shown.push_back({"marker" + std::to_string(c), c});
+                at.push_back(bv->WorldToCanvas(core->CellWorld(cell->cellPos)));
+            }
         }
-        if (placer->charMoved >= 0) dragged_ = Marker("dragged", placer->charMoved, dragAt_);
+        if (placer->charMoved >= 0) {
+            shown.push_back({"dragged", placer->charMoved});
+            at.push_back(dragAt_);
+        }
+    }
+    if (shown != markersShown_) {
+        placeRoot->ClearChildren();
+        dragged_ = nullptr;
+        for (size_t m = 0; m < shown.size(); ++m) {
+            Image* img = Marker(shown[m].first, shown[m].second, at[m]);
+            if (shown[m].first == "dragged") dragged_ = img;
+        }
+        markersShown_ = std::move(shown);
+    } else {
+        for (size_t m = 0; m < at.size(); ++m) {
+            Widget& marker = *placeRoot->Children()[m];
+            marker.pos = at[m];
+            marker.size = {px * 0.8f, px * 0.8f};
+        }
     }
 
     // The cards: hidden for the fallen, marked and dimmed once placed, outlined when chosen by a tap.

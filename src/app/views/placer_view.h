@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -34,4 +36,5 @@ private:
     engine::Image* dragged_ = nullptr;
     engine::Vec2 dragAt_;
     bool stacked_ = false;
+    std::vector<std::pair<std::string, int>> markersShown_;  // the markers' names and characters
 };

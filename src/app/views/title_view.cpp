@@ -133,6 +133,7 @@ void LoadingView::Build(const std::string& name, bool shown) {
     loadingScreen->radius = 0;
     loadingScreen->visible = shown;
     loadingScreen->covers = true;  // nothing of the screen shows through while it loads
+    loadingScreen->raycastTarget = true;  // nothing under it takes a tap while it shows
     loadingScreen->Column(th.space.l, Insets::Sym(th.space.xl, th.space.xl));
     loadingScreen->layout.align = Align::Stretch;
     loadingScreen->layout.justify = Justify::Center;
@@ -150,6 +151,9 @@ void LoadingView::Start() {
 void LoadingView::Update() {
     if (!loadingScreen) return;
     if (controller_ && controller_->Loading()) loadingScreen->visible = true;
+    // Above everything on the screen, whatever was added after it.
+    const auto& siblings = loadingScreen->Parent()->Children();
+    if (loadingScreen->visible && siblings.back().get() != loadingScreen) loadingScreen->BringToFront();
     if (advice_) {
         advice_->screenShown = loadingScreen->VisibleInTree();
         views::SetText(adviceText, advice_->adviceText);

@@ -386,6 +386,10 @@ void WorkAdButtonLogic::Update() {
     t_ += dt * _colorChangeSpeed * dir_;
     if (t_ >= 1) { t_ = 1; dir_ = -1; }
     if (t_ <= 0) { t_ = 0; dir_ = 1; }
+    // A few steps a second, and only while it shows: each step repaints the caption.
+    sinceStep_ += static_cast<float>(engine::E().Time().unscaledDeltaTime);
+    if (sinceStep_ < 1.f / kStepsPerSecond || !text->VisibleInTree()) return;
+    sinceStep_ = 0;
     auto mix = [&](float a, float b) { return a + (b - a) * t_; };
     text->color = {mix(_textColor0.r, _textColor1.r), mix(_textColor0.g, _textColor1.g),
                    mix(_textColor0.b, _textColor1.b), 1};

@@ -79,6 +79,7 @@ private:
 // The advert button's caption pulses between two colours.
 class WorkAdButtonLogic : public engine::Behaviour {
 public:
+    static constexpr float kStepsPerSecond = 3;
     engine::Text* text = nullptr;
     engine::Color _textColor0 = engine::Color::Rgb(232, 182, 56);
     engine::Color _textColor1 = engine::Color::Rgb(255, 240, 170);
@@ -89,4 +90,5 @@ public:
 private:
     float t_ = 0;
     float dir_ = 1;
+    float sinceStep_ = 0;
 };

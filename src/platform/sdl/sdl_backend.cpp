@@ -11,6 +11,9 @@ namespace engine {
 bool InitSdl(bool withVideo, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The software renderer hands its picture straight to the window: through a 3D texture
+    // (the default on some systems) every presented frame costs a full upload and draw.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_INIT_EVENTS | (withVideo ? SDL_INIT_VIDEO | SDL_INIT_AUDIO : 0);
     if (SDL_Init(flags) != 0) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -171,9 +174,9 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) {
 
 double SdlBackend::WaitForNextFrame() {
     // Cap at 60 frames a second even without vsync, so an idle phone stays cool; after a
-    // sixth of a second with nothing new to draw, 20 (a touch still wakes the next frame at once).
+    // sixth of a second with nothing moving, 10 (a touch still wakes the next frame at once).
     const bool idle = Engine::Exists() && Engine::Current().IdleFrames() > 10;
-    const double target = idle ? 1.0 / 20.0 : 1.0 / 60.0;
+    const double target = idle ? 1.0 / 10.0 : 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     // In the background no frame runs: sleep until the platform says something.
     if (background_) SDL_WaitEventTimeout(nullptr, 250);

@@ -159,8 +159,10 @@ void WidgetRenderer::Draw(Widget& sceneRoot, Widget& overlay, int pw, int ph, bo
     stats_ = {};
     LayoutPass::Run(sceneRoot);
     LayoutPass::Run(overlay);
-    Rect a, b;
-    bool da = LayoutPass::TakeDamage(sceneRoot, a), db = LayoutPass::TakeDamage(overlay, b);
+    std::vector<Rect> areas, more;
+    LayoutPass::TakeDamage(sceneRoot, areas);
+    LayoutPass::TakeDamage(overlay, more);
+    areas.insert(areas.end(), more.begin(), more.end());
     float newScale = std::min(pw / sceneRoot.size.x, ph / sceneRoot.size.y);
     bool fresh = everything || !frameTex_ || frameW_ != pw || frameH_ != ph || newScale != scale_;
     if (!frameTex_ || frameW_ != pw || frameH_ != ph) {
@@ -174,14 +176,19 @@ void WidgetRenderer::Draw(Widget& sceneRoot, Widget& overlay, int pw, int ph, bo
     offsetX_ = (pw - sceneRoot.size.x * scale_) / 2;
     offsetY_ = (ph - sceneRoot.size.y * scale_) / 2;
     Rect screen{-offsetX_ / scale_, -offsetY_ / scale_, pw / scale_, ph / scale_};
-    if (fresh) damage_ = screen;
-    else if (da && db) damage_ = Intersect(screen, Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x + a.w, b.x + b.w) - std::min(a.x, b.x), std::max(a.y + a.h, b.y + b.h) - std::min(a.y, b.y)});
-    else if (da || db) damage_ = Intersect(screen, da ? a : b);
-    else damage_ = Rect{};
-    stats_.redrawnShare = screen.w > 0 ? damage_.w * damage_.h / (screen.w * screen.h) : 0;
+    if (fresh) areas.assign(1, screen);
+    float repainted = 0;
+    for (Rect& r : areas) {
+        r = Intersect(screen, r);
+        repainted += r.w * r.h;
+    }
+    stats_.redrawnShare = screen.w > 0 ? repainted / (screen.w * screen.h) : 0;
 
     if (frameTex_) SDL_SetRenderTarget(renderer_, frameTex_);
-    if (damage_.w > 0 && damage_.h > 0) {
+    // Each changed part on its own (they may overlap: a part painted twice comes out the same).
+    for (const Rect& r : areas) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        damage_ = r;
         currentClip_ = Rect{-1, -1, -1, -1};
         SetClip(screen);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -213,7 +220,9 @@ void WidgetRenderer::DrawNode(Widget& w, float parentOpacity) {
     // A disabled button's caption and picture fade with it.
     float childOpacity = opacity;
     if (auto* b = dynamic_cast<Button*>(&w); b && !b->interactable) childOpacity *= 0.45f;
-    for (auto& c : w.Children()) DrawNode(*c, childOpacity);
+    // What lies under a page that covers all of this node is not drawn.
+    const auto& kids = w.Children();
+    for (size_t i = LayoutPass::FirstShownChild(w); i < kids.size(); ++i) DrawNode(*kids[i], childOpacity);
 }
 
 SDL_Texture* WidgetRenderer::CornerTexture(int radius) {
@@ -431,7 +440,7 @@ void WidgetRenderer::DrawSprite(const std::string& sprite, SDL_FRect r, Color ti
 void WidgetRenderer::DrawSelf(Widget& w, SDL_FRect r, float opacity) {
     if (w.animator.GetBool("Focus")) {
         // The tutorial's highlight: a glowing frame that pulses.
-        float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(frame_) * 0.15f);
+        float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(LayoutPass::PulseStep()) * 1.2f);
         SDL_FRect glow{r.x - 8 * scale_, r.y - 8 * scale_, r.w + 16 * scale_, r.h + 16 * scale_};
         FillRounded(glow, 36, Color::Rgb(255, 214, 64, 0.35f + 0.4f * pulse), opacity);
     }
