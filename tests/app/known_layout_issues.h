@@ -18,7 +18,6 @@ struct Known {
 using K = engine::LayoutIssue::Kind;
 
 inline const std::vector<Known> kKnownLayoutIssues = {
-    {K::DrawnOverCover, "MainScene/nav", "the colony's strip is built after the loading cover and takes its taps"},
     {K::DrawnOverCover, "MainScene/fireworks", "the level-up fireworks come to the front over the survivors' screen"},
 };
 
