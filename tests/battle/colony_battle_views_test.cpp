@@ -168,6 +168,9 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         ASSERT_TRUE(expTile && rewardTile);
         EXPECT_EQ(static_cast<engine::Text*>(expTile)->text, pictures::ExpFigure(170));
         EXPECT_EQ(static_cast<engine::Text*>(rewardTile)->text, "40");
+        auto* expPicture = dynamic_cast<engine::Image*>(engine->FindWidget(end + "/winCanvas/expTile/picture"));
+        ASSERT_NE(expPicture, nullptr);
+        EXPECT_EQ(expPicture->sprite, pictures::kExp) << "experience has one picture, the map's and the panel's";
         ExpectClean("Overlay/modals/battleEnd", backend, size, "win");
         auto* headerStar = static_cast<engine::Text*>(engine->FindWidget("TestBattleScene/top/exp"));
         ASSERT_NE(headerStar, nullptr);
