@@ -18,6 +18,7 @@
 #include "ui/localized_labels.h"
 #include "ui/settings_manager.h"
 #include "ui/sound_factory.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -35,7 +36,7 @@ void Build(Scene& s) {
     s.Add<WeaponItemsManager>();
     s.Add<ToolItemsManager>();
     auto* logic = s.Add<LevelSceneLogic>();
-    logic->resSprites = ContentValue<std::vector<std::string>>(ReadContent("economy.json"), "resourseSprites", {});
+    logic->resSprites.assign(pictures::kResourses.begin(), pictures::kResourses.end());
     s.Add<ChooseScroll>();
     s.Add<ScrollController>();
     s.Add<MapCameraControl>();

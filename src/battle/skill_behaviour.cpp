@@ -180,13 +180,13 @@ void SkillBehaviour::SplashUse(UnitObject*, UnitObject* s, int) {
 void SkillBehaviour::InvulnerabilityUse(UnitObject* t, UnitObject* s, int l) {
     if (!t) return;
     t->haveInvulnerability = true;
-    Mark(t, "emoji:✨", 0.6f);
+    Mark(t, "emoji:🔆", 0.6f);
     StartRoutine(InvulnerabilityEnd(s, static_cast<float>(l + 2)));
 }
 
 void SkillBehaviour::ToxicArrowUse(UnitObject* t, UnitObject* s, int l) {
     if (!t) return;
-    LaunchProjectile(s, t, "emoji:🧪", 13, Arrival::Toxic, {}, false, 1 + 0.5f * l);
+    LaunchProjectile(s, t, "emoji:☣️", 13, Arrival::Toxic, {}, false, 1 + 0.5f * l);
 }
 
 void SkillBehaviour::SlowArrowUse(UnitObject*, UnitObject* s, int l) {

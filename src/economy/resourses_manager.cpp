@@ -5,6 +5,7 @@
 
 #include "economy/content.h"
 #include "platform/engine.h"
+#include "ui/pictures.h"
 
 ResoursesManager* ResoursesManager::Instance() { return engine::Instance<ResoursesManager>(); }
 
@@ -12,8 +13,7 @@ void ResoursesManager::Awake() {
     nlohmann::json data = ReadContent("economy.json");
     auto power = ContentValue<std::vector<int>>(data, "resPower", {});
     for (size_t i = 0; i < resPower.size(); ++i) resPower[i] = i < power.size() ? power[i] : 10 * int(i + 1);
-    resourseSprites = ContentValue<std::vector<std::string>>(data, "resourseSprites", {});
-    resourseSprites.resize(std::max<size_t>(resourseSprites.size(), 12));
+    resourseSprites.assign(pictures::kResourses.begin(), pictures::kResourses.end());
     auto start = ContentValue<std::vector<int>>(data, "newGameResources", {});
     for (size_t i = 0; i < resoursesCount.size(); ++i) resoursesCount[i] = i < start.size() ? start[i] : 0;
 }

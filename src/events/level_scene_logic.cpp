@@ -159,7 +159,7 @@ void LevelSceneLogic::OnLevelChoosed(int ind) {
         case Quest::RewardType::EXP_REWARD:
             rewardKind = RewardKind::Exp;
             rewardImg = expSprites.empty() ? "" : expSprites.front();
-            rewardCount = std::to_string(static_cast<const ExpReward*>(r)->expCount) + "\n" + Loc("exp_unit");
+            rewardCount = pictures::ExpFigure(static_cast<const ExpReward*>(r)->expCount);
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include "core/game_time.h"
 #include "platform/basics.h"
 #include "platform/behaviour.h"
+#include "ui/pictures.h"
 
 class Attack;
 
@@ -36,7 +37,7 @@ public:
     bool practiceMode = false, attackScenePractice = false;
     std::vector<std::shared_ptr<Attack>> attacks1;  // the levels that exist, index = level index
     std::vector<std::string> resSprites;            // reward pictures by resource index
-    std::vector<std::string> expSprites{"emoji:⭐"};
+    std::vector<std::string> expSprites{pictures::kExp};
     int currentId = 0;
     int startPoint = 0;
     GameTime timeNow;

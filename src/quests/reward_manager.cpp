@@ -1,7 +1,6 @@
 #include "quests/reward_manager.h"
 
 #include "core/counter.h"
-#include "economy/content.h"
 #include "economy/resourses_manager.h"
 #include "items/main_inventory_manager.h"
 #include "platform/engine.h"
@@ -9,7 +8,7 @@
 
 RewardManager* RewardManager::Instance() { return engine::Instance<RewardManager>(); }
 
-void RewardManager::Awake() { coinSprite = ContentValue<std::string>(ReadContent("economy.json"), "coinSprite", coinSprite); }
+void RewardManager::Awake() {}
 
 void RewardManager::Open(const std::string& rewardTitle) {
     if (!panelShown) {
@@ -80,10 +79,18 @@ void RewardManager::SetItemRewardObject(int itemId) {
 }
 
 void RewardManager::SetChestRewardObject(int chestInd, int count) {
-    static const char* const kChests[] = {"emoji:🎁", "emoji:🧰", "emoji:💎"};
-    std::string sprite = chestInd >= 0 && chestInd < 3 ? kChests[chestInd] : kChests[0];
-    AddObject({RewardObject::Kind::CHEST, sprite, "", count});
+    AddObject({RewardObject::Kind::CHEST, pictures::Chest(chestInd), "", count});
 }
+
+namespace {
+// The number under a picture: experience and essence say their unit, the rest are counts.
+std::string Figure(const RewardManager::RewardObject& o) {
+    if (o.kind == RewardManager::RewardObject::Kind::ITEM) return "";
+    if (o.kind == RewardManager::RewardObject::Kind::EXP) return pictures::ExpFigure(o.count);
+    if (o.sprite == pictures::kEssence) return pictures::EssenceFigure(o.count);
+    return std::to_string(o.count);
+}
+}  // namespace
 
 std::vector<RewardManager::RewardObject>& RewardManager::Target() {
     return waiting_.empty() ? rewardObjs : waiting_.back().objects;
@@ -97,10 +104,10 @@ void RewardManager::AddObject(RewardObject obj) {
         for (RewardObject& o : objects)
             if (o.kind == obj.kind && o.sprite == obj.sprite) {
                 Counter::Add(o.count, obj.count);
-                o.text = (o.kind == RewardObject::Kind::EXP ? "+" : "") + std::to_string(o.count);
+                o.text = Figure(o);
                 return;
             }
-    obj.text = obj.kind == RewardObject::Kind::ITEM ? "" : (obj.kind == RewardObject::Kind::EXP ? "+" : "") + std::to_string(obj.count);
+    obj.text = Figure(obj);
     objects.push_back(std::move(obj));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "ui/pictures.h"
 
 class IReward;
 
@@ -30,8 +31,8 @@ public:
     std::string title;
     std::vector<RewardObject> rewardObjs;
     unsigned revision = 0;  // counts the panels shown: the view opens a new one when it changes
-    std::vector<std::string> charSprites{"emoji:🧑", "emoji:🧑", "emoji:🧑", "emoji:⭐"};
-    std::string coinSprite = "emoji:🪙";
+    std::vector<std::string> charSprites{"emoji:🧑", "emoji:🧑", "emoji:🧑", pictures::kExp};
+    std::string coinSprite = pictures::kCoin;
 
     void Awake() override;
     nlohmann::ordered_json Dump() const override;

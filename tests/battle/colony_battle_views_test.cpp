@@ -19,6 +19,7 @@
 #include "platform/text_layout.h"
 #include "ui/theme.h"
 #include "ui/localization_manager.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -165,15 +166,18 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         auto* expTile = engine->FindWidget(end + "/winCanvas/expTile/number");
         auto* rewardTile = engine->FindWidget(end + "/winCanvas/rewardTile/number");
         ASSERT_TRUE(expTile && rewardTile);
-        EXPECT_EQ(static_cast<engine::Text*>(expTile)->text, "+170");
+        EXPECT_EQ(static_cast<engine::Text*>(expTile)->text, pictures::ExpFigure(170));
         EXPECT_EQ(static_cast<engine::Text*>(rewardTile)->text, "40");
+        auto* expPicture = dynamic_cast<engine::Image*>(engine->FindWidget(end + "/winCanvas/expTile/picture"));
+        ASSERT_NE(expPicture, nullptr);
+        EXPECT_EQ(expPicture->sprite, pictures::kExp) << "experience has one picture, the map's and the panel's";
         ExpectClean("Overlay/modals/battleEnd", backend, size, "win");
         auto* headerStar = static_cast<engine::Text*>(engine->FindWidget("TestBattleScene/top/exp"));
         ASSERT_NE(headerStar, nullptr);
         EXPECT_EQ(headerStar->text, "⭐ 170");
         manager->OnAdEnded();
         Frame();
-        EXPECT_EQ(static_cast<engine::Text*>(expTile)->text, "+340");
+        EXPECT_EQ(static_cast<engine::Text*>(expTile)->text, pictures::ExpFigure(340)) << "doubled, the unit kept";
         EXPECT_EQ(static_cast<engine::Text*>(rewardTile)->text, "80");
         EXPECT_EQ(headerStar->text, "⭐ 340") << "the header says what is paid, as the tiles do";
         EXPECT_FALSE(engine->FindWidget(end + "/buttons/rewardBt")->visible);

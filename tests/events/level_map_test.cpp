@@ -19,6 +19,7 @@
 #include "quests/reward.h"
 #include "ui/localization_manager.h"
 #include "ui/settings_state.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -244,7 +245,7 @@ TEST_F(LevelMapTest, TheRewardShowsItsPictureAndCount) {
         {std::make_shared<ResourseReward>(res, ""), LevelSceneLogic::RewardKind::Resource, Logic()->resSprites.at(2),
          "40"},
         {std::make_shared<ExpReward>(13, ""), LevelSceneLogic::RewardKind::Exp, Logic()->expSprites.front(),
-         "13\n" + Loc("exp_unit")},
+         pictures::ExpFigure(13)},
     };
     for (const Case& c : cases) {
         Logic()->attacks1[1]->reward = c.reward;

@@ -65,7 +65,7 @@ TEST_F(RewardsTest, ExperiencePaysTheBoostAndShowsWhatWasPaid) {
     EXPECT_EQ(Gm()->colonyExp - before, 150);
     auto* rm = RewardManager::Instance();
     ASSERT_EQ(rm->rewardObjs.size(), 1u);
-    EXPECT_EQ(rm->rewardObjs[0].text, "+150");
+    EXPECT_EQ(rm->rewardObjs[0].text, pictures::ExpFigure(150));
     EXPECT_EQ(rm->rewardObjs[0].sprite, rm->charSprites[RewardManager::kColonyExpPicture]);
 }
 
@@ -123,6 +123,7 @@ TEST_F(ItemRewardTest, AnItemGoesToTheWarehouseAndShowsItsPicture) {
 #include "app/player_tap.h"
 #include "battle/attack_translator.h"
 #include "events/event_manager.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -138,23 +139,23 @@ TEST_F(FightRewardTest, AWonFightShowsAllItPaidUntilClosedAndOkFreesTheScreenAtO
     };
     auto event = std::make_shared<Event>();
     event->essenceCount = 2;
+    Open("MainScene");  // the texts first: the figures below say their units
+    player::DismissFirstStartCards(*engine);
     struct Case {
         const char* name;
         std::shared_ptr<Threat> threat;
         int exp;
         bool chest;
         const char* title;
-        std::vector<std::string> shown;  // the numbers under the pictures, in order
+        std::vector<std::string> shown;  // the figures under the pictures, in order
     } cases[] = {
         {"a camp of bronze with the advert's chest",
          camp(3, std::make_shared<ResourseReward>(std::vector<int>{0, 30, 0, 0, 0, 0, 0, 0, 0, 0}, ""), 5), 40, true,
-         "camp_destroyed", {"30", "5", "+40", "1"}},
+         "camp_destroyed", {"30", pictures::EssenceFigure(5), pictures::ExpFigure(40), "1"}},
         {"a camp of experience: one star with both", camp(4, std::make_shared<ExpReward>(20, ""), 20), 30, false,
-         "camp_destroyed", {"+50", "20"}},
-        {"an event", event, 25, false, "event_repelled", {"2", "+25"}},
+         "camp_destroyed", {pictures::ExpFigure(50), pictures::EssenceFigure(20)}},
+        {"an event", event, 25, false, "event_repelled", {pictures::EssenceFigure(2), pictures::ExpFigure(25)}},
     };
-    Open("MainScene");
-    player::DismissFirstStartCards(*engine);
     const std::string panel = "Overlay/modals/rewardPanel/window";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "ui/sound_factory.h"
 #include "ui/theme.h"
 #include "ui/ui_kit.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -382,7 +383,7 @@ void BattleView::SyncTexts() {
                      std::to_string(manager->firstWave + manager->waveCount - 1) + "   🧱 " + Loc("battle_wall") + " " +
                      std::to_string(manager->wallLvl);
     enemiesText->text = "👾 " + std::to_string(enemies);
-    expText->text = "⭐ " + std::to_string(core->expGained);
+    expText->text = pictures::Glyph(pictures::kExp) + " " + std::to_string(core->expGained);
 }
 
 void BattleView::SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m) {
@@ -399,7 +400,7 @@ void BattleView::SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m) 
         // The wave label shows while a wave is on: "Wave 2" and how many there are.
         waveText->text = m.waveShown ? m.WaveLabel() + "/" + std::to_string(m.WaveCount()) : "";
         enemiesText->text = "👾 " + std::to_string(enemies);
-        expText->text = "⭐ " + std::to_string(exp);
+        expText->text = pictures::Glyph(pictures::kExp) + " " + std::to_string(exp);
     }
     // The wave-passed banner, for a while after each wave the colony held.
     if (m.wavePassedPlays != wavePassedSeen_) {

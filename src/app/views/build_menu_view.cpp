@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/ui_kit.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -125,7 +126,7 @@ void BuildMenuView::Open(BuildMenu& menu) {
     buildBt = IconButton(*buttons, "buildBt", "emoji:🔨", Loc("build"), th.colour.good);
     buildBt->grow = 1;
     buildBt->onClick.AddListener([&menu] { menu.OnBuildClick(); });
-    instantBuildBt = IconButton(*buttons, "instantBt", "emoji:🪙", Loc("instant_build"), th.colour.accent);
+    instantBuildBt = IconButton(*buttons, "instantBt", pictures::kCoin, Loc("instant_build"), th.colour.accent);
     instantBuildBt->grow = 1;
     instantBuildBt->onClick.AddListener([&menu] { menu.OnInstantBuildClick(); });
     coinCount = Label(*instantBuildBt, "price", "", th.font.title, kIconSide, th.colour.gold, Text::Align::Center);

@@ -6,6 +6,7 @@
 #include "characters/stats_gui_controller.h"
 #include "core/misc_func.h"
 #include "ui/sound_factory.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -105,7 +106,7 @@ void CharactersView::BuildScreen() {
             if (auto* sm = SkillManager::Instance()) sm->OnChooseClassClick(c);
         });
         cp.classPrice = UiKit::MakeLabel(*cp.chooseClassGroup, "price",
-                                         "✨ " + std::to_string(ClassChooser::kPrice), th.font.title, th.height.normal);
+                                         pictures::Glyph(pictures::kEssence) + " " + std::to_string(ClassChooser::kPrice), th.font.title, th.height.normal);
         cp.classPrice->size.x = 180;
         cp.classPrice->bold = true;
         cp.slots = UiKit::MakeRow(*mid, "slots", th.space.s);
@@ -205,7 +206,7 @@ void CharactersView::Update() {
         });
     }
     for (int c = 0; c < 3; ++c) RefreshChar(c);
-    if (auto* sm = SkillManager::Instance()) views::SetText(essence_, "✨ " + std::to_string(sm->Essence()));
+    if (auto* sm = SkillManager::Instance()) views::SetText(essence_, pictures::Glyph(pictures::kEssence) + " " + std::to_string(sm->Essence()));
     if (shownDiscription_ != ctrl->discription) {
         shownDiscription_ = ctrl->discription;
         discriptionPanel->visible = ctrl->discription >= 0;

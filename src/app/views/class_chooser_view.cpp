@@ -3,6 +3,7 @@
 #include "app/views/view_texts.h"
 #include "characters/skill_manager.h"
 #include "ui/sound_factory.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -79,7 +80,7 @@ void ClassChooserView::Open() {
     }
     message = UiKit::MakeLabel(*w, "message", "", th.font.body, 56, th.colour.bad);
     acceptBt = UiKit::MakeActionButton(*w, "accept",
-                                       Loc("classChooseAccept") + "  ✨ " + std::to_string(ClassChooser::kPrice),
+                                       Loc("classChooseAccept") + "  " + pictures::Glyph(pictures::kEssence) + " " + std::to_string(ClassChooser::kPrice),
                                        th.colour.good);
     acceptBt->onClick.AddListener([] {
         if (auto* sm = SkillManager::Instance()) sm->classChooser.OnAcceptClick();

@@ -6,9 +6,9 @@
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
-#include "economy/content.h"
 #include "ui/settings_manager.h"
 #include "ui/sound_factory.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -28,7 +28,6 @@ void Click() {
 void ColonyTopBarView::Awake() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
-    nlohmann::json economy = ReadContent("economy.json");
 
     top = root.Add<Panel>("top");
     top->color = th.colour.panel;
@@ -41,13 +40,13 @@ void ColonyTopBarView::Awake() {
     // Coins, health, level, settings.
     Widget* stats = UiKit::MakeRow(*top, "stats", th.space.s);
     stats->size = {100, th.height.small};
-    views::Picture(*stats, "coinIcon", ContentValue<std::string>(economy, "coinSprite", "emoji:🪙"), th.height.small * 0.8f);
+    views::Picture(*stats, "coinIcon", pictures::kCoin, th.height.small * 0.8f);
     coinText = UiKit::MakeLabel(*stats, "coins", "0", th.font.title, th.height.small, th.colour.gold);
     coinText->size.x = kCoinsWidth;
     coinText->align = Text::Align::Left;
     coinText->bold = true;
 
-    views::Picture(*stats, "healthIcon", "emoji:❤️", th.height.small * 0.8f);
+    views::Picture(*stats, "healthIcon", pictures::kHealth, th.height.small * 0.8f);
     Widget* health = UiKit::MakeColumn(*stats, "health", th.space.xs);
     health->size = {100, th.height.small};
     health->grow = 1;

@@ -14,6 +14,7 @@
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
 #include "ui/ui_kit.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -145,7 +146,7 @@ void ColonyView::BuildPlot(int i) {
     });
 
     // The mark of an upgrade that can start now, in the plot's corner.
-    Image* mark = plot->Add<Image>("upgrade", "emoji:⬆️");
+    Image* mark = plot->Add<Image>("upgrade", pictures::kUpgrade);
     mark->Anchor(1, 0).Size(kMarkSide, kMarkSide).At(-th.space.s, th.space.s);
     mark->visible = false;
     upgradeImages[i] = mark;

@@ -8,10 +8,10 @@
 #include "battle/sandbox_battle_manager.h"
 #include "core/battle_ad.h"
 #include "core/threat.h"
-#include "economy/content.h"
 #include "platform/engine.h"
 #include "quests/reward.h"
 #include "ui/localization_manager.h"
+#include "ui/pictures.h"
 #include "ui/sound_factory.h"
 #include "ui/theme.h"
 #include "ui/ui_kit.h"
@@ -30,9 +30,8 @@ std::string Label(std::string BattleLocalization::*field, const char* key) {
 }  // namespace
 
 void EndPanelView::Start() {
-    nlohmann::json economy = ReadContent("economy.json");
-    resSprites = ContentValue<std::vector<std::string>>(economy, "resourseSprites", {});
-    resSprites.push_back(ContentValue<std::string>(economy, "coinSprite", "emoji:🪙"));
+    resSprites.assign(pictures::kResourses.begin(), pictures::kResourses.begin() + 11);
+    resSprites.push_back(pictures::kCoin);  // a reward's counts end with the coins
     if (!manager) return;
     manager->onWaveEnded.AddListener([this](bool win) { ShowEnd(win); });
     manager->onWaveStarted.AddListener([this] { Close(); });
@@ -57,7 +56,7 @@ void EndPanelView::ShowEnd(bool win) {
     endText = MakeLabel(*window, "text", Loc(all ? "battle_all_waves" : win ? "victory_text" : "defeat_text"),
                         th.font.body, 100);
     auto* core = CoreBattleManager::Instance();
-    endExp = MakeLabel(*window, "exp", "⭐ " + Loc("battle_exp") + ": +" + std::to_string(core ? core->expGained : 0),
+    endExp = MakeLabel(*window, "exp", pictures::Glyph(pictures::kExp) + " " + pictures::ExpFigure(core ? core->expGained : 0),
                        th.font.title, 70, th.colour.gold);
     endExp->grow = 1;
     nextBt = MakeActionButton(*window, "next", Loc("battle_next_wave"), th.colour.good);
@@ -174,7 +173,7 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
     defeatCanvas = MakeLabel(*window, "defeatCanvas", "💔", th.font.heading, 130);
     defeatCanvas->visible = !win;
     if (win) {
-        Tile(*winCanvas, "expTile", "emoji:⭐", "+" + std::to_string(expGained));
+        Tile(*winCanvas, "expTile", pictures::kExp, pictures::ExpFigure(expGained));
         if (auto* res = dynamic_cast<const ResourseReward*>(reward.get()); res && res->resCounts) {
             // The resource the advert doubles: the first the reward pays.
             int first = res->GetResInd();
@@ -183,7 +182,7 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
                 Tile(*winCanvas, "rewardTile", sprite, std::to_string((*res->resCounts)[static_cast<size_t>(first)]));
             }
         } else if (auto* xp = dynamic_cast<const ExpReward*>(reward.get())) {
-            Tile(*winCanvas, "rewardTile", "emoji:🎓", "+" + std::to_string(xp->expCount));
+            Tile(*winCanvas, "rewardTile", pictures::kExp, pictures::ExpFigure(xp->expCount));
         }
     }
     Widget* buttons = MakeColumn(*window, "buttons", th.space.s);
@@ -230,7 +229,7 @@ void EndPanelView::UpdateReward() {
         char* end = nullptr;
         long n = std::strtol(s.c_str() + (plus ? 1 : 0), &end, 10);
         if (end == s.c_str() + (plus ? 1 : 0)) continue;  // not a number
-        t->text = (plus ? "+" : "") + std::to_string(2 * n);
+        t->text = (plus ? "+" : "") + std::to_string(2 * n) + end;  // the unit stays
     }
 }
 

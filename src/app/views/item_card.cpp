@@ -7,6 +7,7 @@
 #include "items/inventory_logic.h"
 #include "ui/localization_manager.h"
 #include "ui/theme.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -121,13 +122,13 @@ Panel* MakeIcon(Widget& parent, const std::string& name, float side) {
     mark->Fill();
     mark->fontSize = th.font.caption;
     mark->bold = true;
-    // The upgrade badge: one star for the first upgrade, two for the second.
+    // The upgrade badge: one mark for the first upgrade, two for the second.
     Widget* badge = tile->Add<Widget>("upgrade");
     badge->Anchor(1, 0);
     badge->size = {side * kChipShare * 2, side * kChipShare};
     badge->Row(0);
     badge->layout.justify = Justify::End;
-    for (const char* star : {"star1", "star2"}) badge->Add<Image>(star, "emoji:⭐")->size = {side * kChipShare, side * kChipShare};
+    for (const char* star : {"star1", "star2"}) badge->Add<Image>(star, pictures::kUpgrade)->size = {side * kChipShare, side * kChipShare};
     return tile;
 }
 

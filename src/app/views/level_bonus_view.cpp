@@ -4,6 +4,7 @@
 #include "app/views/view_texts.h"
 #include "economy/colony_lvl_manager.h"
 #include "ui/sound_factory.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -27,7 +28,7 @@ void LevelBonusView::Start() {
     lvlUpBt->Column(0, Insets::All(th.space.xs));
     lvlUpBt->layout.align = Align::Center;
     lvlUpBt->layout.justify = Justify::Center;
-    lvlUpBt->picture = views::Picture(*lvlUpBt, "icon", "emoji:⭐", kButtonSide / 2 - th.space.xs);
+    lvlUpBt->picture = views::Picture(*lvlUpBt, "icon", pictures::kLevelUp, kButtonSide / 2 - th.space.xs);
     freePointsText = UiKit::MakeLabel(*lvlUpBt, "points", "", th.font.body, 44, th.colour.background);
     freePointsText->bold = true;
     freePointsText->size.x = kButtonSide;
@@ -40,7 +41,7 @@ void LevelBonusView::Start() {
     fireworks = root.Add<Widget>("fireworks");
     fireworks->Fill();
     for (size_t i = 0; i < fireworks_.size(); ++i) {
-        Image* img = fireworks->Add<Image>("firework" + std::to_string(i), "emoji:✨");
+        Image* img = fireworks->Add<Image>("firework" + std::to_string(i), "emoji:🎆");
         img->anchor = img->pivot = kPlaces[i];
         img->size = {kFireworkSide, kFireworkSide};
         img->visible = false;

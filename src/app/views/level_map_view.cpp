@@ -6,6 +6,7 @@
 #include "battle/units_manager.h"
 #include "events/level_map_controls.h"
 #include "events/level_scene_logic.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -167,13 +168,14 @@ void LevelMapView::Awake() {
     rewardCount->size.x = kValueWidth;
     rewardCount->align = Text::Align::Left;
     essenceRoot = rewardRow->Add<Panel>("essence");
-    essenceRoot->size = {kValueWidth + th.height.small, th.height.small};
+    // Wide enough for "+20 эссенции" on one line.
+    essenceRoot->size = {2 * kValueWidth + th.height.small, th.height.small};
     essenceRoot->color = th.colour.panelDark;
     essenceRoot->radius = th.radius.normal;
     essenceRoot->Row(th.space.xs, Insets::Sym(th.space.s, th.space.xs));
     essenceRoot->layout.align = Align::Center;
     essenceRoot->visible = false;
-    views::Picture(*essenceRoot, "icon", "emoji:💠", th.height.small - 2 * th.space.s);
+    views::Picture(*essenceRoot, "icon", pictures::kEssence, th.height.small - 2 * th.space.s);
     essenceText = UiKit::MakeLabel(*essenceRoot, "count", "", th.font.body, th.height.small - th.space.s);
     essenceText->grow = 1;
 
@@ -314,7 +316,7 @@ void LevelMapView::ShowLevel(LevelSceneLogic& logic) {
     views::SetText(rewardCount, logic.rewardCount);
     rewardCount->visible = !logic.rewardCount.empty();
     essenceRoot->visible = logic.essenceShown;
-    views::SetText(essenceText, std::to_string(logic.essenceCount));
+    views::SetText(essenceText, pictures::EssenceFigure(logic.essenceCount));
     views::SetText(damageText, logic.damageText);
     // A defeat's cost is a loss whatever the colony holds; the health is green while it covers
     // the cost and red when it does not.

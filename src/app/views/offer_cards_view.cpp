@@ -3,6 +3,7 @@
 #include "app/views/view_texts.h"
 #include "core/game_manager.h"
 #include "ui/sound_factory.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -47,7 +48,7 @@ void OfferCardsView::Awake() {
     marker->size = {kMarkerWidth, th.font.caption * 1.5f};
     marker->color = th.colour.gold;
     marker->radius = th.radius.round;
-    Text* reward = marker->Add<Text>("text", "+50 🪙");
+    Text* reward = marker->Add<Text>("text", "+50 " + pictures::Glyph(pictures::kCoin));
     reward->Fill();
     reward->fontSize = th.font.caption;
     reward->color = th.colour.panelDark;

@@ -3,6 +3,7 @@
 #include "app/views/view_texts.h"
 #include "characters/skill_manager.h"
 #include "ui/sound_factory.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -118,7 +119,7 @@ Button* SkillChooserView::MakeCell(Widget& parent, const std::string& name, cons
     bool closed = state == SkillChooserGUI::CLOSED;
     b->picture = views::Picture(*b, "icon", closed ? "emoji:🔒" : skill->sprite, kCell - 3 * th.space.xs);
     if (state == SkillChooserGUI::NOT_BOUGHT) b->picture->opacity = 0.45f;
-    std::string under = closed ? "" : state == SkillChooserGUI::LEARNED ? Dots(skill->lvl) : "✨" + std::to_string(skill->cost[0]);
+    std::string under = closed ? "" : state == SkillChooserGUI::LEARNED ? Dots(skill->lvl) : pictures::Glyph(pictures::kEssence) + std::to_string(skill->cost[0]);
     Text* t = UiKit::MakeLabel(*b, "under", under, th.font.caption, 40,
                                state == SkillChooserGUI::LEARNED ? th.colour.gold : th.colour.text);
     t->size.x = kCell;
@@ -179,7 +180,7 @@ void SkillChooserView::RefreshDetail() {
     const Theme& th = Theme::Current();
     auto* sm = SkillManager::Instance();
     const SkillChooserGUI& ch = sm->skillChooser;
-    views::SetText(essence_, "✨ " + std::to_string(sm->Essence()));
+    views::SetText(essence_, pictures::Glyph(pictures::kEssence) + " " + std::to_string(sm->Essence()));
     detailPanel->visible = ch.detail != nullptr;
     views::SetText(message, ch.message.empty() ? "" : Loc(ch.message));
     message->visible = !ch.message.empty();
@@ -197,7 +198,7 @@ void SkillChooserView::RefreshDetail() {
     }
     upgradeBt->visible = ch.DetailHasPrice();
     if (ch.DetailHasPrice()) {
-        views::SetText(upgradeBt->label, Loc(ch.UpgradeKey()) + "  ✨ " + std::to_string(ch.DetailPrice()));
+        views::SetText(upgradeBt->label, Loc(ch.UpgradeKey()) + "  " + pictures::Glyph(pictures::kEssence) + " " + std::to_string(ch.DetailPrice()));
         upgradeBt->label->color = ch.CanUpgrade() ? th.colour.text : th.colour.bad;
     }
     upgradeBt->interactable = ch.CanUpgrade();

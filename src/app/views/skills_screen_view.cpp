@@ -6,6 +6,7 @@
 #include "characters/skill_manager.h"
 #include "characters/skills_manager.h"
 #include "ui/sound_factory.h"
+#include "ui/pictures.h"
 
 using namespace engine;
 
@@ -27,7 +28,7 @@ std::string LevelAndCost(const Skill& listed, int essence, bool* affordable) {
     if (s.lvl >= 3) return level + " · " + Loc("skill_max_short");
     int cost = s.cost[static_cast<size_t>(std::max(0, s.lvl))];
     *affordable = essence >= cost;
-    return level + " · ✨ " + std::to_string(cost);
+    return level + " · " + pictures::Glyph(pictures::kEssence) + " " + std::to_string(cost);
 }
 }  // namespace
 

@@ -66,7 +66,7 @@ void UnitFigureView::Sync(const UnitObject& u, engine::Vec2 canvas, bool selecte
     manaSlider->Parent()->visible = u.maxMana > 0;
     manaSlider->fillAmount = Ratio(float(u.curMana), float(u.maxMana));
     effectObject->visible = u.inBless || u.haveInvulnerability || u.haveToxic;
-    effectObject->sprite = u.haveToxic ? "emoji:🤢" : u.haveInvulnerability ? "emoji:✨" : "emoji:🌟";
+    effectObject->sprite = u.haveToxic ? "emoji:🤢" : u.haveInvulnerability ? "emoji:🔆" : "emoji:🌟";
     if (stunSlider) {
         stunSlider->Parent()->visible = u.stunTime > 0;
         stunSlider->fillAmount = Ratio(u.stunTime, u.maxStunTime);
