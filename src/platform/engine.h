@@ -159,7 +159,7 @@ public:
     int64_t IdleFrames() const { return idleFrames_; }
     // While nothing moves, lone changes (a clock's second, a bar's next pixel, a slow pulse)
     // are drawn together, at most this many times a second.
-    static constexpr double kQuietDrawsPerSecond = 3;
+    static constexpr double kQuietDrawsPerSecond = 2;
     // Draw the next frame even when nothing seems changed (a new window size, say).
     void RequestRedraw() { redrawRequested_ = true; }
 

@@ -175,7 +175,7 @@ void Engine::DrawUi() {
     const bool moving = sinceTouch_ < 0.5 || changeStreak_ >= 3 || redrawRequested_;
     idleFrames_ = moving ? 0 : idleFrames_ + 1;
     if (!dirty && !heldBack_ && !redrawRequested_ && input_.touches.empty()) return;
-    // A lone change while nothing moves waits for the others of its quarter second: each drawn
+    // A lone change while nothing moves waits to be drawn with the next ones: each drawn
     // frame costs the whole window's presenting, however small the change. (The damage keeps
     // adding up on the roots meanwhile.)
     if (!moving && sinceDrawn_ < 1.0 / kQuietDrawsPerSecond) {

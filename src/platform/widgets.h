@@ -377,7 +377,7 @@ public:
     // The step of the tutorial's pulsing highlight (the engine counts a few a second from
     // its real time): a highlighted node redraws when the step moves on, not every frame.
     static int64_t& PulseStep();
-    static constexpr double kPulseStepsPerSecond = 4;
+    static constexpr double kPulseStepsPerSecond = 2;
     // The first child drawn at all: the children before it lie under an opaque panel that
     // covers the whole node (a full-screen page), so nothing of theirs shows.
     static size_t FirstShownChild(const Widget& node);

@@ -464,8 +464,8 @@ TEST_F(UiTest, OnlyFramesThatShowSomethingNewAreDrawn) {
     label->animator.SetBool("Focus", true);
     int before = backend.presents;
     Advance(1);
-    EXPECT_GE(backend.presents - before, 3);
-    EXPECT_LE(backend.presents - before, 5);
+    EXPECT_GE(backend.presents - before, 1);
+    EXPECT_LE(backend.presents - before, LayoutPass::kPulseStepsPerSecond + 1);
     label->animator.SetBool("Focus", false);
     Advance(0.2);
 

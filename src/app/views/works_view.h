@@ -79,7 +79,7 @@ private:
 // The advert button's caption pulses between two colours.
 class WorkAdButtonLogic : public engine::Behaviour {
 public:
-    static constexpr float kStepsPerSecond = 3;
+    static constexpr float kStepsPerSecond = 2;
     engine::Text* text = nullptr;
     engine::Color _textColor0 = engine::Color::Rgb(232, 182, 56);
     engine::Color _textColor1 = engine::Color::Rgb(255, 240, 170);
