@@ -8,6 +8,7 @@
 
 #include "app/player_tap.h"
 #include "app/screens.h"
+#include "battle/victory_chance.h"
 #include "platform/engine_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -151,7 +152,19 @@ TEST_F(IdleFramesTest, EveryScreenLeftAloneRepaintsOnlyWhatMoves) {
         {"equipment over an upgrade", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); ASSERT_TRUE(t.Tap("MainScene/tabs/equipmentBt")); }, 1, 0.1f},
         {"survivors over an upgrade", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); ASSERT_TRUE(t.Tap("MainScene/nav/colonyBts/charactersBt")); }, 1, 0.1f},
         {"a build menu over an upgrade", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); ASSERT_TRUE(t.Tap("MainScene/colony/ground/plot4/plotBt")); }, 3, 0.1f},
-        {"level map", [](IdleFramesTest& t) { t.ToColony(); ASSERT_TRUE(t.Tap("MainScene/nav/attackBt")); t.Wait(1); }, 0, 0},
+        {"level map", [](IdleFramesTest& t) {
+             t.ToColony();
+             ASSERT_TRUE(t.Tap("MainScene/nav/attackBt"));
+             t.Wait(1);
+             // The chance of victory is worked out a few milliseconds of processor time a
+             // frame, so a slow build (the sanitizers) needs more frames: the map is left
+             // alone once it is known.
+             for (int s = 0; s < 600; ++s) {
+                 VictoryChance* chance = VictoryChance::Instance();
+                 if (!chance || !chance->computing) break;
+                 t.Wait(1);
+             }
+         }, 0, 0},
         {"placement", [](IdleFramesTest& t) { t.ToColony(); t.ToPlacement(); }, 0, 0},
         {"battle end panel", [](IdleFramesTest& t) {
              t.ToColony();
