@@ -58,6 +58,7 @@ void CharacterInventory::Update() {
 
 void CharacterInventory::RequestRecalculate() {
     ++recalculations;
+    kitChanged.Emit();
     if (!bonus) bonus = engine::E().FindObjectOfType<IItemBonusSource>();
     if (bonus) bonus->RecalculateIncome();
 }

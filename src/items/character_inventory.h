@@ -4,6 +4,7 @@
 #include "items/colony_equipment.h"
 #include "items/item.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 
 class IItemBonusSource;
 
@@ -25,6 +26,9 @@ public:
     bool ready = false;
     CharacterBonus statsBonus;  // CalcCharBonuses' result, handed to the battle record
     int recalculations = 0;     // production refreshes this character's tool changes asked for
+    // What this character wears changed (a slot filled, emptied or swapped): production and the
+    // bonuses that follow the kit listen instead of looking every frame.
+    engine::Signal<> kitChanged;
 
     void Start() override;
     void Update() override;
