@@ -143,6 +143,9 @@ nlohmann::ordered_json ToJson(const GameState& state);
 std::vector<std::string> Clean(GameState& state);
 // The record's members in the order of the file.
 std::vector<std::string> MemberNames();
+// Checks every member against the bounds of its row, in the order of the file; throws
+// GameStateCheck::OutOfBounds naming the first value out of them (GameStateCheck::FirstProblem).
+void CheckBounds(const GameState& state);
 // Files larger than this are refused before they are parsed.
 inline constexpr size_t kMaxFileBytes = 4u << 20;
 }  // namespace GameStateFile

@@ -1,5 +1,9 @@
 #pragma once
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "persistence/game_state.h"
 
@@ -35,7 +39,58 @@ inline constexpr size_t kMaxArray = 1000;      // any other list of numbers or f
 inline constexpr long long kMaxClockSeconds = 2'000'000'000LL;
 
 // The first value of `state` the game cannot hold, named by its element, such as
-// "buildsLevels[2] is -1, outside 0..10"; empty when every value is in range.
+// "buildsLevels[2] is -1, outside 0..10"; empty when every value is in range. The bounds of
+// each member are on its row of the record's table (game_state_file.cpp), checked in the
+// file's order; what is checked here is only what holds across members.
 std::string FirstProblem(const GameState& state);
+
+// ---- bounds, as the table rows carry them ----
+
+// A value out of its bounds; the first one found ends the check.
+struct OutOfBounds : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws OutOfBounds naming `where` when the value is not one the game can hold.
+template <typename T>
+using Bound = std::function<void(const std::string& where, const T& value)>;
+
+std::string Indexed(const std::string& name, size_t i);
+
+Bound<int> Range(long long lo, long long hi);
+Bound<int> Count();   // not negative
+Bound<int> Amount();  // a counter of the colony, or an amount paid into one: 0..Counter::kCap
+Bound<float> Seconds();    // a timer that only grows until it pays out: 0..kMaxSeconds
+Bound<float> Countdown();  // a long absence takes it far below zero, which only means it is over
+Bound<GameTime> Clock();   // within kMaxClockSeconds of day 0
+// Building levels, each held to what its caps allow at the highest colony level.
+Bound<std::vector<int>> BuildingLvls(size_t least, size_t most);
+void Length(const std::string& where, size_t size, size_t least, size_t most);
+
+// A list of `least`..`most` entries, each within `each`.
+template <typename T>
+Bound<std::vector<T>> List(size_t least, size_t most, Bound<T> each = {}) {
+    return [=](const std::string& where, const std::vector<T>& v) {
+        Length(where, v.size(), least, most);
+        if (each)
+            for (size_t i = 0; i < v.size(); ++i) each(Indexed(where, i), v[i]);
+    };
+}
+// An array the managers copy by index, or an empty one that leaves the manager's own.
+template <typename T>
+Bound<std::vector<T>> ListOrEmpty(size_t least, size_t most, Bound<T> each = {}) {
+    return [=](const std::string& where, const std::vector<T>& v) {
+        if (!v.empty()) Length(where, v.size(), least, most);
+        if (each)
+            for (size_t i = 0; i < v.size(); ++i) each(Indexed(where, i), v[i]);
+    };
+}
+// An absent value is in bounds.
+template <typename T>
+Bound<std::optional<T>> IfPresent(Bound<T> inner) {
+    return [=](const std::string& where, const std::optional<T>& v) {
+        if (v) inner(where, *v);
+    };
+}
 
 }  // namespace GameStateCheck

@@ -1,592 +1,26 @@
 // The save file: XML in the form a serializer of public fields writes, read back tolerantly.
 // Every record has one descriptor table (its members, in the order of the file, each with
-// the codec of its type); the writer, the reader, the report's JSON and the clean-up before
-// a write all walk the same tables, so a member cannot be known to one and not the others.
-#include <array>
-#include <cmath>
-#include <cstring>
-#include <stdexcept>
-#include <type_traits>
-
+// the codec of its type and its bounds; the machinery is in record_file.h); the writer, the
+// reader, the report's JSON, the clean-up before a write and the range check all walk the
+// same tables, so a member cannot be known to one and not the others.
 #include "persistence/game_state.h"
-#include "platform/xml_text.h"
+#include "persistence/record_file.h"
 
-using engine::XmlText::FormatFloat;
+#include <cstdint>
+
+using namespace record_file;
+using namespace GameStateCheck;
 using nlohmann::ordered_json;
 using pugi::xml_node;
 
-namespace {
+namespace record_file {
 
-constexpr const char* kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
-
-struct WriteError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-struct ReadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// What the clean-up replaced, one line per value.
-using Notes = std::vector<std::string>;
-
-// Arrays in a save hold at most a few hundred items; this bounds what a hostile file can make us build.
-constexpr size_t kMaxItems = 100000;
-
-// ------------------------------------------------------------------ xml helpers
-
-std::string Where(xml_node n) {
-    std::string path;
-    for (xml_node p = n; p && p.type() == pugi::node_element; p = p.parent())
-        path = std::string(p.name()) + (path.empty() ? "" : "/" + path);
-    return "<" + path + ">";
+// Enemy groups of one fight, each a list of enemy codes.
+Bound<std::vector<std::vector<int>>> Waves() {
+    return List<std::vector<int>>(0, kMaxWaves, List<int>(0, kMaxWaveEnemies, Count()));
 }
-
-std::string Shown(const std::string& text) {
-    return text.size() > 40 ? "\"" + text.substr(0, 40) + "...\"" : "\"" + text + "\"";
-}
-
-std::string Trimmed(const std::string& t) {
-    size_t a = t.find_first_not_of(" \t\r\n"), b = t.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? "" : t.substr(a, b - a + 1);
-}
-
-// The namespace a prefix stands for at `n`, empty when no declaration binds it.
-std::string NamespaceOf(xml_node n, const std::string& prefix) {
-    std::string decl = "xmlns:" + prefix;
-    for (xml_node p = n; p; p = p.parent())
-        if (pugi::xml_attribute a = p.attribute(decl.c_str())) return a.value();
-    return "";
-}
-
-// An attribute of the schema-instance namespace ("nil", "type") under whatever prefix the file binds to it.
-pugi::xml_attribute XsiAttribute(xml_node n, const char* local) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-        std::string name = a.name();
-        size_t colon = name.find(':');
-        if (colon == std::string::npos || name.compare(colon + 1, std::string::npos, local) != 0) continue;
-        std::string prefix = name.substr(0, colon);
-        if (prefix == "xmlns") continue;
-        std::string ns = NamespaceOf(n, prefix);
-        if (ns == kXsiNamespace || (ns.empty() && prefix == "xsi")) return a;
-    }
-    return {};
-}
-
-bool IsNil(xml_node n) {
-    pugi::xml_attribute a = XsiAttribute(n, "nil");
-    return a && Trimmed(a.value()) == "true";
-}
-
-void AddNil(xml_node parent, const char* name) { parent.append_child(name).append_attribute("xsi:nil") = "true"; }
-
-std::string TextOf(xml_node n) {
-    for (xml_node c = n.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) throw ReadError(Where(n) + " holds elements where a value belongs");
-    return n.text().get();
-}
-
-// The items of an array element, whatever their names (a serializer names them by type).
-template <typename F>
-void ForItems(xml_node n, F&& each) {
-    size_t count = 0;
-    for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (++count > kMaxItems) throw ReadError(Where(n) + " holds more than " + std::to_string(kMaxItems) + " items");
-        each(c);
-    }
-}
-
-// ------------------------------------------------------------------ text XML 1.0 can carry
-
-// Decodes one UTF-8 character at `i`; false for a byte that starts no valid character.
-bool NextChar(const std::string& s, size_t& i, uint32_t& cp) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (n < 0 || i + static_cast<size_t>(n) >= s.size() + (n == 0 ? 1 : 0)) return false;
-    cp = n == 0 ? c : c & (0x3Fu >> n);
-    for (int k = 1; k <= n; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((cc & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000)) return false;
-    i += static_cast<size_t>(n) + 1;
-    return true;
-}
-
-bool IsXmlChar(uint32_t cp) {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-bool IsXmlText(const std::string& s) {
-    size_t i = 0;
-    uint32_t cp = 0;
-    while (i < s.size())
-        if (!NextChar(s, i, cp) || !IsXmlChar(cp)) return false;
-    return true;
-}
-
-// Each character XML cannot carry (or byte that is no UTF-8) becomes U+FFFD.
-std::string AsXmlText(const std::string& s) {
-    std::string out;
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t start = i;
-        uint32_t cp = 0;
-        if (NextChar(s, i, cp) && IsXmlChar(cp)) {
-            out.append(s, start, i - start);
-        } else {
-            if (i == start) ++i;
-            out += "\xEF\xBF\xBD";
-        }
-    }
-    return out;
-}
-
-// ------------------------------------------------------------------ codecs
-// A codec knows one type: whether a member of it is present (absent ones are left out),
-// how it fills its element, how it reads it back, its JSON, and its clean-up (false when
-// the value itself cannot be written and the member takes its constructor's value).
-
-template <typename T, typename = void>
-struct Codec;
-
-struct IntCodec {
-    static constexpr const char* kItem = "int";
-    static bool Present(int) { return true; }
-    static void Put(xml_node n, int v) { n.text().set(std::to_string(v).c_str()); }
-    static void Get(xml_node n, int& v) {
-        std::string t = TextOf(n);
-        auto r = engine::XmlText::ParseInt(t);
-        if (!r) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a whole number in range");
-        v = *r;
-    }
-    static ordered_json Json(int v) { return v; }
-    static bool Dirty(int) { return false; }
-    static bool Clean(int&, const std::string&, Notes&) { return true; }
-};
-template <>
-struct Codec<int> : IntCodec {};
-
-template <>
-struct Codec<bool> {
-    static constexpr const char* kItem = "boolean";
-    static bool Present(bool) { return true; }
-    static void Put(xml_node n, bool v) { n.text().set(v ? "true" : "false"); }
-    static void Get(xml_node n, bool& v) {
-        std::string t = TextOf(n);
-        auto r = engine::XmlText::ParseBool(t);
-        if (!r) throw ReadError(Where(n) + " holds " + Shown(t) + ", not true or false");
-        v = *r;
-    }
-    static ordered_json Json(bool v) { return v; }
-    static bool Dirty(bool) { return false; }
-    static bool Clean(bool&, const std::string&, Notes&) { return true; }
-};
-
-template <>
-struct Codec<float> {
-    static constexpr const char* kItem = "float";
-    static bool Present(float) { return true; }
-    static void Put(xml_node n, float v) { n.text().set(FormatFloat(v).c_str()); }
-    static void Get(xml_node n, float& v) {
-        std::string t = TextOf(n);
-        auto r = engine::XmlText::ParseFloat(t);
-        if (!r) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a number in range");
-        v = *r;
-    }
-    // JSON has no infinities: they go as text, as in the save file.
-    static ordered_json Json(float v) { return std::isfinite(v) ? ordered_json(v) : ordered_json(FormatFloat(v)); }
-    static bool Dirty(float) { return false; }
-    static bool Clean(float&, const std::string&, Notes&) { return true; }
-};
-
-template <>
-struct Codec<std::string> {
-    static bool Present(const std::string&) { return true; }
-    static void Put(xml_node n, const std::string& v) {
-        // A standard serializer refuses such text; a file holding it could not be read back by one.
-        if (!IsXmlText(v)) throw WriteError(Where(n) + " holds characters an XML file cannot carry");
-        if (!v.empty()) n.text().set(v.c_str());
-    }
-    static void Get(xml_node n, std::string& v) { v = TextOf(n); }
-    static ordered_json Json(const std::string& v) { return IsXmlText(v) ? v : AsXmlText(v); }
-    static bool Dirty(const std::string& v) { return !IsXmlText(v); }
-    static bool Clean(std::string& v, const std::string& where, Notes& notes) {
-        if (IsXmlText(v)) return true;
-        v = AsXmlText(v);
-        notes.push_back(where + ": characters an XML file cannot carry were replaced");
-        return true;
-    }
-};
-
-template <>
-struct Codec<engine::DateTime> {
-    static bool Present(const engine::DateTime&) { return true; }
-    static void Put(xml_node n, const engine::DateTime& v) { n.text().set(v.ToRoundTrip().c_str()); }
-    static void Get(xml_node n, engine::DateTime& v) {
-        std::string t = TextOf(n);
-        if (!engine::DateTime::TryParseRoundTrip(t, v)) throw ReadError(Where(n) + " holds " + Shown(t) + ", not a date and time");
-    }
-    static ordered_json Json(const engine::DateTime& v) { return v.ToRoundTrip(); }
-    static bool Dirty(const engine::DateTime&) { return false; }
-    static bool Clean(engine::DateTime&, const std::string&, Notes&) { return true; }
-};
-
-// An enumeration written by its names (`T` an enum or an int holding one).
-template <typename T, const auto& Names>
-struct EnumCodec {
-    static constexpr int kCount = static_cast<int>(std::size(Names));
-    static bool InRange(T v) { return static_cast<int>(v) >= 0 && static_cast<int>(v) < kCount; }
-    static bool Present(T) { return true; }
-    static void Put(xml_node n, T v) {
-        // The serializer would write a number the reader of this form refuses.
-        if (!InRange(v))
-            throw WriteError(Where(n) + " holds " + std::to_string(static_cast<int>(v)) + ", which is none of its names");
-        n.text().set(Names[static_cast<size_t>(v)]);
-    }
-    static void Get(xml_node n, T& v) {
-        std::string t = Trimmed(TextOf(n));
-        for (int i = 0; i < kCount; ++i)
-            if (t == Names[static_cast<size_t>(i)]) {
-                v = static_cast<T>(i);
-                return;
-            }
-        if (auto r = engine::XmlText::ParseInt(t); r && *r >= 0 && *r < kCount) {
-            v = static_cast<T>(*r);
-            return;
-        }
-        throw ReadError(Where(n) + " holds " + Shown(t) + ", which is none of its names");
-    }
-    static ordered_json Json(T v) { return static_cast<int>(v); }
-    static bool Dirty(T v) { return !InRange(v); }
-    static bool Clean(T& v, const std::string& where, Notes& notes) {
-        if (InRange(v)) return true;
-        notes.push_back(where + ": " + std::to_string(static_cast<int>(v)) + " is none of its names");
-        return false;
-    }
-};
-
-// ---- records: one table each ----
-
-template <typename R>
-struct Field {
-    const char* name;
-    void (*write)(const R&, xml_node parent, const char* name);
-    void (*read)(R&, xml_node element);
-    void (*json)(const R&, ordered_json& object, const char* name);
-    void (*clean)(R&, const std::string& where, Notes&);
-    bool (*dirty)(const R&);  // holds what the clean-up would replace
-};
-
-template <typename M>
-struct MemberOf;
-template <typename C, typename T>
-struct MemberOf<T C::*> {
-    using type = T;
-};
-
-// A member `M` of `R` (or of a base of `R`) under `name`, with the codec of its type or `C`.
-template <typename R, auto M, typename C = Codec<typename MemberOf<decltype(M)>::type>>
-Field<R> F(const char* name) {
-    using T = typename MemberOf<decltype(M)>::type;
-    return {
-        name,
-        [](const R& r, xml_node parent, const char* nm) {
-            const T& v = r.*M;
-            if (C::Present(v)) C::Put(parent.append_child(nm), v);
-        },
-        [](R& r, xml_node e) { C::Get(e, r.*M); },
-        [](const R& r, ordered_json& j, const char* nm) { j[nm] = C::Json(r.*M); },
-        [](R& r, const std::string& where, Notes& notes) {
-            if (!C::Clean(r.*M, where, notes)) r.*M = R{}.*M;
-        },
-        [](const R& r) { return C::Dirty(r.*M); },
-    };
-}
-
-// A property with a getter and a setter (the reader goes through the setter).
-template <typename R, int (R::*Get)() const, void (R::*Set)(int)>
-Field<R> P(const char* name) {
-    return {
-        name,
-        [](const R& r, xml_node parent, const char* nm) { IntCodec::Put(parent.append_child(nm), (r.*Get)()); },
-        [](R& r, xml_node e) {
-            int v = 0;
-            IntCodec::Get(e, v);
-            (r.*Set)(v);
-        },
-        [](const R& r, ordered_json& j, const char* nm) { j[nm] = (r.*Get)(); },
-        [](R&, const std::string&, Notes&) {},
-        [](const R&) { return false; },
-    };
-}
-
-template <typename R>
-struct Table;  // static const std::vector<Field<R>>& Fields(); static constexpr const char* kItem
-
-template <typename R>
-concept HasTable = requires { Table<R>::Fields(); };
-
-template <typename R>
-void PutFields(xml_node n, const R& r) {
-    for (const Field<R>& f : Table<R>::Fields()) f.write(r, n, f.name);
-}
-template <typename R>
-void GetFields(xml_node n, R& r) {
-    const auto& fields = Table<R>::Fields();
-    for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        const char* name = c.name();
-        for (const Field<R>& f : fields)
-            if (std::strcmp(f.name, name) == 0) {
-                f.read(r, c);
-                break;
-            }
-    }
-}
-template <typename R>
-ordered_json JsonFields(const R& r) {
-    ordered_json j = ordered_json::object();
-    for (const Field<R>& f : Table<R>::Fields()) f.json(r, j, f.name);
-    return j;
-}
-template <typename R>
-bool DirtyFields(const R& r) {
-    for (const Field<R>& f : Table<R>::Fields())
-        if (f.dirty(r)) return true;
-    return false;
-}
-template <typename R>
-void CleanFields(R& r, const std::string& where, Notes& notes) {
-    for (const Field<R>& f : Table<R>::Fields()) f.clean(r, where + "/" + f.name, notes);
-}
-
-template <HasTable R>
-struct Codec<R> {
-    static constexpr const char* kItem = Table<R>::kItem;
-    static bool Present(const R&) { return true; }
-    static void Put(xml_node n, const R& r) { PutFields(n, r); }
-    static void Get(xml_node n, R& r) {
-        r = R{};
-        GetFields(n, r);
-    }
-    static ordered_json Json(const R& r) { return JsonFields(r); }
-    static bool Dirty(const R& r) { return DirtyFields(r); }
-    static bool Clean(R& r, const std::string& where, Notes& notes) {
-        CleanFields(r, where, notes);
-        return true;
-    }
-};
-
-// ---- polymorphic records (rewards, tasks): the kind goes in xsi:type ----
-
-template <typename Base>
-struct Kind {
-    const char* name;
-    bool writable;  // a kind the file form has no name for is only reported, never written
-    bool (*is)(const Base&);
-    std::shared_ptr<Base> (*make)();
-    std::shared_ptr<Base> (*clone)(const Base&);
-    void (*put)(xml_node, const Base&);
-    void (*get)(xml_node, Base&);
-    ordered_json (*json)(const Base&);
-    void (*clean)(Base&, const std::string&, Notes&);
-    bool (*dirty)(const Base&);
-};
-
-template <typename K, typename Base>
-Kind<Base> MakeKind(const char* name, bool writable = true) {
-    return {
-        name,
-        writable,
-        [](const Base& b) { return dynamic_cast<const K*>(&b) != nullptr; },
-        []() -> std::shared_ptr<Base> { return std::make_shared<K>(); },
-        [](const Base& b) -> std::shared_ptr<Base> { return std::make_shared<K>(static_cast<const K&>(b)); },
-        [](xml_node n, const Base& b) { PutFields(n, static_cast<const K&>(b)); },
-        [](xml_node n, Base& b) { GetFields(n, static_cast<K&>(b)); },
-        [](const Base& b) { return JsonFields(static_cast<const K&>(b)); },
-        [](Base& b, const std::string& where, Notes& notes) { CleanFields(static_cast<K&>(b), where, notes); },
-        [](const Base& b) { return DirtyFields(static_cast<const K&>(b)); },
-    };
-}
-
-template <typename Base>
-struct Kinds;  // static const std::vector<Kind<Base>>& All(); kItem; kWhat
-
-template <typename Base>
-concept HasKinds = requires { Kinds<Base>::All(); };
-
-template <typename Base>
-const Kind<Base>* KindOf(const Base& b) {
-    for (const Kind<Base>& k : Kinds<Base>::All())
-        if (k.is(b)) return &k;
-    return nullptr;
-}
-
-// ---- absent-able values: optional, shared records, shared polymorphic records ----
-
-template <typename T>
-struct Codec<std::optional<T>> {
-    static constexpr const char* kItem = Codec<T>::kItem;
-    static constexpr bool kNullable = true;
-    static bool Present(const std::optional<T>& v) { return v.has_value(); }
-    static void Put(xml_node n, const std::optional<T>& v) { Codec<T>::Put(n, *v); }
-    static void Get(xml_node n, std::optional<T>& v) {
-        if (IsNil(n)) {
-            v.reset();
-            return;
-        }
-        v.emplace();
-        Codec<T>::Get(n, *v);
-    }
-    static ordered_json Json(const std::optional<T>& v) { return v ? Codec<T>::Json(*v) : ordered_json(nullptr); }
-    static bool Dirty(const std::optional<T>& v) { return v && Codec<T>::Dirty(*v); }
-    static bool Clean(std::optional<T>& v, const std::string& where, Notes& notes) {
-        if (v && !Codec<T>::Clean(*v, where, notes)) v = T{};
-        return true;
-    }
-};
-
-template <HasTable R>
-struct Codec<std::shared_ptr<R>> {
-    static constexpr const char* kItem = Table<R>::kItem;
-    static constexpr bool kNullable = true;
-    static bool Present(const std::shared_ptr<R>& v) { return v != nullptr; }
-    static void Put(xml_node n, const std::shared_ptr<R>& v) { PutFields(n, *v); }
-    static void Get(xml_node n, std::shared_ptr<R>& v) {
-        if (IsNil(n)) {
-            v.reset();
-            return;
-        }
-        v = std::make_shared<R>();
-        GetFields(n, *v);
-    }
-    static ordered_json Json(const std::shared_ptr<R>& v) { return v ? JsonFields(*v) : ordered_json(nullptr); }
-    // Records are shared between copies of the state: a repair goes into a copy of its own.
-    static bool Dirty(const std::shared_ptr<R>& v) { return v && DirtyFields(*v); }
-    static bool Clean(std::shared_ptr<R>& v, const std::string& where, Notes& notes) {
-        if (!Dirty(v)) return true;
-        R copy = *v;
-        Notes found;
-        CleanFields(copy, where, found);
-        if (!found.empty()) {
-            v = std::make_shared<R>(std::move(copy));
-            notes.insert(notes.end(), found.begin(), found.end());
-        }
-        return true;
-    }
-};
-
-template <HasKinds Base>
-struct Codec<std::shared_ptr<Base>> {
-    static constexpr const char* kItem = Kinds<Base>::kItem;
-    static constexpr bool kNullable = true;
-    static bool Present(const std::shared_ptr<Base>& v) { return v != nullptr; }
-    static void Put(xml_node n, const std::shared_ptr<Base>& v) {
-        const Kind<Base>* k = KindOf(*v);
-        if (!k || !k->writable)
-            throw WriteError(std::string("a ") + Kinds<Base>::kWhat + " of the kind " + (k ? k->name : "unknown") +
-                             " cannot be written to the save");
-        n.append_attribute("xsi:type") = k->name;
-        k->put(n, *v);
-    }
-    static void Get(xml_node n, std::shared_ptr<Base>& v) {
-        if (IsNil(n)) {
-            v.reset();
-            return;
-        }
-        pugi::xml_attribute type = XsiAttribute(n, "type");
-        std::string kind = type ? Trimmed(type.value()) : "";
-        for (const Kind<Base>& k : Kinds<Base>::All())
-            if (k.writable && kind == k.name) {
-                v = k.make();
-                k.get(n, *v);
-                return;
-            }
-        throw ReadError(Where(n) + " is a " + Kinds<Base>::kWhat + " of the unknown kind " + Shown(kind));
-    }
-    static ordered_json Json(const std::shared_ptr<Base>& v) {
-        if (!v) return nullptr;
-        const Kind<Base>* k = KindOf(*v);
-        ordered_json j = {{"$type", k ? k->name : "unknown"}};
-        if (k) j.update(k->json(*v));
-        return j;
-    }
-    static bool Dirty(const std::shared_ptr<Base>& v) {
-        const Kind<Base>* k = v ? KindOf(*v) : nullptr;
-        return k && k->dirty(*v);
-    }
-    static bool Clean(std::shared_ptr<Base>& v, const std::string& where, Notes& notes) {
-        if (!Dirty(v)) return true;
-        const Kind<Base>* k = KindOf(*v);
-        std::shared_ptr<Base> copy = k->clone(*v);
-        Notes found;
-        k->clean(*copy, where, found);
-        if (!found.empty()) {
-            v = copy;
-            notes.insert(notes.end(), found.begin(), found.end());
-        }
-        return true;
-    }
-};
-
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
-template <typename T, typename = void>
-struct IsNullable : std::false_type {};
-template <typename T>
-struct IsNullable<T, std::void_t<decltype(Codec<T>::kNullable)>> : std::true_type {};
-
-// ---- arrays and lists: one child per item, named after the item type ----
-
-template <typename T, typename ItemCodec = Codec<T>>
-struct ListCodec {
-    static constexpr const char* kItem = "ArrayOfInt";  // the only array that stands as an item
-    static bool Present(const std::vector<T>&) { return true; }
-    static void Put(xml_node n, const std::vector<T>& v) {
-        for (const auto& item : v) {
-            const T& x = item;
-            if (ItemCodec::Present(x)) ItemCodec::Put(n.append_child(ItemCodec::kItem), x);
-            else AddNil(n, ItemCodec::kItem);
-        }
-    }
-    static void Get(xml_node n, std::vector<T>& v) {
-        v.clear();
-        if (IsNil(n)) return;
-        ForItems(n, [&](xml_node c) {
-            T x{};
-            // An absent inner list reads as an empty one; other absent items are the item codec's to judge.
-            if (!IsVector<T>::value || IsNullable<T>::value || !IsNil(c)) ItemCodec::Get(c, x);
-            v.push_back(std::move(x));
-        });
-    }
-    static ordered_json Json(const std::vector<T>& v) {
-        ordered_json a = ordered_json::array();
-        for (const auto& item : v) a.push_back(ItemCodec::Json(static_cast<const T&>(item)));
-        return a;
-    }
-    static bool Dirty(const std::vector<T>& v) {
-        if constexpr (std::is_same_v<T, bool>) return false;
-        else
-            for (const T& x : v)
-                if (ItemCodec::Dirty(x)) return true;
-        return false;
-    }
-    static bool Clean(std::vector<T>& v, const std::string& where, Notes& notes) {
-        if constexpr (!std::is_same_v<T, bool>)
-            for (size_t i = 0; i < v.size(); ++i)
-                if (ItemCodec::Dirty(v[i]) && !ItemCodec::Clean(v[i], where + "[" + std::to_string(i) + "]", notes))
-                    v[i] = T{};
-        return true;
-    }
-};
-template <typename T>
-struct Codec<std::vector<T>> : ListCodec<T> {};
+// Timers kept in whole seconds.
+constexpr long long kMaxWholeSeconds = static_cast<long long>(kMaxSeconds);
 
 // The warehouse has a fixed number of slots; a file with more is not one of ours.
 struct WarehouseCodec : ListCodec<int> {
@@ -640,8 +74,8 @@ struct Table<EventState> {
     static const std::vector<Field<EventState>>& Fields() {
         using R = EventState;
         static const std::vector<Field<R>> f = {
-            F<R, &R::enemies>("enemies"), F<R, &R::time>("time"),   F<R, &R::completed>("completed"),
-            F<R, &R::delayed>("delayed"), F<R, &R::power>("power"), F<R, &R::type>("type"),
+            F<R, &R::enemies>("enemies", Waves()), F<R, &R::time>("time", Clock()), F<R, &R::completed>("completed"),
+            F<R, &R::delayed>("delayed"), F<R, &R::power>("power", Count()), F<R, &R::type>("type"),
         };
         return f;
     }
@@ -652,7 +86,7 @@ struct Table<ItemReward> {
     static const std::vector<Field<ItemReward>>& Fields() {
         using R = ItemReward;
         // ItemId is the property that reads and writes itemId.
-        static const std::vector<Field<R>> f = {F<R, &R::itemId>("itemId"), F<R, &R::type>("type"),
+        static const std::vector<Field<R>> f = {F<R, &R::itemId>("itemId", Count()), F<R, &R::type>("type"),
                                                 F<R, &R::rewardString>("rewardString"), F<R, &R::itemId>("ItemId")};
         return f;
     }
@@ -661,8 +95,8 @@ template <>
 struct Table<ResourseReward> {
     static const std::vector<Field<ResourseReward>>& Fields() {
         using R = ResourseReward;
-        static const std::vector<Field<R>> f = {F<R, &R::resCounts>("resCounts"), F<R, &R::type>("type"),
-                                                F<R, &R::rewardString>("rewardString")};
+        static const std::vector<Field<R>> f = {F<R, &R::resCounts>("resCounts", IfPresent(List<int>(0, kMaxArray, Amount()))),
+                                                F<R, &R::type>("type"), F<R, &R::rewardString>("rewardString")};
         return f;
     }
 };
@@ -670,7 +104,7 @@ template <>
 struct Table<ExpReward> {
     static const std::vector<Field<ExpReward>>& Fields() {
         using R = ExpReward;
-        static const std::vector<Field<R>> f = {F<R, &R::expCount>("expCount"), F<R, &R::type>("type"),
+        static const std::vector<Field<R>> f = {F<R, &R::expCount>("expCount", Amount()), F<R, &R::type>("type"),
                                                 F<R, &R::charInd>("charInd"), F<R, &R::rewardString>("rewardString")};
         return f;
     }
@@ -702,8 +136,8 @@ struct Kinds<IReward> {
 // Threat members first (the base record), then the kind's own.
 template <typename R>
 std::vector<Field<R>> ThreatFields() {
-    return {F<R, &Threat::stack>("stack"), F<R, &Threat::power>("power"), F<R, &Threat::completed>("Completed"),
-            F<R, &Threat::reward>("Reward"), F<R, &Threat::type>("Type")};
+    return {F<R, &Threat::stack>("stack", Waves()), F<R, &Threat::power>("power", Count()),
+            F<R, &Threat::completed>("Completed"), F<R, &Threat::reward>("Reward"), F<R, &Threat::type>("Type")};
 }
 
 template <>
@@ -712,9 +146,9 @@ struct Table<Attack> {
     static const std::vector<Field<Attack>>& Fields() {
         static const std::vector<Field<Attack>> f = [] {
             auto v = ThreatFields<Attack>();
-            v.push_back(F<Attack, &Attack::enemyWallLvl>("enemyWallLvl"));
-            v.push_back(F<Attack, &Attack::essenceCount>("essenceCount"));
-            v.push_back(F<Attack, &Attack::ind>("Ind"));
+            v.push_back(F<Attack, &Attack::enemyWallLvl>("enemyWallLvl", Count()));
+            v.push_back(F<Attack, &Attack::essenceCount>("essenceCount", Amount()));
+            v.push_back(F<Attack, &Attack::ind>("Ind", Count()));
             return v;
         }();
         return f;
@@ -726,8 +160,8 @@ struct Table<Event> {
         static const std::vector<Field<Event>> f = [] {
             auto v = ThreatFields<Event>();
             v.push_back(F<Event, &Event::delayed>("delayed"));
-            v.push_back(F<Event, &Event::essenceCount>("essenceCount"));
-            v.push_back(F<Event, &Event::time>("Time"));
+            v.push_back(F<Event, &Event::essenceCount>("essenceCount", Amount()));
+            v.push_back(F<Event, &Event::time>("Time", Clock()));
             return v;
         }();
         return f;
@@ -738,7 +172,7 @@ template <>
 struct Table<AttackTask> {
     static const std::vector<Field<AttackTask>>& Fields() {
         using R = AttackTask;
-        static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"), F<R, &R::attackInd>("attackInd"),
+        static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"), F<R, &R::attackInd>("attackInd", Count()),
                                                 F<R, &R::type>("type"), F<R, &ITask::taskString>("taskString")};
         return f;
     }
@@ -748,8 +182,8 @@ struct Table<BuildTask> {
     static const std::vector<Field<BuildTask>>& Fields() {
         using R = BuildTask;
         static const std::vector<Field<R>> f = {
-            F<R, &ITask::mandatory>("mandatory"), F<R, &R::buildingType, BuildingTypeCodec>("buildingType"),
-            F<R, &R::reqLvl>("reqLvl"), F<R, &R::type>("type"), F<R, &ITask::taskString>("taskString")};
+            F<R, &ITask::mandatory>("mandatory"), F<R, &R::buildingType, BuildingTypeCodec>("buildingType", Range(0, 5)),
+            F<R, &R::reqLvl>("reqLvl", Range(0, kMaxBuildingLvl)), F<R, &R::type>("type"), F<R, &ITask::taskString>("taskString")};
         return f;
     }
 };
@@ -757,7 +191,7 @@ template <>
 struct Table<EquipTask> {
     static const std::vector<Field<EquipTask>>& Fields() {
         using R = EquipTask;
-        static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"), F<R, &R::count>("count"),
+        static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"), F<R, &R::count>("count", Count()),
                                                 F<R, &ITask::taskString>("taskString"), F<R, &R::type>("type"),
                                                 F<R, &R::itemId>("ItemId")};
         return f;
@@ -778,7 +212,7 @@ struct Table<ItemTask> {
         using R = ItemTask;
         static const std::vector<Field<R>> f = {
             F<R, &ITask::mandatory>("mandatory"),   F<R, &R::itemType>("itemType"),
-            F<R, &R::count>("count"),               F<R, &R::upgrade>("upgrade"),
+            F<R, &R::count>("count", Count()),      F<R, &R::upgrade>("upgrade"),
             F<R, &R::mustBeEquipped>("mustBeEquipped"), F<R, &ITask::taskString>("taskString"),
             F<R, &R::type>("type"),                 F<R, &R::itemId>("ItemId")};
         return f;
@@ -790,7 +224,8 @@ struct Table<ResourseTask> {
         using R = ResourseTask;
         static const std::vector<Field<R>> f = {F<R, &ITask::mandatory>("mandatory"),
                                                 F<R, &ITask::taskString>("taskString"),
-                                                F<R, &R::resCounts>("resCounts"), F<R, &R::type>("type")};
+                                                F<R, &R::resCounts>("resCounts", IfPresent(List<int>(0, kMaxArray, Count()))),
+                                                F<R, &R::type>("type")};
         return f;
     }
 };
@@ -813,8 +248,12 @@ struct Table<Quest> {
     static const std::vector<Field<Quest>>& Fields() {
         using R = Quest;
         static const std::vector<Field<R>> f = {
-            F<R, &R::id>("Id"),     F<R, &R::isCompleted>("IsCompleted"), F<R, &R::rewards>("Rewards"),
-            F<R, &R::tasks>("Tasks"), F<R, &R::name>("Name"),             F<R, &R::tasksState>("TasksState")};
+            F<R, &R::id>("Id", Count()),
+            F<R, &R::isCompleted>("IsCompleted"),
+            F<R, &R::rewards>("Rewards", List<std::shared_ptr<IReward>>(0, kMaxQuestEntries)),
+            F<R, &R::tasks>("Tasks", List<std::shared_ptr<ITask>>(0, kMaxQuestEntries)),
+            F<R, &R::name>("Name"),
+            F<R, &R::tasksState>("TasksState", IfPresent(List<bool>(0, kMaxQuestEntries)))};
         return f;
     }
 };
@@ -823,8 +262,11 @@ template <>
 struct Table<SkillState> {
     static const std::vector<Field<SkillState>>& Fields() {
         using R = SkillState;
-        static const std::vector<Field<R>> f = {F<R, &R::skillLvls>("skillLvls"), F<R, &R::charClasses>("charClasses"),
-                                                F<R, &R::charSkillsId>("charSkillsId")};
+        static const std::vector<Field<R>> f = {
+            F<R, &R::skillLvls>("skillLvls", List<int>(0, kMaxSkills, Range(0, kMaxSkillLvl))),
+            F<R, &R::charClasses>("charClasses", List<int>(0, kMaxArray, Range(0, kMaxClass))),
+            F<R, &R::charSkillsId>("charSkillsId", List<std::optional<std::vector<int>>>(
+                                                       0, kMaxArray, IfPresent(List<int>(0, kMaxArray, Count()))))};
         return f;
     }
 };
@@ -833,7 +275,8 @@ struct Table<BoostState> {
     static constexpr const char* kItem = "BoostState";
     static const std::vector<Field<BoostState>>& Fields() {
         using R = BoostState;
-        static const std::vector<Field<R>> f = {F<R, &R::boostId>("boostId"), F<R, &R::time>("time")};
+        static const std::vector<Field<R>> f = {F<R, &R::boostId>("boostId", Count()),
+                                                F<R, &R::time>("time", Countdown())};
         return f;
     }
 };
@@ -842,9 +285,12 @@ struct Table<MarketState> {
     static const std::vector<Field<MarketState>>& Fields() {
         using R = MarketState;
         static const std::vector<Field<R>> f = {
-            F<R, &R::traiderCd>("traiderCd"),         F<R, &R::itemList>("itemList"),
-            F<R, &R::goneTime>("goneTime"),           F<R, &R::traderIsHere>("traderIsHere"),
-            F<R, &R::itemsPriceList>("itemsPriceList"), F<R, &R::hasBought>("hasBought")};
+            F<R, &R::traiderCd>("traiderCd", Countdown()),
+            F<R, &R::itemList>("itemList", IfPresent(List<int>(0, kMaxArray, Count()))),
+            F<R, &R::goneTime>("goneTime", Countdown()),
+            F<R, &R::traderIsHere>("traderIsHere"),
+            F<R, &R::itemsPriceList>("itemsPriceList", List<int>(0, kMaxArray, Count())),
+            F<R, &R::hasBought>("hasBought", List<bool>(0, kMaxArray))};
         return f;
     }
 };
@@ -852,7 +298,8 @@ template <>
 struct Table<Statistic> {
     static const std::vector<Field<Statistic>>& Fields() {
         using R = Statistic;
-        static const std::vector<Field<R>> f = {F<R, &R::gameTime>("gameTime"), F<R, &R::overallTime>("overallTime")};
+        static const std::vector<Field<R>> f = {F<R, &R::gameTime>("gameTime", Count()),
+                                                F<R, &R::overallTime>("overallTime", Count())};
         return f;
     }
 };
@@ -862,85 +309,87 @@ struct Table<GameState> {
     static const std::vector<Field<GameState>>& Fields() {
         using R = GameState;
         static const std::vector<Field<R>> f = {
-            F<R, &R::charactersWeapon>("charactersWeapon"),
-            F<R, &R::charactersArmor>("charactersArmor"),
-            F<R, &R::charactersTools>("charactersTools"),
-            F<R, &R::charLvls>("charLvls"),
-            F<R, &R::warehouseInvent, WarehouseCodec>("warehouseInvent"),
-            F<R, &R::resoures>("resoures"),
-            F<R, &R::buildsLevels>("buildsLevels"),
-            F<R, &R::buildsState>("buildsState"),
-            F<R, &R::bildsTime>("bildsTime"),
-            F<R, &R::worksState>("worksState"),
-            F<R, &R::worksTime>("worksTime"),
+            F<R, &R::charactersWeapon>("charactersWeapon", List<int>(3, kMaxArray, Count())),
+            F<R, &R::charactersArmor>("charactersArmor", List<int>(3, kMaxArray, Count())),
+            F<R, &R::charactersTools>("charactersTools", List<int>(6, kMaxArray, Range(-1, INT32_MAX))),
+            F<R, &R::charLvls>("charLvls", List<int>(0, kMaxArray)),
+            F<R, &R::warehouseInvent, WarehouseCodec>("warehouseInvent", List<int>(0, GameState::kWarehouseSlots, Count())),
+            F<R, &R::resoures>("resoures", List<int>(11, kMaxArray, Amount())),
+            F<R, &R::buildsLevels>("buildsLevels", BuildingLvls(6, kMaxArray)),
+            F<R, &R::buildsState>("buildsState", List<bool>(6, kMaxArray)),
+            F<R, &R::bildsTime>("bildsTime", ListOrEmpty<float>(6, kMaxArray, Countdown())),
+            F<R, &R::worksState>("worksState", List<bool>(0, kMaxArray)),
+            F<R, &R::worksTime>("worksTime", List<float>(0, kMaxArray, Countdown())),
             F<R, &R::timeOfSave>("timeOfSave"),
             F<R, &R::timeOfStart>("timeOfStart"),
-            F<R, &R::events>("events"),
+            F<R, &R::events>("events", List<std::optional<EventState>>(0, kMaxEvents)),
+            // Made good by the game manager's start: a save between a hit and the next frame may hold less than 0.
             F<R, &R::health>("health"),
-            F<R, &R::craftItemCode>("craftItemCode"),
-            F<R, &R::craftItemTime>("craftItemTime"),
-            F<R, &R::colonyLvl>("colonyLvl"),
-            F<R, &R::colonyExp>("colonyExp"),
-            F<R, &R::char1Skills>("char1Skills"),
-            F<R, &R::char2Skills>("char2Skills"),
-            F<R, &R::char3Skills>("char3Skills"),
-            F<R, &R::charClasses>("charClasses"),
-            F<R, &R::healthTimer>("healthTimer"),
-            F<R, &R::resTimer>("resTimer"),
+            F<R, &R::craftItemCode>("craftItemCode", IfPresent(List<int>(0, kMaxCraftQueue, Count()))),
+            F<R, &R::craftItemTime>("craftItemTime", Range(0, kMaxWholeSeconds)),
+            F<R, &R::colonyLvl>("colonyLvl", Range(0, kMaxColonyLvl)),
+            F<R, &R::colonyExp>("colonyExp", Amount()),
+            F<R, &R::char1Skills>("char1Skills", List<int>(2, kMaxArray, Count())),
+            F<R, &R::char2Skills>("char2Skills", List<int>(2, kMaxArray, Count())),
+            F<R, &R::char3Skills>("char3Skills", List<int>(2, kMaxArray, Count())),
+            F<R, &R::charClasses>("charClasses", List<int>(3, kMaxArray, Range(0, kMaxClass))),
+            F<R, &R::healthTimer>("healthTimer", Seconds()),
+            F<R, &R::resTimer>("resTimer", ListOrEmpty<float>(10, kMaxArray, Seconds())),
             F<R, &R::quest>("quest"),
-            F<R, &R::lastCompletedLvl>("lastCompletedLvl"),
-            F<R, &R::attackTime>("attackTime"),
+            F<R, &R::lastCompletedLvl>("lastCompletedLvl", Range(-1, kMaxLevels)),
+            F<R, &R::attackTime>("attackTime", Clock()),
             F<R, &R::eventGeneratorIsEnable>("eventGeneratorIsEnable"),
             F<R, &R::timeSkip>("timeSkip"),
-            F<R, &R::gameTime>("gameTime"),
-            F<R, &R::coinCount>("coinCount"),
-            F<R, &R::speedBoost>("speedBoost"),
+            F<R, &R::gameTime>("gameTime", Clock()),
+            F<R, &R::coinCount>("coinCount", Amount()),
+            F<R, &R::speedBoost>("speedBoost", Range(0, kMaxSpeedBoost)),
             F<R, &R::speedBoostStart>("speedBoostStart"),
-            F<R, &R::evAtBtEnable>("evAtBtEnable"),
-            F<R, &R::attacksTimer>("attacksTimer"),
-            F<R, &R::takenDamage>("takenDamage"),
-            F<R, &R::attackInd>("attackInd"),
-            F<R, &R::leaveEventTime>("leaveEventTime"),
-            F<R, &R::dailyEvents>("dailyEvents"),
-            F<R, &R::levels>("levels"),
-            F<R, &R::dailyComplete>("dailyComplete"),
+            F<R, &R::evAtBtEnable>("evAtBtEnable", List<bool>(2, kMaxArray)),
+            F<R, &R::attacksTimer>("attacksTimer", List<GameTime>(0, kMaxArray, Clock())),
+            F<R, &R::takenDamage>("takenDamage", Count()),
+            F<R, &R::attackInd>("attackInd", Range(-1, kMaxEvents)),
+            F<R, &R::leaveEventTime>("leaveEventTime", Clock()),
+            F<R, &R::dailyEvents>("dailyEvents", IfPresent(List<std::shared_ptr<Attack>>(0, kMaxLevels))),
+            F<R, &R::levels>("levels", IfPresent(List<std::shared_ptr<Attack>>(0, kMaxLevels))),
+            F<R, &R::dailyComplete>("dailyComplete", IfPresent(List<int>(0, kMaxLevels, Count()))),
             F<R, &R::workFirstTap>("workFirstTap"),
             F<R, &R::audioState>("audioState"),
             F<R, &R::wkReward>("wkReward"),
-            F<R, &R::buildMaxLvl>("buildMaxLvl"),
+            F<R, &R::buildMaxLvl>("buildMaxLvl", IfPresent(BuildingLvls(0, kMaxArray))),
             F<R, &R::skillState>("skillState"),
             F<R, &R::essenceBonusTaken>("essenceBonusTaken"),
-            F<R, &R::healthBonus>("healthBonus"),
+            F<R, &R::healthBonus>("healthBonus", Range(0, kMaxBonusPoints)),
             F<R, &R::minDamageBonus>("minDamageBonus"),
             F<R, &R::maxDamageBonus>("maxDamageBonus"),
-            F<R, &R::workCountBonus>("workCountBonus"),
-            F<R, &R::workTapBonus>("workTapBonus"),
-            F<R, &R::buildSpeedBonus>("buildSpeedBonus"),
-            F<R, &R::craftSpeedBonus>("craftSpeedBonus"),
-            F<R, &R::toolIncomeBonus>("toolIncomeBonus"),
+            F<R, &R::workCountBonus>("workCountBonus", Range(0, kMaxBonusPoints)),
+            F<R, &R::workTapBonus>("workTapBonus", Range(0, kMaxBonusPoints)),
+            // Each speed point takes 5 % off, so twenty would leave no time at all.
+            F<R, &R::buildSpeedBonus>("buildSpeedBonus", Range(0, kMaxSpeedBonusPoints)),
+            F<R, &R::craftSpeedBonus>("craftSpeedBonus", Range(0, kMaxSpeedBonusPoints)),
+            F<R, &R::toolIncomeBonus>("toolIncomeBonus", Range(0, kMaxBonusPoints)),
             F<R, &R::speedBonus>("speedBonus"),
             F<R, &R::defenceBonus>("defenceBonus"),
             F<R, &R::damageBonus>("damageBonus"),
             F<R, &R::towerDamageBonus>("towerDamageBonus"),
             F<R, &R::wallHealthBonus>("wallHealthBonus"),
-            F<R, &R::colonyFreePoints>("colonyFreePoints"),
-            F<R, &R::colonySpendPoints>("colonySpendPoints"),
-            F<R, &R::dailyRewardRow>("dailyRewardRow"),
-            F<R, &R::chestCount>("chestCount"),
-            F<R, &R::mineCaveCompleted>("mineCaveCompleted"),
-            F<R, &R::workBoostCd>("workBoostCd"),
-            F<R, &R::boostStates>("boostStates"),
+            F<R, &R::colonyFreePoints>("colonyFreePoints", Count()),
+            F<R, &R::colonySpendPoints>("colonySpendPoints", Count()),
+            F<R, &R::dailyRewardRow>("dailyRewardRow", Count()),
+            F<R, &R::chestCount>("chestCount", IfPresent(List<int>(0, kMaxArray, Amount()))),
+            F<R, &R::mineCaveCompleted>("mineCaveCompleted", List<bool>(5, kMaxArray)),
+            F<R, &R::workBoostCd>("workBoostCd", Range(INT32_MIN, kMaxWholeSeconds)),
+            F<R, &R::boostStates>("boostStates", List<std::optional<BoostState>>(0, kMaxBoosts)),
             F<R, &R::vers>("vers"),
             F<R, &R::marketState>("marketState"),
             F<R, &R::statistic>("statistic"),
             F<R, &R::latestSeenTime>("latestSeenTime"),
-            F<R, &R::waitingItems>("waitingItems"),
+            F<R, &R::waitingItems>("waitingItems", IfPresent(List<int>(0, kMaxArray, Count()))),
         };
         return f;
     }
 };
 
-}  // namespace
+}  // namespace record_file
 
 namespace GameStateFile {
 
@@ -991,6 +440,8 @@ std::vector<std::string> Clean(GameState& state) {
     CleanFields(state, "GameState", notes);
     return notes;
 }
+
+void CheckBounds(const GameState& state) { CheckFields(state, ""); }
 
 std::vector<std::string> MemberNames() {
     std::vector<std::string> names;
