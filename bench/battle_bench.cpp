@@ -59,10 +59,11 @@ void BM_UnitTurnOnFullGrid(benchmark::State& state) {
         Unit u;
         u.ally = ally;
         u.health = 100;
-        u.weapon = std::make_shared<Weapon>();
-        u.weapon->melee = true;
-        u.weapon->damage.slash = 5;
-        u.armor = std::make_shared<Armor>();
+        auto weapon = std::make_shared<Weapon>();
+        weapon->melee = true;
+        weapon->damage.slash = 5;
+        u.weapon = weapon;
+        u.armor = std::make_shared<const Armor>();
         return u;
     };
     UnitObject* actor = nullptr;

@@ -33,8 +33,8 @@ void RegisterItemsAutomation(engine::ScriptRunner& runner) {
         std::istringstream in(arg);
         int character = 0, slot = 0, code = 0;
         if (!(in >> character >> slot >> code)) return Fail("give a character, a slot and an item code");
-        for (const ItemPtr& item : wh->mainItemList)
-            if (item->itemCode == code) return {{"ok", inv->Equip(character, slot, item)}};
+        for (const HeldItem& item : wh->mainItemList)
+            if (item.Code() == code) return {{"ok", inv->Equip(character, slot, item)}};
         return Fail("no stored item " + std::to_string(code));
     });
     // "takeoff CHAR SLOT".

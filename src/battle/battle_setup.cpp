@@ -14,13 +14,7 @@ void WearColonyKit(Unit& rec, const ColonyEquipment::Worn& worn) {
     rec.weapon = worn.weapon && worn.weapon->itemCode != ItemCodes::kBareHands ? worn.weapon : nullptr;
     rec.armor = worn.armor && worn.armor->itemCode != ItemCodes::kNoArmor ? worn.armor : nullptr;
     if (!rec.statsBonus) rec.statsBonus = std::make_shared<StatsBonus>();
-    StatsBonus& b = *rec.statsBonus;
-    b.asRangeBonus = worn.bonus.asRangeBonus;
-    b.asMeeleBonus = worn.bonus.asMeeleBonus;
-    b.dmgBonus = worn.bonus.dmgBonus;
-    b.msBonus = worn.bonus.msBonus;
-    b.heatlhBonus = worn.bonus.heatlhBonus;
-    b.armorBonus = worn.bonus.armorBonus;
+    *rec.statsBonus = worn.bonus;
 }
 
 CoreBattleManager* AddBattleObjects(engine::Scene& s) {

@@ -4,25 +4,7 @@
 
 #include "characters/skill.h"
 #include "items/item.h"
-
-// Bonuses of a fighter record; the character equipment fills them for the three characters.
-struct StatsBonus {
-    float asRangeBonus = 1;
-    float asMeeleBonus = 1;
-    float dmgBonus = 1;
-    float msBonus = 1;
-    int heatlhBonus = 0;
-    int armorBonus = 0;
-
-    void Clear() { *this = StatsBonus(); }
-    float GetAsBonus(bool meele) const { return meele ? asMeeleBonus : asRangeBonus; }
-    float GetAs(const Weapon& weapon) const { return weapon.attackSpeed / GetAsBonus(weapon.melee); }
-    Weapon::Damage GetDamage(const Weapon& weapon) const {
-        Weapon::Damage d = weapon.damage;
-        d.Multiply(dmgBonus);
-        return d;
-    }
-};
+#include "items/stats_bonus.h"
 
 // The authored or catalogue record of a fighter: a character (100..102) or an enemy (0..59).
 class Unit {
@@ -33,8 +15,8 @@ public:
     int powerCost = 0;
     int exp = 0;
     float moveSpeed = 1;
-    WeaponPtr weapon;
-    ArmorPtr armor;
+    HeldWeapon weapon;
+    HeldArmor armor;
     std::string sprite;
     ActiveSkillPtr activeSkill;
     PassiveSkillPtr passiveSkill;

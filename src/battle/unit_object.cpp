@@ -73,12 +73,12 @@ void UnitObject::SetUnitData(const Unit& unit) {
     sprite = unit.sprite;
     isAlly = unit.ally;
     maxHp = curHp = unit.health + statsBonus->heatlhBonus;
-    weapon = unit.weapon ? unit.weapon : std::make_shared<Weapon>();
+    weapon = unit.weapon ? unit.weapon : HeldWeapon(std::make_shared<const Weapon>());
     attackSpeed = weaponCd = statsBonus->GetAs(*weapon);
     if (SkillPresent(unit.passiveSkill)) passiveSkill = unit.passiveSkill;
     if (SkillPresent(unit.activeSkill)) activeSkill = unit.activeSkill;
     maxMana = activeSkill ? activeSkill->manaCost : 0;
-    armor = unit.armor ? unit.armor : std::make_shared<Armor>();
+    armor = unit.armor ? unit.armor : HeldArmor(std::make_shared<const Armor>());
     maxArmor = curArmor = armor->armorPower + statsBonus->armorBonus;
     if (passiveSkill)
         if (auto* skills = SkillBehaviour::Instance()) skills->PassiveSkillCalc(*this, *passiveSkill);
@@ -88,17 +88,19 @@ void UnitObject::SetTowerData(int lvl, bool ally) {
     isAlly = ally;
     exp = 0;
     maxHp = curHp = 2 * lvl + 5;
+    // The tower's own weapon, made from the catalogue's tower weapon with the wall's level:
+    // the catalogue's record stays as it was built, and towers of other levels keep theirs.
     auto* weapons = WeaponItemsManager::Instance();
-    weapon = weapons ? weapons->FindWeaponById(ItemCodes::kTowerWeapon) : nullptr;
-    if (!weapon) weapon = std::make_shared<Weapon>();
-    // The catalogue record itself: every tower shares it.
-    weapon->damage.slash = weapon->damage.piersing = weapon->damage.smash = static_cast<float>(lvl);
-    weapon->damage.pure = 0;
-    weapon->attackSpeed = 1.5f;
+    WeaponPtr base = weapons ? weapons->FindWeaponById(ItemCodes::kTowerWeapon) : nullptr;
+    auto own = base ? std::make_shared<Weapon>(*base) : std::make_shared<Weapon>();
+    own->damage.slash = own->damage.piersing = own->damage.smash = static_cast<float>(lvl);
+    own->damage.pure = 0;
+    own->attackSpeed = 1.5f;
+    weapon = own;
     weaponCd = attackSpeed = 1.5f;
     auto* armors = ArmorItemManager::Instance();
     armor = armors ? armors->FindToolById(ItemCodes::kWallArmor) : nullptr;
-    if (!armor) armor = std::make_shared<Armor>();
+    if (!armor) armor = std::make_shared<const Armor>();
     isTower = true;
 }
 
@@ -109,8 +111,8 @@ void UnitObject::SetWallData(int lvl, bool ally, bool gate) {
     maxHp = curHp = 2 * lvl + 5;
     auto* armors = ArmorItemManager::Instance();
     armor = armors ? armors->FindToolById(ItemCodes::kWallArmor) : nullptr;
-    if (!armor) armor = std::make_shared<Armor>();
-    if (!weapon) weapon = std::make_shared<Weapon>();
+    if (!armor) armor = std::make_shared<const Armor>();
+    if (!weapon) weapon = std::make_shared<const Weapon>();
 }
 
 // ---------------------------------------------------------------- target queries

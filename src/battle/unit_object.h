@@ -52,8 +52,8 @@ public:
     float regenerationRate = 0;
     float acrobatic = 0;
     Point position;
-    WeaponPtr weapon;
-    ArmorPtr armor;
+    HeldWeapon weapon;  // a catalogue's record, or the unit's own (a tower's)
+    HeldArmor armor;
     ActiveSkillPtr activeSkill;
     PassiveSkillPtr passiveSkill;
     std::shared_ptr<StatsBonus> statsBonus = std::make_shared<StatsBonus>();

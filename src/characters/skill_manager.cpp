@@ -199,7 +199,7 @@ int SkillManager::CharClass(int charInd) const {
     return static_cast<int>(charStats[static_cast<size_t>(charInd)].classType);
 }
 
-void SkillManager::ApplyClassBonus(int charInd, const Weapon* weapon, CharacterBonus& b) const {
+void SkillManager::ApplyClassBonus(int charInd, const Weapon* weapon, StatsBonus& b) const {
     if (charInd < 0 || charInd > 2) return;
     Skill::ClassType cls = charStats[static_cast<size_t>(charInd)].classType;
     bool melee = weapon && weapon->melee;

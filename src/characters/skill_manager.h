@@ -67,7 +67,7 @@ public:
 
     // ICharacterClassRules
     int CharClass(int charInd) const override;
-    void ApplyClassBonus(int charInd, const Weapon* weapon, CharacterBonus& bonus) const override;
+    void ApplyClassBonus(int charInd, const Weapon* weapon, StatsBonus& bonus) const override;
     // ISkillReset
     void ResetClassesAndSkills() override;
 

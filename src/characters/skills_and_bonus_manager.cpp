@@ -67,9 +67,7 @@ void SkillsAndBonusManager::CalculateCraftAndBuildSpeed() {
     bonusWorkReward = colony ? colony->workCountBonus : 0;
 }
 
-int SkillsAndBonusManager::ToolBonus(float factor, int count) {
-    return static_cast<int>(std::nearbyint(factor * static_cast<float>(count) - static_cast<float>(count)));
-}
+int SkillsAndBonusManager::ToolBonus(float factor, int count) { return ToolIncome{.count = count}.BonusAt(factor); }
 
 void SkillsAndBonusManager::FindReferences() {
     // The screen usually hands the inventories over; a missing one is looked for once.
@@ -80,14 +78,9 @@ void SkillsAndBonusManager::FindReferences() {
 }
 
 void SkillsAndBonusManager::RefreshToolBonuses() {
+    // The catalogue's shown bonus follows the factor; worn tools take theirs from the factor
+    // itself (CalculateToolWork), so a tool worn without a catalogue on screen still gets it.
     if (toolCatalogue_) toolCatalogue_->RecalculateToolsIncome();
-    // Worn tools are catalogue records, but a tool worn without a catalogue on screen
-    // still gets its bonus.
-    for (CharacterInventory* inv : inventories) {
-        if (!inv) continue;
-        for (const ToolPtr& tool : inv->charTools)
-            if (tool) tool->toolIncome.bonus = ToolBonus(bonusToolsIncome, tool->toolIncome.count);
-    }
 }
 
 void SkillsAndBonusManager::CalculateToolWork(const Tool& tool, int /*charInd*/) {
@@ -97,7 +90,8 @@ void SkillsAndBonusManager::CalculateToolWork(const Tool& tool, int /*charInd*/)
     std::array<int, 10>* target = &resIdleIncoming;
     if (income.type == ToolIncome::ACTIVE) target = &resActiveIncoming;
     if (income.type == ToolIncome::TAP) target = &resTapIncoming;
-    for (int k = 0; k <= top; ++k) (*target)[k] += income.count + income.bonus;
+    const int perTool = income.count + income.BonusAt(bonusToolsIncome);
+    for (int k = 0; k <= top; ++k) (*target)[k] += perTool;
 }
 
 void SkillsAndBonusManager::Recalculate() {
@@ -108,7 +102,7 @@ void SkillsAndBonusManager::Recalculate() {
     for (int c = 0; c < 3; ++c) {
         CharacterInventory* inv = inventories[c];
         if (!inv) continue;
-        for (const ToolPtr& tool : inv->charTools)
+        for (const HeldTool& tool : inv->charTools)
             if (tool) CalculateToolWork(*tool, c);
     }
     healthRecovery = 60;

@@ -48,13 +48,12 @@ StatsGuiController::Figures StatsGuiController::FiguresOf(int c) const {
     auto* logic = InventoryLogic::Instance();
     CharacterInventory* inv = logic ? logic->Inventory(c) : nullptr;
     if (!inv) return f;
-    const CharacterBonus& b = inv->statsBonus;
+    const StatsBonus& b = inv->statsBonus;
     f.health += b.heatlhBonus;
     if (inv->charWeapon) {
         const Weapon& w = *inv->charWeapon;
-        f.attackInterval = w.attackSpeed / (w.melee ? b.asMeeleBonus : b.asRangeBonus);
-        f.damage = w.damage;
-        f.damage.Multiply(b.dmgBonus);
+        f.attackInterval = b.GetAs(w);
+        f.damage = b.GetDamage(w);
     }
     f.armour = b.armorBonus;
     if (CharacterInventory::HasIcon(inv->charArmor) && inv->charArmor->itemCode != ItemCodes::kNoArmor) {

@@ -3,31 +3,23 @@
 #include <vector>
 
 #include "items/item.h"
-#include "items/item_bonus_source.h"
-#include "platform/behaviour.h"
+#include "items/item_catalogue.h"
 
 // The armour catalogue: one shared copy for the whole run.
-class ArmorItemManager : public engine::Behaviour {
+class ArmorItemManager : public ItemCatalogue::Catalogue<ArmorItemManager, Armor> {
 public:
+    ArmorItemManager() : Catalogue("data/items_armor.json", kCosts) {}
     static ArmorItemManager* Instance();
 
     std::vector<ArmorPtr> armors;  // special entries, then every kind's levels 0, 1, 2
     std::vector<ArmorPtr> lightArmor, mediumArmor, heavyArmor;
-    IItemBonusSource* bonusLogic = nullptr;
-    float craftSpeedMp = 1;
 
-    void Awake() override;
     void Start() override;
-    void Update() override;
-    nlohmann::ordered_json Dump() const override;
 
-    void LoadData(const nlohmann::json& data);
     // Power of the entries already in the list (the specials) before the build.
     void SetSpecialPower();
-    void SetStats();
-    engine::Routine SetNames();
 
-    ArmorPtr FindToolById(int id) const;  // the armour lookup bears this name
+    ArmorPtr FindToolById(int id) const { return Find(id); }  // the armour lookup bears this name
     std::vector<ArmorPtr> GetAllArmor() const;
     std::vector<ArmorPtr> GetAllLightArmor() const { return lightArmor; }
     std::vector<ArmorPtr> GetAllMediumArmor() const { return mediumArmor; }
@@ -36,6 +28,13 @@ public:
     static Armor ReadArmor(const nlohmann::json& entry);
 
 private:
-    bool built_ = false;
-    bool duplicate_ = false;
+    friend Catalogue;
+    static constexpr ItemCatalogue::CostConstants kCosts{{50, 100, 200, 300}, 40, 100};
+    std::vector<ArmorPtr>& All() { return armors; }
+    const std::vector<ArmorPtr>& All() const { return armors; }
+    std::vector<Kind> Kinds() {
+        return {{"lightArmor", &lightArmor, 2001}, {"mediumArmor", &mediumArmor, 2011}, {"heavyArmor", &heavyArmor, 2021}};
+    }
+    static Armor ReadEntry(const nlohmann::json& entry) { return ReadArmor(entry); }
+    void SetKindStats(Armor& copy, size_t kind, int u, int t) const;
 };

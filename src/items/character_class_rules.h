@@ -10,5 +10,5 @@ public:
     // The class of character `charInd` as the save stores it (0 no class).
     virtual int CharClass(int charInd) const = 0;
     // Adds what character `charInd`'s class gives with `weapon` in hand to a cleared `bonus`.
-    virtual void ApplyClassBonus(int charInd, const Weapon* weapon, CharacterBonus& bonus) const = 0;
+    virtual void ApplyClassBonus(int charInd, const Weapon* weapon, StatsBonus& bonus) const = 0;
 };

@@ -50,36 +50,72 @@ void CharacterInventory::RestoreFromCodes() {
             Unknown(Element("charactersArmor", charCode), armorCode, "the character wears none");
     }
     ready = true;
+    Refresh();
 }
 
 void CharacterInventory::Update() {
-    if (ready) ConsistencyStep();
+    if (ready && OutsideInputs() != outside_) Refresh();
+}
+
+std::array<int, 3> CharacterInventory::OutsideInputs() const {
+    auto* colony = ColonyLvlManager::Instance();
+    auto* bm = BuildingsManager::Instance();
+    return {ClassType(), colony ? colony->healthBonus : 0, bm ? bm->GetBuildLvl(BuildingsManager::HIDEOUT) : 0};
 }
 
 void CharacterInventory::RequestRecalculate() {
     ++recalculations;
-    kitChanged.Emit();
     if (!bonus) bonus = engine::E().FindObjectOfType<IItemBonusSource>();
     if (bonus) bonus->RecalculateIncome();
 }
 
-void CharacterInventory::ConsistencyStep() {
-    weaponCode = HasIcon(charWeapon) ? charWeapon->itemCode : ItemCodes::kBareHands;
-    armorCode = HasIcon(charArmor) ? charArmor->itemCode : ItemCodes::kNoArmor;
-    for (size_t i = 0; i < charTools.size(); ++i) {
-        if (!HasIcon(charTools[i])) {
-            if (toolsCode[i] != -1) {
-                toolsCode[i] = -1;
-                RequestRecalculate();
-            }
-        } else if (toolsCode[i] != charTools[i]->itemCode) {
-            toolsCode[i] = charTools[i]->itemCode;
-            RequestRecalculate();
-        }
+bool CharacterInventory::Wear(int slot, const HeldItem& item) {
+    if (slot == 0 || slot == 1) {
+        HeldTool tool = item.As<Tool>();
+        if (!tool) return false;
+        charTools[static_cast<size_t>(slot)] = tool;
+    } else if (slot == 2) {
+        HeldWeapon weapon = item.As<Weapon>();
+        if (!weapon) return false;
+        charWeapon = weapon;
+    } else if (slot == 3) {
+        HeldArmor armor = item.As<Armor>();
+        if (!armor) return false;
+        charArmor = armor;
+    } else {
+        return false;
     }
+    Refresh();
+    return true;
+}
+
+void CharacterInventory::Empty(int slot) {
+    if (slot == 0 || slot == 1) charTools[static_cast<size_t>(slot)] = HeldTool(std::make_shared<const Tool>());
+    else if (slot == 2) charWeapon = HeldWeapon(std::make_shared<const Weapon>());
+    else if (slot == 3) charArmor = HeldArmor(std::make_shared<const Armor>());
+    else return;
+    Refresh();
+}
+
+void CharacterInventory::Refresh() {
+    ++bonusRefreshes;
+    const int oldWeapon = weaponCode, oldArmor = armorCode;
+    const std::array<int, 2> oldTools = toolsCode;
+    const StatsBonus oldBonus = statsBonus;
+    const HeldWeapon oldWeaponItem = charWeapon;
+    const HeldArmor oldArmorItem = charArmor;
+    weaponCode = HasIcon(charWeapon) ? charWeapon.Code() : ItemCodes::kBareHands;
+    armorCode = HasIcon(charArmor) ? charArmor.Code() : ItemCodes::kNoArmor;
+    for (size_t i = 0; i < charTools.size(); ++i) toolsCode[i] = HasIcon(charTools[i]) ? charTools[i].Code() : -1;
     SetFists();
+    outside_ = OutsideInputs();
     CalcCharBonuses();
-    HandOver();
+    const bool toolsMoved = toolsCode != oldTools;
+    if (toolsMoved) RequestRecalculate();
+    // The first refresh hands the kit over whatever it found: nothing was handed over before.
+    if (!handedOver_ || toolsMoved || weaponCode != oldWeapon || armorCode != oldArmor || !(statsBonus == oldBonus) ||
+        !(charWeapon == oldWeaponItem) || !(charArmor == oldArmorItem))
+        kitChanged.Emit();
 }
 
 void CharacterInventory::SetFists() {
@@ -110,22 +146,23 @@ void CharacterInventory::HandOver() {
     worn.armor = charArmor;
     worn.bonus = statsBonus;
     worn.set = true;
+    handedOver_ = true;
 }
 
 bool CharacterInventory::IsItemEquiped(int itemId) const {
     // A tool code (1000..1999) in a tool slot, or the weapon; armour is not counted.
     if (itemId >= 1000 && itemId < 2000)
-        for (const ToolPtr& t : charTools)
-            if (HasIcon(t) && t->itemCode == itemId) return true;
-    return charWeapon && charWeapon->itemCode == itemId;
+        for (const HeldTool& t : charTools)
+            if (HasIcon(t) && t.Code() == itemId) return true;
+    return charWeapon && charWeapon.Code() == itemId;
 }
 
 bool CharacterInventory::IsItemTypeEquiped(int type) const {
     switch (type) {
         case 2:  // TOOL
-            return std::any_of(charTools.begin(), charTools.end(), [](const ToolPtr& t) { return HasIcon(t); });
+            return std::any_of(charTools.begin(), charTools.end(), [](const HeldTool& t) { return HasIcon(t); });
         case 0:  // WEAPON
-            return HasIcon(charWeapon) && charWeapon->itemCode != ItemCodes::kBareHands;
+            return HasIcon(charWeapon) && charWeapon.Code() != ItemCodes::kBareHands;
         default: return false;
     }
 }

@@ -53,7 +53,7 @@ engine::Routine CraftLogic::StartSteps() {
 }
 
 float CraftLogic::Duration(const Item& item) {
-    int effective = item.craftTime - item.bonusCraftTime;
+    int effective = MainInventoryManager::CraftTime(item);
     return static_cast<float>(effective > 0 ? effective : item.craftTime);
 }
 

@@ -41,11 +41,11 @@ int InventoryLogic::CombinedCode(int c) {
     return -1;
 }
 
-bool InventoryLogic::FitsSlot(const ItemPtr& item, int slot) {
+bool InventoryLogic::FitsSlot(const HeldItem& item, int slot) {
     if (!item) return false;
-    if (slot == TOOL_SLOT_0 || slot == TOOL_SLOT_1) return std::dynamic_pointer_cast<Tool>(item) != nullptr;
-    if (slot == WEAPON_SLOT) return std::dynamic_pointer_cast<Weapon>(item) != nullptr;
-    return std::dynamic_pointer_cast<Armor>(item) != nullptr;
+    if (slot == TOOL_SLOT_0 || slot == TOOL_SLOT_1) return static_cast<bool>(item.As<Tool>());
+    if (slot == WEAPON_SLOT) return static_cast<bool>(item.As<Weapon>());
+    return static_cast<bool>(item.As<Armor>());
 }
 
 void InventoryLogic::Refuse(const std::string& key) {
@@ -76,7 +76,7 @@ void InventoryLogic::SelectSlot(int character, int slot) {
     if (character == 1) ColonyHooks::Call(ColonyHooks::startPractice, 8);
     newType = currentType = slot <= TOOL_SLOT_1 ? TOOLS : slot == WEAPON_SLOT ? WEAPONS : ARMORS;
     CharacterInventory* inv = Inventory(character);
-    ItemPtr item;
+    HeldItem item;
     if (inv) {
         if (slot <= TOOL_SLOT_1) item = inv->charTools[static_cast<size_t>(slot)];
         else if (slot == WEAPON_SLOT) item = inv->charWeapon;
@@ -90,7 +90,7 @@ void InventoryLogic::SelectSlot(int character, int slot) {
     warehouseOpen = true;
 }
 
-void InventoryLogic::OnWarehouseItemClick(const ItemPtr& item) {
+void InventoryLogic::OnWarehouseItemClick(const HeldItem& item) {
     if (!item) {
         ClearDetail();
         return;
@@ -113,26 +113,18 @@ bool InventoryLogic::OnEquipBtClick() {
     return done;
 }
 
-bool InventoryLogic::Equip(int character, int slot, ItemPtr item) {
+bool InventoryLogic::Equip(int character, int slot, HeldItem item) {
     auto* wh = MainInventoryManager::Instance();
     CharacterInventory* inv = Inventory(character);
     if (!wh || !inv || !FitsSlot(item, slot)) return false;
     // Only a stored item can be put on; it leaves the warehouse before what the slot held
     // comes back, so a full warehouse can still swap.
     if (!wh->RemoveItem(item)) return false;
-    ItemPtr old;
-    if (slot <= TOOL_SLOT_1) {
-        old = inv->charTools[static_cast<size_t>(slot)];
-        inv->charTools[static_cast<size_t>(slot)] = std::static_pointer_cast<Tool>(item);
-    } else if (slot == WEAPON_SLOT) {
-        old = inv->charWeapon;
-        inv->charWeapon = std::static_pointer_cast<Weapon>(item);
-    } else {
-        old = inv->charArmor;
-        inv->charArmor = std::static_pointer_cast<Armor>(item);
-    }
-    if (CharacterInventory::HasIcon(old) && old->itemCode != ItemCodes::kBareHands &&
-        old->itemCode != ItemCodes::kNoArmor)
+    HeldItem old = slot <= TOOL_SLOT_1 ? HeldItem(inv->charTools[static_cast<size_t>(slot)])
+                   : slot == WEAPON_SLOT ? HeldItem(inv->charWeapon)
+                                         : HeldItem(inv->charArmor);
+    inv->Wear(slot, item);
+    if (CharacterInventory::HasIcon(old) && old.Code() != ItemCodes::kBareHands && old.Code() != ItemCodes::kNoArmor)
         wh->AddItem(old);
     if (item == LastSelected) LastSelected = nullptr;
     return true;
@@ -142,29 +134,26 @@ bool InventoryLogic::TakeOff(int character, int slot) {
     auto* wh = MainInventoryManager::Instance();
     CharacterInventory* inv = Inventory(character);
     if (!wh || !inv || slot < 0 || slot > 3) return false;
-    ItemPtr worn = slot <= TOOL_SLOT_1 ? ItemPtr(inv->charTools[static_cast<size_t>(slot)])
-                   : slot == WEAPON_SLOT ? ItemPtr(inv->charWeapon)
-                                         : ItemPtr(inv->charArmor);
-    if (!CharacterInventory::HasIcon(worn) || worn->itemCode == ItemCodes::kBareHands ||
-        worn->itemCode == ItemCodes::kNoArmor)
+    HeldItem worn = slot <= TOOL_SLOT_1 ? HeldItem(inv->charTools[static_cast<size_t>(slot)])
+                   : slot == WEAPON_SLOT ? HeldItem(inv->charWeapon)
+                                         : HeldItem(inv->charArmor);
+    if (!CharacterInventory::HasIcon(worn) || worn.Code() == ItemCodes::kBareHands || worn.Code() == ItemCodes::kNoArmor)
         return false;
     // A full warehouse keeps the item on the character rather than losing it.
     if (!wh->AddItem(worn)) {
         lastMessage = "warehouse_full";
         return false;
     }
-    if (slot <= TOOL_SLOT_1) inv->charTools[static_cast<size_t>(slot)] = std::make_shared<Tool>();
-    else if (slot == WEAPON_SLOT) inv->charWeapon = std::make_shared<Weapon>(std::vector<int>(10, 0), "", Weapon::Damage{}, 1.0f, true);
-    else inv->charArmor = std::make_shared<Armor>();
+    inv->Empty(slot);
     return true;
 }
 
-std::vector<ItemPtr> InventoryLogic::GridItems() const {
-    std::vector<ItemPtr> out;
+std::vector<HeldItem> InventoryLogic::GridItems() const {
+    std::vector<HeldItem> out;
     auto* wh = MainInventoryManager::Instance();
     if (!wh) return out;
     int slot = currentType == TOOLS ? TOOL_SLOT_0 : currentType == WEAPONS ? WEAPON_SLOT : ARMOR_SLOT;
-    for (const ItemPtr& item : wh->mainItemList)
+    for (const HeldItem& item : wh->mainItemList)
         if (FitsSlot(item, slot)) out.push_back(item);
     return out;
 }
@@ -201,7 +190,7 @@ bool InventoryLogic::OnСombineClick() {
     if (count >= 3) {
         // Three go only where one of the next level comes: a code with no next level keeps them.
         int next = CombinedCode(c);
-        ItemPtr better = next >= 0 && CombineAllowed(*LastSelected) ? MainInventoryManager::GetItemById(next) : nullptr;
+        HeldItem better = next >= 0 && CombineAllowed(*LastSelected) ? MainInventoryManager::GetItemById(next) : nullptr;
         if (better) {
             wh->RemoveByCombine(c);
             wh->AddItem(better);  // three went out, so there is room
@@ -241,12 +230,12 @@ void InventoryLogic::OnCloseClick() {
 
 nlohmann::ordered_json InventoryLogic::Dump() const {
     auto grid = nlohmann::ordered_json::array();
-    for (const ItemPtr& i : GridItems()) grid.push_back(i->itemCode);
+    for (const HeldItem& i : GridItems()) grid.push_back(i.Code());
     return {{"currentType", currentType},
             {"charInd", charInd},
             {"itemInd", itemInd},
-            {"LastSelected", LastSelected ? LastSelected->itemCode : 0},
-            {"shownItem", shownItem ? shownItem->itemCode : 0},
+            {"LastSelected", LastSelected ? LastSelected.Code() : 0},
+            {"shownItem", shownItem ? shownItem.Code() : 0},
             {"warehouseOpen", warehouseOpen},
             {"actionShown", actionShown},
             {"equipMode", equipMode},

@@ -24,8 +24,8 @@ public:
     int currentType = TOOLS;
     int charInd = 0;
     int itemInd = 0;
-    ItemPtr LastSelected;        // the selected stored item, or none
-    ItemPtr shownItem;           // what the detail area shows (a slot's item or LastSelected)
+    HeldItem LastSelected;        // the selected stored item, or none
+    HeldItem shownItem;           // what the detail area shows (a slot's item or LastSelected)
     bool warehouseOpen = false;  // the warehouse overlay with the grid
     bool actionShown = false;    // the action button ("equip" or "take_off")
     bool equipMode = false;      // true: "equip" the selected stored item; false: "take_off" the slot's item
@@ -45,7 +45,7 @@ public:
     void OnInventClick(const std::string& s);
     void SelectSlot(int character, int slot);
     // A grid cell; none clears the detail area.
-    void OnWarehouseItemClick(const ItemPtr& item);
+    void OnWarehouseItemClick(const HeldItem& item);
     // The action button: equips the selected stored item or takes the slot's item off.
     bool OnEquipBtClick();
     void OnDestroyItemClick();
@@ -58,11 +58,11 @@ public:
 
     // Puts `item` (a stored one) into slot `slot` of character `character`; what the slot held
     // goes back to the warehouse unless it is bare hands or no armour.
-    bool Equip(int character, int slot, ItemPtr item);  // by value: it may name a warehouse entry
+    bool Equip(int character, int slot, HeldItem item);  // by value: it may name a warehouse entry
     // Moves the slot's item into the warehouse and leaves the slot empty.
     bool TakeOff(int character, int slot);
     // The stored items the grid shows for `currentType`, in list order.
-    std::vector<ItemPtr> GridItems() const;
+    std::vector<HeldItem> GridItems() const;
 
     // The upgrade badge by the name's stars: 2 for "**", 1 for "*", else 0.
     static int UpgradeBadge(const std::string& name);
@@ -70,7 +70,7 @@ public:
     static bool CombineAllowed(const Item& item);
     // The code three items of `code` make, or -1 where the ranges allow none.
     static int CombinedCode(int code);
-    static bool FitsSlot(const ItemPtr& item, int slot);
+    static bool FitsSlot(const HeldItem& item, int slot);
     CharacterInventory* Inventory(int character) const;
 
 private:

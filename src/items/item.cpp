@@ -1,5 +1,6 @@
 #include "items/item.h"
 
+#include <cmath>
 #include <cstdio>
 
 // Copies share nothing with their source but keep its values; the coin price is
@@ -10,8 +11,8 @@ Item::Item(const Item& other)
       sprite(other.sprite),
       itemCode(other.itemCode),
       tier(other.tier),
+      level(other.level),
       craftTime(other.craftTime),
-      bonusCraftTime(other.bonusCraftTime),
       power(other.power),
       coinPrice(0) {}
 
@@ -33,10 +34,8 @@ Weapon::Weapon(const Weapon& other)
 Armor::Armor(const Armor& other)
     : Item(other), armorPower(other.armorPower), defence(other.defence), armorType(other.armorType) {}
 
-// A copied tool starts without the bonus: it is recomputed from the bonus factor.
-Tool::Tool(const Tool& other) : Item(other), toolType(other.toolType) {
-    toolIncome.count = other.toolIncome.count;
-    toolIncome.resType = other.toolIncome.resType;
-    toolIncome.type = other.toolIncome.type;
-    toolIncome.bonus = 0;
+Tool::Tool(const Tool& other) : Item(other), toolType(other.toolType), toolIncome(other.toolIncome) {}
+
+int ToolIncome::BonusAt(float factor) const {
+    return static_cast<int>(std::nearbyint(factor * static_cast<float>(count) - static_cast<float>(count)));
 }

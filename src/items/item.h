@@ -1,13 +1,16 @@
 #pragma once
+#include <concepts>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/constants.h"
 #include "ui/sound_factory.h"
 
-// Every piece of equipment. Catalogue records are shared by reference: a stored or
-// worn item is the catalogue record itself, so the game passes std::shared_ptr around.
+// Every piece of equipment. The catalogues build one record per item code at load and
+// hand them out read only (ItemPtr points at a const record); what the colony holds are
+// ItemInstance copies over those records.
 class Item {
 public:
     Item() : cost(10, 0) {}
@@ -21,12 +24,10 @@ public:
     std::string sprite;
     int itemCode = 0;
     int tier = 0;
-    int craftTime = 0;
-    int bonusCraftTime = 0;  // craft seconds saved by bonuses, refreshed every frame
+    int level = 0;  // upgrade level 0..2, set by the build
+    int craftTime = 0;  // base seconds; the bonuses' share is the catalogue's CraftTime(item)
     int power = 0;
     int coinPrice = 0;
-
-    int EffectiveCraftTime() const { return craftTime - bonusCraftTime; }
 };
 
 class Weapon : public Item {
@@ -82,9 +83,11 @@ struct ToolIncome {
     enum IncomeType : int { IDLE, ACTIVE, TAP };
     // The highest resource the tool yields (it yields every one from SIMPLE up); HEALTH yields nothing.
     Constants::ResourseType resType = Constants::HEALTH;
-    int count = 0;  // per hour for IDLE and ACTIVE, per tap for TAP
-    int bonus = 0;  // extra from the tool-income bonus
+    int count = 0;  // per hour for IDLE and ACTIVE, per tap for TAP; the bonus is ToolItemsManager::IncomeBonus
     IncomeType type = IDLE;
+
+    // The extra a tool-income factor adds: factor x count - count, rounded half to even.
+    int BonusAt(float factor) const;
 };
 
 class Tool : public Item {
@@ -100,10 +103,60 @@ public:
     ToolIncome toolIncome;
 };
 
-using ItemPtr = std::shared_ptr<Item>;
-using WeaponPtr = std::shared_ptr<Weapon>;
-using ArmorPtr = std::shared_ptr<Armor>;
-using ToolPtr = std::shared_ptr<Tool>;
+// Catalogue records, read only outside the catalogue's own loading.
+using ItemPtr = std::shared_ptr<const Item>;
+using WeaponPtr = std::shared_ptr<const Weapon>;
+using ArmorPtr = std::shared_ptr<const Armor>;
+using ToolPtr = std::shared_ptr<const Tool>;
+
+// One copy of an item the colony holds (stored, worn, or carried into a battle): its code and
+// upgrade level, which the save keeps, over the record it reads. A copy has no state of its
+// own beyond these, so two copies of one item are equal values and neither can change the
+// other or the record. A unit that needs other figures (a tower's weapon) holds a copy over a
+// record of its own.
+template <typename T>
+class ItemInstance {
+public:
+    ItemInstance() = default;
+    ItemInstance(std::nullptr_t) {}
+    template <typename U>
+        requires std::derived_from<std::remove_const_t<U>, T>
+    ItemInstance(std::shared_ptr<U> record)  // NOLINT: a record found by code is a copy of it
+        : record_(std::move(record)), code_(record_ ? record_->itemCode : 0), level_(record_ ? record_->level : 0) {}
+    template <typename U>
+        requires(std::derived_from<U, T> && !std::same_as<U, T>)
+    ItemInstance(const ItemInstance<U>& other) : record_(other.Record()), code_(other.Code()), level_(other.Level()) {}
+
+    int Code() const { return code_; }
+    int Level() const { return level_; }
+    const std::shared_ptr<const T>& Record() const { return record_; }
+    const T* get() const { return record_.get(); }
+    const T* operator->() const { return record_.get(); }
+    const T& operator*() const { return *record_; }
+    explicit operator bool() const { return record_ != nullptr; }
+    bool operator==(const ItemInstance& other) const { return record_ == other.record_; }
+    bool operator==(std::nullptr_t) const { return !record_; }
+    template <typename U>
+    bool operator==(const std::shared_ptr<U>& record) const {
+        return record_ == record;
+    }
+
+    // The copy seen as kind U; empty when it is not one.
+    template <typename U>
+    ItemInstance<U> As() const {
+        return ItemInstance<U>(std::dynamic_pointer_cast<const U>(record_));
+    }
+
+private:
+    std::shared_ptr<const T> record_;
+    int code_ = 0;
+    int level_ = 0;
+};
+
+using HeldItem = ItemInstance<Item>;
+using HeldWeapon = ItemInstance<Weapon>;
+using HeldArmor = ItemInstance<Armor>;
+using HeldTool = ItemInstance<Tool>;
 
 // Codes of the special items.
 namespace ItemCodes {

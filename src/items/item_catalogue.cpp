@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "items/armor_item_manager.h"
 #include "items/json_read.h"
+#include "items/tool_items_manager.h"
+#include "items/weapon_items_manager.h"
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -16,6 +19,7 @@ void ApplyCommon(Item& item, int base, int u, int t, const CostConstants& k, flo
     for (int i = 0; i < u; ++i) mult *= 3;
     item.itemCode = base + 100 * u + t;
     item.tier = t;
+    item.level = u;
     item.cost.assign(6, 0);
     for (int back = 0; back < 4; ++back) {
         int idx = t - back;
@@ -97,20 +101,101 @@ engine::Routine LocalizeNames(std::vector<std::shared_ptr<Item>> items) {
 }
 
 template <typename T>
-void LimitEntries(std::vector<std::shared_ptr<T>>& list, const char* kind) {
+void LimitEntries(std::vector<std::shared_ptr<const T>>& list, const char* kind) {
     if (list.size() > static_cast<size_t>(kMaxBaseEntries)) {
         engine::Log::Error(std::string("Items: the kind ") + kind + " has more than six entries; the rest is left out");
         list.resize(kMaxBaseEntries);
     }
 }
-template void LimitEntries(std::vector<std::shared_ptr<Weapon>>&, const char*);
-template void LimitEntries(std::vector<std::shared_ptr<Armor>>&, const char*);
-template void LimitEntries(std::vector<std::shared_ptr<Tool>>&, const char*);
 
-void RefreshCraftTime(Item& item, float bonusCraftSpeed, float healthInfluence, int craftBoost) {
-    float product = bonusCraftSpeed * static_cast<float>(item.craftTime) * healthInfluence *
-                    static_cast<float>(craftBoost + 100) / 100.0f;
-    item.bonusCraftTime = item.craftTime - static_cast<int>(product);
+int EffectiveCraftTime(const Item& item, const IItemBonusSource* bonus) {
+    if (!bonus) return item.craftTime;
+    float product = bonus->BonusCraftSpeed() * static_cast<float>(item.craftTime) * bonus->HealthInfluence() *
+                    static_cast<float>(bonus->CraftBoost() + 100) / 100.0f;
+    return static_cast<int>(product);
 }
+
+template <typename Self, typename T>
+void Catalogue<Self, T>::Awake() {
+    for (auto* other : engine::E().FindObjectsOfType<Self>())
+        if (other != this) {
+            duplicate_ = true;
+            Destroy();
+            return;
+        }
+    LoadData(ReadData(assetPath_));
+}
+
+template <typename Self, typename T>
+void Catalogue<Self, T>::LoadData(const nlohmann::json& data) {
+    std::vector<Ptr>& all = self().All();
+    all.clear();
+    craftSpeedMp = JsonGet(data, "craftSpeedMp", 1.0f);
+    if (!(craftSpeedMp > 0)) craftSpeedMp = 1;  // craft times divide by it
+    auto read = [](const nlohmann::json& list, std::vector<Ptr>& into) {
+        if (!list.is_array()) return;
+        for (auto& e : list)
+            if (e.is_object()) into.push_back(std::make_shared<T>(Self::ReadEntry(e)));
+    };
+    if (auto it = data.find("special"); it != data.end()) read(*it, all);
+    for (const Kind& kind : self().Kinds()) {
+        kind.list->clear();
+        if (auto it = data.find(kind.key); it != data.end()) read(*it, *kind.list);
+        LimitEntries(*kind.list, kind.key);
+    }
+    built_ = false;
+}
+
+template <typename Self, typename T>
+void Catalogue<Self, T>::SetStats() {
+    std::vector<Ptr>& all = self().All();
+    const std::vector<Kind> kinds = self().Kinds();
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        std::vector<Ptr>& list = *kinds[k].list;
+        for (int u = 0; u < kUpgradeLevels; ++u) {
+            std::vector<Ptr> copies;
+            for (size_t t = 0; t < list.size(); ++t) {
+                auto copy = std::make_shared<T>(*list[t]);
+                int ti = static_cast<int>(t);
+                ApplyCommon(*copy, kinds[k].base, u, ti, costs_, craftSpeedMp);
+                self().SetKindStats(*copy, k, u, ti);
+                copies.push_back(std::move(copy));
+            }
+            all.insert(all.end(), copies.begin(), copies.end());
+            if (u == 0) list = copies;
+        }
+    }
+    built_ = true;
+}
+
+template <typename Self, typename T>
+engine::Routine Catalogue<Self, T>::SetNames() {
+    std::vector<std::shared_ptr<Item>> items;
+    for (const Ptr& record : self().All()) items.push_back(std::shared_ptr<Item>(record, &Editable(record)));
+    co_await LocalizeNames(std::move(items));
+}
+
+template <typename Self, typename T>
+typename Catalogue<Self, T>::Ptr Catalogue<Self, T>::Find(int id) const {
+    for (const Ptr& record : self().All())
+        if (record->itemCode == id) return record;
+    return nullptr;
+}
+
+template <typename Self, typename T>
+nlohmann::ordered_json Catalogue<Self, T>::Dump() const {
+    const std::vector<Ptr>& all = self().All();
+    nlohmann::ordered_json j;
+    j["count"] = all.size();
+    j["craftSpeedMp"] = craftSpeedMp;
+    auto codes = nlohmann::ordered_json::array();
+    for (const Ptr& record : all) codes.push_back(record->itemCode);
+    j["itemCodes"] = codes;
+    return j;
+}
+
+template class Catalogue<WeaponItemsManager, Weapon>;
+template class Catalogue<ArmorItemManager, Armor>;
+template class Catalogue<ToolItemsManager, Tool>;
 
 }  // namespace ItemCatalogue

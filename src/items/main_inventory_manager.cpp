@@ -56,13 +56,28 @@ ItemPtr MainInventoryManager::GetItemById(int id) {
     return nullptr;
 }
 
+int MainInventoryManager::CraftTime(const Item& item) {
+    switch (TypeOfCode(item.itemCode)) {
+        case WEAPON:
+            if (auto* weapons = WeaponItemsManager::Instance()) return weapons->CraftTime(item);
+            break;
+        case TOOL:
+            if (auto* tools = ToolItemsManager::Instance()) return tools->CraftTime(item);
+            break;
+        case ARMOR:
+            if (auto* armors = ArmorItemManager::Instance()) return armors->CraftTime(item);
+            break;
+    }
+    return item.craftTime;
+}
+
 void MainInventoryManager::Tell(const std::string& key) {
     lastMessage = key;
     engine::Log::Info("Warehouse: " + key);
     ColonyHooks::Call(ColonyHooks::topMessage, Loc(key));
 }
 
-bool MainInventoryManager::AddItem(ItemPtr item) {
+bool MainInventoryManager::AddItem(HeldItem item) {
     if (!item) return false;
     if (IsFull()) {
         Tell("warehouse_full");
@@ -100,7 +115,7 @@ int MainInventoryManager::StoreWaiting() {
         int code = waitingItems.front();
         waitingItems.erase(waitingItems.begin());
         if (ItemPtr item = GetItemById(code)) {
-            mainItemList.push_back(std::move(item));
+            mainItemList.emplace_back(std::move(item));
             ++stored;
         } else {
             engine::Log::Error("Warehouse: the held item code " + std::to_string(code) + " names no item; dropped");
@@ -123,7 +138,7 @@ bool MainInventoryManager::GiveItemById(const std::string& text) {
     return GiveItemById(id);
 }
 
-bool MainInventoryManager::RemoveItem(ItemPtr item) {
+bool MainInventoryManager::RemoveItem(const HeldItem& item) {
     auto it = std::find(mainItemList.begin(), mainItemList.end(), item);
     if (it == mainItemList.end()) return false;
     mainItemList.erase(it);
@@ -138,16 +153,16 @@ MainInventoryManager::ItemType MainInventoryManager::TypeOfCode(int code) {
 
 int MainInventoryManager::CountOfItemInWarehouse(int itemId) const {
     return static_cast<int>(
-        std::count_if(mainItemList.begin(), mainItemList.end(), [&](const ItemPtr& i) { return i->itemCode == itemId; }));
+        std::count_if(mainItemList.begin(), mainItemList.end(), [&](const HeldItem& i) { return i.Code() == itemId; }));
 }
 
 int MainInventoryManager::CountOfItemEquiped(int itemId) const {
     int n = 0;
     for (const CharacterInventory* inv : charInventories) {
         if (!inv) continue;
-        for (const ToolPtr& t : inv->charTools) n += CharacterInventory::HasIcon(t) && t->itemCode == itemId;
-        n += inv->charWeapon && inv->charWeapon->itemCode == itemId;
-        n += inv->charArmor && inv->charArmor->itemCode == itemId;
+        for (const HeldTool& t : inv->charTools) n += CharacterInventory::HasIcon(t) && t.Code() == itemId;
+        n += inv->charWeapon && inv->charWeapon.Code() == itemId;
+        n += inv->charArmor && inv->charArmor.Code() == itemId;
     }
     return n;
 }
@@ -155,13 +170,13 @@ int MainInventoryManager::CountOfItemEquiped(int itemId) const {
 int MainInventoryManager::CountOfItemTypeInWarehouse(int type) const {
     if (type < WEAPON || type > TOOL) return 0;
     return static_cast<int>(std::count_if(mainItemList.begin(), mainItemList.end(),
-                                          [&](const ItemPtr& i) { return TypeOfCode(i->itemCode) == type; }));
+                                          [&](const HeldItem& i) { return TypeOfCode(i.Code()) == type; }));
 }
 
 int MainInventoryManager::CountOfItemTypeInWarehouseUpgrdae(int type) const {
     if (type < WEAPON || type > TOOL) return 0;
-    return static_cast<int>(std::count_if(mainItemList.begin(), mainItemList.end(), [&](const ItemPtr& i) {
-        return TypeOfCode(i->itemCode) == type && IsUpgraded(*i);
+    return static_cast<int>(std::count_if(mainItemList.begin(), mainItemList.end(), [&](const HeldItem& i) {
+        return TypeOfCode(i.Code()) == type && IsUpgraded(*i);
     }));
 }
 
@@ -170,9 +185,9 @@ int MainInventoryManager::CountOfItemTypeEquiped(int type) const {
     for (const CharacterInventory* inv : charInventories) {
         if (!inv) continue;
         if (type == WEAPON)
-            n += inv->charWeapon && inv->charWeapon->itemCode != 0 && inv->charWeapon->itemCode != ItemCodes::kBareHands;
+            n += inv->charWeapon && inv->charWeapon.Code() != 0 && inv->charWeapon.Code() != ItemCodes::kBareHands;
         if (type == TOOL)
-            for (const ToolPtr& t : inv->charTools) n += CharacterInventory::HasIcon(t);
+            for (const HeldTool& t : inv->charTools) n += CharacterInventory::HasIcon(t);
     }
     return n;
 }
@@ -182,17 +197,17 @@ int MainInventoryManager::CountOfItemTypeEquipedUpgrade(int type) const {
     for (const CharacterInventory* inv : charInventories) {
         if (!inv) continue;
         if (type == WEAPON)
-            n += inv->charWeapon && inv->charWeapon->itemCode != ItemCodes::kBareHands && IsUpgraded(*inv->charWeapon);
+            n += inv->charWeapon && inv->charWeapon.Code() != ItemCodes::kBareHands && IsUpgraded(*inv->charWeapon);
         if (type == TOOL)
-            for (const ToolPtr& t : inv->charTools) n += CharacterInventory::HasIcon(t) && IsUpgraded(*t);
+            for (const HeldTool& t : inv->charTools) n += CharacterInventory::HasIcon(t) && IsUpgraded(*t);
     }
     return n;
 }
 
 void MainInventoryManager::RemoveByCombine(int id) {
     int removed = 0;
-    std::erase_if(mainItemList, [&](const ItemPtr& i) {
-        if (removed < 3 && i->itemCode == id) {
+    std::erase_if(mainItemList, [&](const HeldItem& i) {
+        if (removed < 3 && i.Code() == id) {
             ++removed;
             return true;
         }
@@ -202,12 +217,12 @@ void MainInventoryManager::RemoveByCombine(int id) {
 
 int MainInventoryManager::GetItemPower() const {
     int power = 0;
-    for (const ItemPtr& i : mainItemList) power += i->power;
+    for (const HeldItem& i : mainItemList) power += i->power;
     for (const CharacterInventory* inv : charInventories) {
         if (!inv) continue;
         if (inv->charWeapon) power += inv->charWeapon->power;
         if (inv->charArmor) power += inv->charArmor->power;
-        for (const ToolPtr& t : inv->charTools)
+        for (const HeldTool& t : inv->charTools)
             if (t) power += t->power;
     }
     return power;
@@ -217,7 +232,7 @@ std::vector<bool> MainInventoryManager::IsItemEquipedByTag(int /*type*/) const {
     std::vector<bool> out;
     for (const CharacterInventory* inv : charInventories) {
         if (!inv) continue;
-        for (const ToolPtr& t : inv->charTools)
+        for (const HeldTool& t : inv->charTools)
             if (CharacterInventory::HasIcon(t)) out.push_back(true);
     }
     return out;
@@ -225,7 +240,7 @@ std::vector<bool> MainInventoryManager::IsItemEquipedByTag(int /*type*/) const {
 
 nlohmann::ordered_json MainInventoryManager::Dump() const {
     auto codes = nlohmann::ordered_json::array();
-    for (const ItemPtr& i : mainItemList) codes.push_back(i->itemCode);
+    for (const HeldItem& i : mainItemList) codes.push_back(i.Code());
     return {{"mainItemList", codes},
             {"count", mainItemList.size()},
             {"capacity", kCapacity},

@@ -8,7 +8,7 @@
 
 class CharacterInventory;
 
-// The warehouse: the colony's stored items in arrival order (shared catalogue records),
+// The warehouse: the colony's stored items in arrival order (copies over catalogue records),
 // at most 100 of them, and the lookups over stored and worn items that crafting, rewards,
 // the market and quests use. Every path that stores an item goes through AddItem, which
 // keeps the bound and tells the player when the warehouse is full. An item a reward pays
@@ -21,7 +21,7 @@ public:
 
     static MainInventoryManager* Instance();
 
-    std::vector<ItemPtr> mainItemList;
+    std::vector<HeldItem> mainItemList;
     std::vector<int> itemsCode = std::vector<int>(kCapacity);  // as delivered from the save, read once at start
     std::array<CharacterInventory*, 3> charInventories{};
     bool loaded = false;       // the saved codes have been read into the list
@@ -37,8 +37,11 @@ public:
     void LoadFromCodes();
 
     static ItemPtr GetItemById(int id);
+    // The seconds `item` takes to craft with the colony's bonuses now, as its catalogue tells
+    // (the base time where its catalogue is absent).
+    static int CraftTime(const Item& item);
     // Stores `item` when there is room; false (and the player told) when the warehouse is full.
-    bool AddItem(ItemPtr item);
+    bool AddItem(HeldItem item);
     bool GiveItemById(int id);
     bool GiveItemById(const std::string& text);  // from a text field; not an integer does nothing
     // A reward's item: stored, or held until there is room (the player is told). False only
@@ -48,8 +51,8 @@ public:
     int StoreWaiting();
     bool IsFull() const { return static_cast<int>(mainItemList.size()) >= kCapacity; }
     int FreeSlots() const { return kCapacity - static_cast<int>(mainItemList.size()); }
-    // Takes the first stored entry of this record out; false when it is not stored.
-    bool RemoveItem(ItemPtr item);
+    // Takes the first stored copy of this item out; false when none is stored.
+    bool RemoveItem(const HeldItem& item);
 
     int CountOfItemInWarehouse(int itemId) const;
     int CountOfItemEquiped(int itemId) const;

@@ -3,33 +3,21 @@
 #include <vector>
 
 #include "items/item.h"
-#include "items/item_bonus_source.h"
-#include "platform/behaviour.h"
+#include "items/item_catalogue.h"
 
 // The weapons catalogue: one shared copy for the whole run, built from the authored
 // base entries by fixed formulas.
-class WeaponItemsManager : public engine::Behaviour {
+class WeaponItemsManager : public ItemCatalogue::Catalogue<WeaponItemsManager, Weapon> {
 public:
+    WeaponItemsManager() : Catalogue("data/items_weapons.json", kCosts) {}
     static WeaponItemsManager* Instance();
 
     std::vector<WeaponPtr> weapons;  // the whole catalogue: special entries, then every kind's levels 0, 1, 2
     std::vector<WeaponPtr> spears, swords, axes, daggers, maces, bows, crossbows, pistols, rifles;
-    IItemBonusSource* bonusLogic = nullptr;
-    float craftSpeedMp = 1;
 
-    void Awake() override;
     void Start() override;
-    void Update() override;
-    nlohmann::ordered_json Dump() const override;
 
-    // Fills the special entries, the kind lists and craftSpeedMp from authored data.
-    void LoadData(const nlohmann::json& data);
-    void SetStats();
-    engine::Routine SetNames();
-
-    WeaponPtr FindWeaponById(int id) const;
-    // The stats are set (the catalogue is whole once it has started).
-    bool IsBuilt() const { return built_; }
+    WeaponPtr FindWeaponById(int id) const { return Find(id); }
     std::vector<WeaponPtr> GetAllMeele() const;
     std::vector<WeaponPtr> GetAllRange() const;
     std::vector<WeaponPtr> GetAllSpears() const { return spears; }
@@ -49,6 +37,11 @@ public:
                                                         SoundFactory::WeaponSoundType fallback);
 
 private:
-    bool built_ = false;
-    bool duplicate_ = false;
+    friend Catalogue;
+    static constexpr ItemCatalogue::CostConstants kCosts{{20, 60, 120, 240}, 15, 100};
+    std::vector<WeaponPtr>& All() { return weapons; }
+    const std::vector<WeaponPtr>& All() const { return weapons; }
+    std::vector<Kind> Kinds();
+    static Weapon ReadEntry(const nlohmann::json& entry) { return ReadWeapon(entry); }
+    void SetKindStats(Weapon& copy, size_t kind, int u, int t) const;
 };

@@ -23,8 +23,7 @@ TEST_F(BattleTest, AProjectileLandsOnArrivalAndOnlyOnALivingTarget) {
 
 TEST_F(BattleTest, SwingsLandAfterATenthAndTheWaveEndCancelsAThrust) {
     for (Weapon::WeaponType type : {Weapon::SWORD, Weapon::AXE, Weapon::CLAWS, Weapon::MECH_WEAPON}) {
-        Unit rec = Record(true, {10, 0, 0, 0}, true);
-        rec.weapon->waponType = type;
+        Unit rec = Record(true, {10, 0, 0, 0}, true, 100, 0, {}, 1.0f, type);
         UnitObject* a = Spawn(rec, Cell(2, 2));
         UnitObject* t = Spawn(Record(false, {}, true, 100), Cell(2, 3));
         UnitsActions::Attack(t, true, a);
@@ -48,13 +47,27 @@ TEST_F(BattleTest, SwingsLandAfterATenthAndTheWaveEndCancelsAThrust) {
     EXPECT_EQ(t->curHp, 100);
 }
 
-TEST_F(BattleTest, TowersShareTheCatalogueWeaponAndGatesOpenForTheirSide) {
-    auto wall = WallCreator::InitWall(4, true);
-    ASSERT_EQ(wall.size(), 8u);
+// A tower fights with a weapon of its own level; the catalogue's tower weapon stays as it
+// was built, so a wall of another level (the enemy's) does not restat this one.
+TEST_F(BattleTest, TowersHoldTheirOwnWeaponAndGatesOpenForTheirSide) {
     auto tower = WeaponItemsManager::Instance()->FindWeaponById(ItemCodes::kTowerWeapon);
-    EXPECT_EQ(wall[2]->weapon, tower);
-    EXPECT_FLOAT_EQ(tower->damage.slash, 4);
-    EXPECT_FLOAT_EQ(tower->attackSpeed, 1.5f);
+    ASSERT_TRUE(tower);
+    const Weapon::Damage built = tower->damage;
+    auto wall = WallCreator::InitWall(4, true);
+    auto enemyWall = WallCreator::InitWall(9, false);
+    ASSERT_EQ(wall.size(), 8u);
+    ASSERT_EQ(enemyWall.size(), 8u);
+    for (auto& [piece, lvl] : {std::pair{wall[2], 4.f}, {wall[5], 4.f}, {enemyWall[2], 9.f}}) {
+        EXPECT_EQ(piece->weapon.Code(), ItemCodes::kTowerWeapon);
+        EXPECT_FALSE(piece->weapon == tower);
+        EXPECT_FLOAT_EQ(piece->weapon->damage.slash, lvl);
+        EXPECT_FLOAT_EQ(piece->weapon->damage.smash, lvl);
+        EXPECT_FLOAT_EQ(piece->weapon->damage.pure, 0);
+        EXPECT_FLOAT_EQ(piece->weapon->attackSpeed, 1.5f);
+    }
+    EXPECT_FLOAT_EQ(tower->damage.slash, built.slash);
+    EXPECT_FLOAT_EQ(tower->damage.piersing, built.piersing);
+    EXPECT_FLOAT_EQ(tower->damage.smash, built.smash);
     EXPECT_EQ(wall[0]->armor->itemCode, ItemCodes::kWallArmor);
     core->ClearBattle(true);
     core->InitBattle({}, false, 4, true);

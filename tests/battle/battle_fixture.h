@@ -60,19 +60,21 @@ protected:
 
     // A fighter record: damage split as given, armour points and defence fractions.
     static Unit Record(bool ally, Weapon::Damage dmg, bool melee, int health = 100, int armorPower = 0,
-                       Armor::Defence def = {}, float attackSpeed = 1.0f) {
+                       Armor::Defence def = {}, float attackSpeed = 1.0f, Weapon::WeaponType type = Weapon::WeaponType(-1)) {
         Unit u;
         u.ally = ally;
         u.health = health;
         u.ind = ally ? 100 : 0;
-        u.weapon = std::make_shared<Weapon>();
-        u.weapon->damage = dmg;
-        u.weapon->melee = melee;
-        u.weapon->attackSpeed = attackSpeed;
-        u.weapon->waponType = melee ? Weapon::SPEAR : Weapon::BOW;
-        u.armor = std::make_shared<Armor>();
-        u.armor->armorPower = armorPower;
-        u.armor->defence = def;
+        auto weapon = std::make_shared<Weapon>();
+        weapon->damage = dmg;
+        weapon->melee = melee;
+        weapon->attackSpeed = attackSpeed;
+        weapon->waponType = type != Weapon::WeaponType(-1) ? type : melee ? Weapon::SPEAR : Weapon::BOW;
+        u.weapon = weapon;
+        auto armor = std::make_shared<Armor>();
+        armor->armorPower = armorPower;
+        armor->defence = def;
+        u.armor = armor;
         u.sprite = ally ? "emoji:🧔" : "emoji:🧟";
         return u;
     }

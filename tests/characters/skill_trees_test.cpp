@@ -85,7 +85,7 @@ TEST_F(CharactersTest, ClassAndWeaponDecideTheBattleFigures) {
         Sm().charStats[0].classType = c.cls;
         ColonyLvlManager::Instance()->healthBonus = c.healthBonus;
         SetBuilding(BuildingsManager::HIDEOUT, c.hideout);
-        Inv(0).charWeapon = MakeWeapon(c.melee, c.interval, 10);
+        Inv(0).Wear(2, MakeWeapon(c.melee, c.interval, 10));
         Inv(0).CalcCharBonuses();
         StatsGuiController::Figures f = StatsGuiController::Instance()->FiguresOf(0);
         EXPECT_NEAR(f.damage.GetSum(), c.damage, 1e-4);

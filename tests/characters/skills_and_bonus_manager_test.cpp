@@ -73,7 +73,7 @@ TEST_F(BonusTest, ToolsFeedTheirOwnAndEveryLowerMaterialByKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.res));
-        Bonus()->inventories[0]->charTools = {};
+        for (int s : {0, 1}) Bonus()->inventories[0]->Empty(s);
         Bonus()->Recalculate();
         std::array<int, 10> base = Bonus()->*c.rates;
         Wear(0, 0, c.res, 5, c.type);
@@ -87,10 +87,10 @@ TEST_F(BonusTest, AWornToolYieldsWhetherOrNotItHasAPicture) {
     Open("Rules");
     for (const char* sprite : {"emoji:🪓", ""}) {
         SCOPED_TRACE(sprite);
-        Bonus()->inventories[1]->charTools = {};
+        for (int s : {0, 1}) Bonus()->inventories[1]->Empty(s);
         Bonus()->Recalculate();
         int before = Bonus()->resActiveIncoming[Constants::BRONZE];
-        Wear(1, 1, Constants::BRONZE, 7, ToolIncome::ACTIVE)->sprite = sprite;
+        Wear(1, 1, Constants::BRONZE, 7, ToolIncome::ACTIVE, sprite);
         Bonus()->Recalculate();
         EXPECT_EQ(Bonus()->resActiveIncoming[Constants::BRONZE] - before, 7);
     }

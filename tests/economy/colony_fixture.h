@@ -75,13 +75,14 @@ protected:
     Building& B(int type) { return Bm()->buildings[type]; }
 
     // A tool worn by character `c` in slot `slot`.
-    ToolPtr Wear(int c, int slot, Constants::ResourseType res, int count, ToolIncome::IncomeType type) {
+    ToolPtr Wear(int c, int slot, Constants::ResourseType res, int count, ToolIncome::IncomeType type,
+                 const std::string& sprite = "emoji:🪓") {
         auto tool = std::make_shared<Tool>();
-        tool->sprite = "emoji:🪓";
+        tool->sprite = sprite;
         tool->toolIncome.resType = res;
         tool->toolIncome.count = count;
         tool->toolIncome.type = type;
-        Bonus()->inventories[c]->charTools[slot] = tool;
+        Bonus()->inventories[c]->Wear(slot, ToolPtr(tool));
         return tool;
     }
     void SetMaterials(std::initializer_list<int> counts) {

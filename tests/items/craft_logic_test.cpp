@@ -12,12 +12,22 @@ protected:
     void SetUp() override {
         ItemsTest::SetUp();
         const int codes[3] = {1000, 1010, 1020};
-        for (int i = 0; i < 3; ++i) {
-            queued[i] = Item(codes[i]);
-            queued[i]->craftTime = 10 * (i + 1);
-        }
-        Frame();  // the catalogues refresh the bonus part of the durations
+        for (int i = 0; i < 3; ++i) queued[i] = WithCraftTime(codes[i], 10 * (i + 1));
         for (int i = 0; i < 3; ++i) ASSERT_EQ(CraftLogic::Duration(*queued[i]), 10.f * (i + 1));
+    }
+    // The catalogue's records never change: the tool `code` as authored data with this craft
+    // time would build it takes the place of the built one.
+    static ItemPtr WithCraftTime(int code, int seconds) {
+        auto& tools = ToolItemsManager::Instance()->tools;
+        for (ToolPtr& record : tools)
+            if (record->itemCode == code) {
+                auto copy = std::make_shared<Tool>(*record);
+                copy->craftTime = seconds;
+                record = copy;
+                return record;
+            }
+        ADD_FAILURE() << "no tool " << code;
+        return nullptr;
     }
     void QueueAll() {
         Materials(1000);
@@ -58,7 +68,7 @@ TEST_F(CraftTest, CatchUpDeliversWhatFinishedWhileAway) {
 
 // Bonuses not computed yet give an effective duration of 0: the next head then takes its full time.
 TEST_F(CraftTest, AHeadStartedBeforeTheBonusesTakesItsFullTime) {
-    queued[1]->bonusCraftTime = queued[1]->craftTime;
+    Bonus()->bonusCraftSpeed = 0;
     Craft()->itemCode = {1000, 1010};
     Craft()->currentCraftTime = 10;
     Craft()->StartFromLoadedData(12);
@@ -130,9 +140,8 @@ TEST_F(CraftTest, EachAdvertAddsADotAndTheLastFinishesTheCraft) {
     EXPECT_FALSE(Craft()->adButton.shown);
 
     // The three variants by duration.
-    queued[1]->craftTime = 1999;
-    queued[2]->craftTime = 2000;
-    Frame();
+    queued[1] = WithCraftTime(1010, 1999);
+    queued[2] = WithCraftTime(1020, 2000);
     ASSERT_TRUE(Craft()->OnCraftClick(queued[1]));
     EXPECT_EQ(Craft()->adButton.variant, 1);
     Craft()->OnCancelClick();

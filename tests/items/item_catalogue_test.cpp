@@ -184,21 +184,21 @@ TEST_F(ItemCatalogues, ToolIncomeBonusAndEffectiveCraftTime) {
     bonus.income = 1.15f;  // three colony points
     tools->bonusLogic = &bonus;
     tools->RecalculateToolsIncome();
-    EXPECT_EQ(tools->FindToolById(1010)->toolIncome.bonus, 1);    // 5.75 - 5
-    EXPECT_EQ(tools->FindToolById(1000)->toolIncome.bonus, 30);   // 230 - 200
+    EXPECT_EQ(tools->IncomeBonus(*tools->FindToolById(1010)), 1);   // 5.75 - 5
+    EXPECT_EQ(tools->IncomeBonus(*tools->FindToolById(1000)), 30);  // 230 - 200
     bonus.income = 1.5f;
     tools->RecalculateToolsIncome();
-    EXPECT_EQ(tools->FindToolById(1010)->toolIncome.bonus, 2);    // 2.5 rounds to even
-    EXPECT_EQ(tools->FindToolById(1110)->toolIncome.bonus, 5);
+    EXPECT_EQ(tools->IncomeBonus(*tools->FindToolById(1010)), 2);  // 2.5 rounds to even
+    EXPECT_EQ(tools->IncomeBonus(*tools->FindToolById(1110)), 5);
 
     weapons->bonusLogic = &bonus;
     bonus.craft = 0.7f;
     bonus.boost = -20;
-    Frame();
     auto spear = weapons->FindWeaponById(3);
-    EXPECT_EQ(spear->EffectiveCraftTime(), static_cast<int>(0.7f * 231 * 80 / 100.0f));
-    EXPECT_EQ(spear->bonusCraftTime, 231 - spear->EffectiveCraftTime());
-    EXPECT_EQ(armor->FindToolById(2001)->bonusCraftTime, 0);  // no bonus manager: untouched
+    EXPECT_EQ(weapons->CraftTime(*spear), static_cast<int>(0.7f * 231 * 80 / 100.0f));
+    EXPECT_EQ(spear->craftTime, 231);  // the record keeps its base time
+    auto light = armor->FindToolById(2001);
+    EXPECT_EQ(armor->CraftTime(*light), light->craftTime);  // no bonus manager: the base time
 }
 
 TEST_F(ItemCatalogues, NamesAreLocalizedAndKeepTheirStars) {
@@ -224,14 +224,12 @@ TEST_F(ItemCatalogues, ASecondCopyOnTheScreenLeavesTheFirstInCharge) {
     EXPECT_EQ(WeaponItemsManager::Instance(), weapons);
 }
 
-TEST(ItemCopies, CopiesKeepValuesButNotCoinPriceOrToolBonus) {
+TEST(ItemCopies, CopiesKeepValuesButNotCoinPrice) {
     Tool t;
     t.coinPrice = 40;
-    t.toolIncome.bonus = 7;
     t.toolIncome.count = 5;
     Tool copy(t);
     EXPECT_EQ(copy.coinPrice, 0);
-    EXPECT_EQ(copy.toolIncome.bonus, 0);
     EXPECT_EQ(copy.toolIncome.count, 5);
     Item fresh;
     EXPECT_EQ(fresh.cost.size(), 10u);

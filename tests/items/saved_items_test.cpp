@@ -63,7 +63,7 @@ TEST_F(SavedItemsTest, EquipmentWarehouseAndQueueComeBackAfterARestart) {
     EXPECT_EQ(Char(2)->armorCode, 2001);
     EXPECT_EQ(Char(2)->weaponCode, 22);
     std::vector<int> stored;
-    for (const ItemPtr& i : Wh()->mainItemList) stored.push_back(i->itemCode);
+    for (const HeldItem& i : Wh()->mainItemList) stored.push_back(i.Code());
     EXPECT_EQ(stored, (std::vector<int>{12, 1010}));
     EXPECT_EQ(Craft()->itemCode, (std::vector<int>{1020, 1000}));
     EXPECT_TRUE(Craft()->inCraft);
@@ -80,7 +80,7 @@ TEST_F(SavedItemsTest, ThreeQueuedItemsAreInTheWarehouseADayLater) {
     ASSERT_TRUE(SaveNow());
     Restart(86400);
     std::vector<int> stored;
-    for (const ItemPtr& i : Wh()->mainItemList) stored.push_back(i->itemCode);
+    for (const HeldItem& i : Wh()->mainItemList) stored.push_back(i.Code());
     EXPECT_EQ(stored, (std::vector<int>{1000, 1010, 1020}));
     EXPECT_TRUE(Craft()->itemCode.empty());
     EXPECT_FALSE(Craft()->inCraft);

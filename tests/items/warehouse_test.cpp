@@ -13,7 +13,7 @@ using WarehouseTest = ItemsTest;
 TEST_F(WarehouseTest, DismantlingReturnsAThirdOfTheCost) {
     Materials(0);
     ASSERT_TRUE(Wh()->GiveItemById(13));  // a level-0 iron sword: 20 IRON, 60 BRONZE, 120 SIMPLE
-    ItemPtr sword = Wh()->mainItemList[0];
+    HeldItem sword = Wh()->mainItemList[0];
     ASSERT_EQ(sword->cost, (std::vector<int>{120, 60, 20, 0, 0, 0}));
     Inv()->OnWarehouseItemClick(sword);
     Inv()->OnDestroyItemClick();
@@ -66,7 +66,7 @@ TEST_F(WarehouseTest, CombiningTooFewWarnsAndConsumesNothing) {
 
 TEST_F(WarehouseTest, NoCombineAtUpgradeLevelTwo) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Wh()->GiveItemById(211));
-    ItemPtr top = Wh()->mainItemList[0];
+    HeldItem top = Wh()->mainItemList[0];
     ASSERT_EQ(InventoryLogic::UpgradeBadge(top->name), 2);
     Inv()->OnWarehouseItemClick(top);
     EXPECT_FALSE(Inv()->combineShown);
@@ -130,6 +130,35 @@ TEST_F(WarehouseTest, AWeaponTakenOffReadsBareHandsFromTheNextFrame) {
     EXPECT_EQ(handed->worn[1].weapon->itemCode, ItemCodes::kBareHands);
 }
 
+// Copies of one item are values over a record nobody changes: wearing one, the colony's
+// tool-income bonus and taking one out leave the other copy and the catalogue's record alone.
+TEST_F(WarehouseTest, CopiesOfOneItemAreIndependentAndTheCatalogueStaysAsBuilt) {
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(*MainInventoryManager::GetItemById(1))>>,
+                  "catalogue records are read only");
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(*Wh()->mainItemList[0])>>,
+                  "a stored copy reads its record");
+    ToolPtr saw = ToolItemsManager::Instance()->FindToolById(1000);  // 200 SIMPLE an hour, active
+    ASSERT_TRUE(saw);
+    const ToolIncome built = saw->toolIncome;
+    ASSERT_TRUE(Wh()->GiveItemById(1000));
+    ASSERT_TRUE(Wh()->GiveItemById(1000));
+    ColonyLvlManager::Instance()->toolIncomeBonus = 10;  // factor 1.5
+    Bonus()->CalculateCraftAndBuildSpeed();
+    ASSERT_TRUE(Inv()->Equip(0, InventoryLogic::TOOL_SLOT_0, Wh()->mainItemList[0]));
+    Bonus()->Recalculate();
+    EXPECT_EQ(Bonus()->resActiveIncoming[0], 300);  // the bonus reaches the worn copy
+    EXPECT_EQ(saw->toolIncome.count, built.count);  // and not the record
+    EXPECT_EQ(ToolItemsManager::Instance()->IncomeBonus(*saw), 100);
+    ASSERT_EQ(Wh()->CountOfItemInWarehouse(1000), 1);
+    EXPECT_TRUE(Wh()->mainItemList[0] == saw);
+    EXPECT_EQ(Char(0)->charTools[0].Code(), 1000);
+    // Taking the stored copy out leaves the worn one on.
+    ASSERT_TRUE(Wh()->RemoveItem(Wh()->mainItemList[0]));
+    EXPECT_EQ(Wh()->CountOfItemInWarehouse(1000), 0);
+    EXPECT_EQ(Wh()->CountOfItemEquiped(1000), 1);
+    EXPECT_EQ(Char(0)->toolsCode[0], 1000);
+}
+
 // Production follows the worn tools: one refresh per change, the income there the same frame.
 TEST_F(WarehouseTest, OneRecalculationPerToolChange) {
     ASSERT_TRUE(Wh()->GiveItemById(1010));  // a picaxe: idle SIMPLE income
@@ -156,6 +185,33 @@ TEST_F(WarehouseTest, OneRecalculationPerToolChange) {
     EXPECT_EQ(c->recalculations, before + 3);
 }
 
+// The kit tells when it changes and only then: the battle's hand-over follows at once, and
+// frames with nothing new derive nothing.
+TEST_F(WarehouseTest, TheKitTellsItsChangesAndFramesDeriveNothing) {
+    CharacterInventory* c = Char(1);
+    int told = 0;
+    engine::Connection listen = c->kitChanged.Connect([&] { ++told; });
+    const int refreshes = c->bonusRefreshes;
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(c->bonusRefreshes, refreshes);
+    EXPECT_EQ(told, 0);
+
+    ASSERT_TRUE(Wh()->GiveItemById(11));
+    ASSERT_TRUE(Inv()->Equip(1, InventoryLogic::WEAPON_SLOT, Wh()->mainItemList.back()));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(c->weaponCode, 11);  // no frame in between
+    EXPECT_EQ(ColonyEquipment::Find()->worn[1].weapon.Code(), 11);
+
+    // From outside the kit: the colony's health bonus moves the bonus, told once.
+    const int health = c->statsBonus.heatlhBonus;
+    ColonyLvlManager::Instance()->healthBonus += 4;
+    Frame();
+    Frame();
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(c->statsBonus.heatlhBonus, health + 4);
+    EXPECT_EQ(ColonyEquipment::Find()->worn[1].bonus, c->statsBonus);
+}
+
 TEST_F(WarehouseTest, SavedCodesLoadInOrderSkippingZerosAndUnknownCodes) {
     std::vector<std::string> errors;
     auto old = engine::Log::SetSink([&](bool isError, const std::string& line) {
@@ -172,7 +228,7 @@ TEST_F(WarehouseTest, SavedCodesLoadInOrderSkippingZerosAndUnknownCodes) {
     Wh()->LoadFromCodes();
     engine::Log::SetSink(old);
     std::vector<int> loaded;
-    for (const ItemPtr& i : Wh()->mainItemList) loaded.push_back(i->itemCode);
+    for (const HeldItem& i : Wh()->mainItemList) loaded.push_back(i.Code());
     EXPECT_EQ(loaded, (std::vector<int>{11, 2001, 1000, 11}));
     EXPECT_EQ(Wh()->mainItemList[0], Wh()->mainItemList[3]);  // the shared record, twice
     ASSERT_EQ(errors.size(), 1u);
@@ -189,7 +245,7 @@ TEST_F(WarehouseTest, TheHundredFirstItemIsRefusedAndNothingIsLost) {
     EXPECT_NE(Loc("warehouse_full"), LocalizationManager::missingTextString);
 
     // A worn tool stays worn when there is no room to take it off.
-    ItemPtr saw = Wh()->mainItemList.back();
+    HeldItem saw = Wh()->mainItemList.back();
     ASSERT_TRUE(Inv()->Equip(0, InventoryLogic::TOOL_SLOT_0, saw));
     ASSERT_TRUE(Wh()->GiveItemById(12));
     EXPECT_FALSE(Inv()->TakeOff(0, InventoryLogic::TOOL_SLOT_0));

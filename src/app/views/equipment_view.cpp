@@ -267,21 +267,21 @@ void EquipmentView::RefreshChars() {
         CharacterInventory* ci = inv ? inv->Inventory(c) : nullptr;
         cp.name->text = Loc("char_name" + std::to_string(c + 1));
         if (!ci) continue;
-        const CharacterBonus& b = ci->statsBonus;
-        ItemPtr worn[4] = {ci->charTools[0], ci->charTools[1], ci->charWeapon, ci->charArmor};
+        const StatsBonus& b = ci->statsBonus;
+        HeldItem worn[4] = {ci->charTools[0], ci->charTools[1], ci->charWeapon, ci->charArmor};
         for (int s = 0; s < 4; ++s) {
             bool selected = inv->warehouseOpen && inv->charInd == c && inv->itemInd == s;
             cp.slots[static_cast<size_t>(s)]->color = selected ? th.colour.accent : th.colour.panelDark;
-            const ItemPtr& item = worn[s];
+            const HeldItem& item = worn[s];
             // Bare hands and no armour read as empty slots.
             bool bare = item && (item->itemCode == ItemCodes::kBareHands || item->itemCode == ItemCodes::kNoArmor);
-            ItemCard::SetIcon(cp.icons[static_cast<size_t>(s)], bare ? ItemPtr() : item,
+            ItemCard::SetIcon(cp.icons[static_cast<size_t>(s)], bare ? HeldItem() : item,
                               kSlotEmpty[s]);
         }
         cp.hp->text = "❤️ " + std::to_string(baseHealth_[static_cast<size_t>(c)] + b.heatlhBonus);
         const Weapon& w = *ci->charWeapon;
-        float as = w.attackSpeed / (w.melee ? b.asMeeleBonus : b.asRangeBonus);
-        cp.attack->text = "⚔️ " + MiscFunc::OneDecimal(w.damage.GetSum() * b.dmgBonus) + "  ⏱ " + MiscFunc::OneDecimal(as);
+        cp.attack->text = "⚔️ " + MiscFunc::OneDecimal(w.damage.GetSum() * b.dmgBonus) + "  ⏱ " +
+                          MiscFunc::OneDecimal(b.GetAs(w));
         const Armor& a = *ci->charArmor;
         if (CharacterInventory::HasIcon(ci->charArmor) && a.itemCode != ItemCodes::kNoArmor)
             cp.defence->text = "🛡 " + std::to_string(a.armorPower + b.armorBonus) + "  " + Percent(a.defence.slash) + " " +
@@ -289,7 +289,7 @@ void EquipmentView::RefreshChars() {
         else
             cp.defence->text = "🛡 " + std::to_string(b.armorBonus);
         std::string tools;
-        for (const ToolPtr& t : ci->charTools) {
+        for (const HeldTool& t : ci->charTools) {
             if (!CharacterInventory::HasIcon(t)) continue;
             if (!tools.empty()) tools += "\n";
             tools += ItemCard::ToolBonus(*t);
@@ -302,10 +302,10 @@ void EquipmentView::RefreshChars() {
 void EquipmentView::RefreshDetail() {
     auto* inv = InventoryLogic::Instance();
     if (!inv) return;
-    ItemPtr item = inv->shownItem;
+    HeldItem item = inv->shownItem;
     bool filled = item && !item->sprite.empty();
     bool bare = item && (item->itemCode == ItemCodes::kBareHands || item->itemCode == ItemCodes::kNoArmor);
-    ItemCard::SetIcon(detailIcon_, filled && !bare ? item : ItemPtr(), filled ? item->sprite : "emoji:❔");
+    ItemCard::SetIcon(detailIcon_, filled && !bare ? item : HeldItem(), filled ? item->sprite : "emoji:❔");
     detailIcon_->Parent()->FindAs<Widget>("info")->visible = filled;
     detailHint_->visible = !filled;
     detailHint_->text = Loc("equip_hint");
@@ -325,7 +325,7 @@ void EquipmentView::RefreshGrid() {
     const Theme& th = Theme::Current();
     auto* inv = InventoryLogic::Instance();
     if (!inv) return;
-    std::vector<ItemPtr> items = inv->GridItems();
+    std::vector<HeldItem> items = inv->GridItems();
     static const char* titles[] = {"warehouse_tools", "warehouse_weapons", "warehouse_armor"};
     int t = inv->currentType == InventoryLogic::TOOLS ? 0 : inv->currentType == InventoryLogic::WEAPONS ? 1 : 2;
     gridTitle_->text = Loc(titles[t]) + " · " + std::to_string(items.size());
@@ -336,7 +336,7 @@ void EquipmentView::RefreshGrid() {
         grid_->ClearChildren();
         cells_.clear();
         for (size_t i = 0; i < items.size(); ++i) {
-            ItemPtr item = items[i];
+            HeldItem item = items[i];
             Button* cell = grid_->Add<Button>("cell" + std::to_string(i));
             cell->size = {kCell, kCell};
             cell->radius = th.radius.normal;

@@ -57,6 +57,6 @@ private:
     engine::Widget* grid_ = nullptr;
     engine::Text* gridEmpty_ = nullptr;
     std::vector<engine::Button*> cells_;
-    std::vector<ItemPtr> shownCells_;
+    std::vector<HeldItem> shownCells_;
     bool destroyAnswered_ = false;
 };

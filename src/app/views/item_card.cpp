@@ -5,6 +5,7 @@
 #include "core/misc_func.h"
 #include "economy/resourses_manager.h"
 #include "items/inventory_logic.h"
+#include "items/tool_items_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/theme.h"
 #include "ui/pictures.h"
@@ -57,6 +58,12 @@ std::string ResourceGlyph(int res) {
     return s.rfind(prefix, 0) == 0 ? s.substr(prefix.size()) : std::string();  // a file name is no caption
 }
 
+// What the colony's tool-income factor adds to a tool's yield, as the tool catalogue reads it.
+static int IncomeBonus(const Tool& tool) {
+    auto* tools = ToolItemsManager::Instance();
+    return tools ? tools->IncomeBonus(tool) : 0;
+}
+
 std::string ResourceSprite(int res) {
     if (auto* r = ResoursesManager::Instance()) return r->GetResourseSprite(res);
     return "";
@@ -79,7 +86,7 @@ std::string Figures(const Item& item) {
         const ToolIncome& in = t->toolIncome;
         std::string glyph = ResourceGlyph(in.resType);
         std::string lead = glyph.empty() ? "+" : glyph + " +";
-        int count = in.count + in.bonus;
+        int count = in.count + IncomeBonus(*t);
         switch (in.type) {
             case ToolIncome::ACTIVE:
                 return lead + OneDecimal(count / 3600.0 * 60.0) + " " + Loc("per_min") + " · " + Loc("active");
@@ -94,7 +101,7 @@ std::string Figures(const Item& item) {
 
 std::string ToolBonus(const Tool& tool) {
     const ToolIncome& in = tool.toolIncome;
-    int count = in.count + in.bonus;
+    int count = in.count + IncomeBonus(tool);
     std::string glyph = ResourceGlyph(in.resType);
     std::string lead = glyph.empty() ? "+" : glyph + " +";
     switch (in.type) {
@@ -132,7 +139,7 @@ Panel* MakeIcon(Widget& parent, const std::string& name, float side) {
     return tile;
 }
 
-void SetIcon(Panel* tile, const ItemPtr& item, const std::string& emptySprite) {
+void SetIcon(Panel* tile, const HeldItem& item, const std::string& emptySprite) {
     if (!tile) return;
     const Theme& th = Theme::Current();
     auto* pic = tile->FindAs<Image>("picture");

@@ -28,6 +28,6 @@ std::string ResourceGlyph(int res);
 // A square tile of side `side` named `name`: picture, tier chip, upgrade badge. Returns the tile;
 // Set() fills it again for another item (none shows an empty slot with `emptySprite`).
 engine::Panel* MakeIcon(engine::Widget& parent, const std::string& name, float side);
-void SetIcon(engine::Panel* tile, const ItemPtr& item, const std::string& emptySprite = "");
+void SetIcon(engine::Panel* tile, const HeldItem& item, const std::string& emptySprite = "");
 
 }  // namespace ItemCard
