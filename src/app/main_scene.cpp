@@ -39,6 +39,7 @@
 #include "characters/stats_gui_controller.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
+#include "core/top_message_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/build_menu.h"
 #include "economy/buildings_logic.h"
@@ -84,6 +85,7 @@ void Build(Scene& s) {
     s.Add<LocalizedLabels>();
     nlohmann::json economy = ReadContent("economy.json");
 
+    s.Add<TopMessageManager>();
     auto* gm = s.Add<GameManager>();
     gm->vkGroupUrl = ContentValue<std::string>(economy, "vkGroupUrl", gm->vkGroupUrl);
     s.Add<ResoursesManager>();
@@ -118,7 +120,7 @@ void Build(Scene& s) {
     control->buildsData = bm;
     s.Add<WorksGUIController>();
     s.Add<ConstructAd>();
-    auto* income = s.Add<IncomeWindowController>();
+    s.Add<IncomeWindowController>();
     // The threats: the enemy catalogue (kept for the run), the levels, the events on the clock.
     s.Add<UnitsManager>();
     s.Add<RewardManager>();
@@ -146,7 +148,6 @@ void Build(Scene& s) {
 
     s.Add<BuildMenuView>();
     s.Add<IncomeWindowView>();
-    bonus->openIncomeWindow = [income](const std::array<int, 12>& r) { income->Show(r); };
 
     s.Add<IdleIncomeView>();
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/colony_hooks.h"
+#include "core/top_message_manager.h"
 #include "core/colony_state.h"
 #include "items/armor_item_manager.h"
 #include "items/character_inventory.h"
@@ -59,7 +59,7 @@ ItemPtr MainInventoryManager::GetItemById(int id) {
 void MainInventoryManager::Tell(const std::string& key) {
     lastMessage = key;
     engine::Log::Info("Warehouse: " + key);
-    ColonyHooks::Call(ColonyHooks::topMessage, Loc(key));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc(key));
 }
 
 bool MainInventoryManager::AddItem(ItemPtr item) {
