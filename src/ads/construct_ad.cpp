@@ -1,6 +1,7 @@
 #include "ads/construct_ad.h"
 
-#include "core/colony_hooks.h"
+#include "ads/ad_rewards.h"
+#include "economy/colony_links.h"
 #include "core/colony_state.h"
 #include "economy/buildings_logic.h"
 #include "economy/works_gui_controller.h"
@@ -39,12 +40,18 @@ void ConstructAd::Deliver() {
         case 'b':
             if (auto* logic = BuildingsLogic::Instance()) logic->OnAdCompleted(constructId);
             break;
-        case 'c': ColonyHooks::Call(ColonyHooks::onCraftAdCompleted); break;
+        case 'c':
+            if (auto* craft = engine::Instance<IWorkshopCrafting>()) craft->OnAdCompleted();
+            break;
         case 'w':
             if (auto* works = WorksGUIController::Instance()) works->OnWorkAd();
             break;
-        case 'm': ColonyHooks::Call(ColonyHooks::onMarketAdComplete); break;
-        case 'r': ColonyHooks::Call(ColonyHooks::onRandomAdComplete); break;
+        case 'm':
+            if (auto* market = engine::Instance<IMarketAdReward>()) market->OnAdComplete();
+            break;
+        case 'r':
+            if (auto* random = engine::Instance<IRandomAdReward>()) random->OnAdComplete();
+            break;
         default: break;
     }
     video_->LoadAd(adUnitId);

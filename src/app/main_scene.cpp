@@ -2,6 +2,7 @@
 // plots, the build menu, the works tab, boosts and the first-start dialogs.
 // Ported panels are views (src/app/views) added here.
 #include "ads/construct_ad.h"
+#include "app/colony_managers.h"
 #include "app/screens.h"
 #include "app/views/boost_strip_view.h"
 #include "app/views/build_menu_view.h"
@@ -39,6 +40,7 @@
 #include "characters/stats_gui_controller.h"
 #include "core/game_manager.h"
 #include "core/load_screen.h"
+#include "core/top_message_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/build_menu.h"
 #include "economy/buildings_logic.h"
@@ -77,54 +79,7 @@ namespace {
 void Build(Scene& s) {
     SaveNoticeView::Attach(E());
     AddSaveLoadObjects(s);
-    s.Add<LocalizationManager>();
-    s.Add<SoundFactory>();
-    s.Add<AudioController>();
-    s.Add<SettingsManager>();
-    s.Add<LocalizedLabels>();
-    nlohmann::json economy = ReadContent("economy.json");
-
-    auto* gm = s.Add<GameManager>();
-    gm->vkGroupUrl = ContentValue<std::string>(economy, "vkGroupUrl", gm->vkGroupUrl);
-    s.Add<ResoursesManager>();
-    auto* bm = s.Add<BuildingsManager>();
-    s.Add<ColonyLvlManager>();
-    s.Add<Works>();
-    auto* bonus = s.Add<SkillsAndBonusManager>();
-    for (int c = 0; c < 3; ++c) {
-        auto* inv = s.Add<CharacterInventory>();
-        inv->charCode = c;
-        inv->bonus = bonus;
-        bonus->inventories[c] = inv;
-    }
-    s.Add<ImageFactory>();
-    s.Add<SkillManager>();  // kept across screens: a second copy starts the kept one afresh
-    s.Add<StatsGuiController>();
-    s.Add<SkillsManager>();
-    s.Add<WeaponItemsManager>();
-    s.Add<ArmorItemManager>();
-    s.Add<ToolItemsManager>();
-    s.Add<MainInventoryManager>();
-    s.Add<InventoryLogic>();
-    s.Add<CraftLogic>();
-    s.Add<BoostManager>();
-    auto* logic = s.Add<BuildingsLogic>();
-    auto dots = ContentValue<std::vector<int>>(economy, "adBtDots", {});
-    for (size_t i = 0; i < dots.size() && i < 3; ++i) logic->adBtDots[i] = std::max(1, dots[i]);
-    auto* menu = s.Add<BuildMenu>();
-    auto* control = s.Add<BuildMenuControl>();
-    control->buildMenu = menu;
-    control->buildLogic = logic;
-    control->buildsData = bm;
-    s.Add<WorksGUIController>();
-    s.Add<ConstructAd>();
-    auto* income = s.Add<IncomeWindowController>();
-    // The threats: the enemy catalogue (kept for the run), the levels, the events on the clock.
-    s.Add<UnitsManager>();
-    s.Add<RewardManager>();
-    s.Add<LevelGenerator>();
-    s.Add<EventGenerator>();
-    s.Add<EventManager>();
+    ColonyManagers::Add(s);
 
     Panel& root = s.Root();
     s.Add<ColonyTopBarView>();
@@ -146,7 +101,6 @@ void Build(Scene& s) {
 
     s.Add<BuildMenuView>();
     s.Add<IncomeWindowView>();
-    bonus->openIncomeWindow = [income](const std::array<int, 12>& r) { income->Show(r); };
 
     s.Add<IdleIncomeView>();
 

@@ -11,6 +11,7 @@
 #include "economy/boost_manager.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
+#include "economy/income_window_controller.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "items/armor_item_manager.h"
@@ -184,7 +185,7 @@ void SkillsAndBonusManager::SetIdleIncome() {
     // The summary is of time the game was closed or in the background: a trip through the
     // level map or a battle was play, and what it brought is simply there.
     if (auto* state = ColonyState::Instance(); state && state->IsBackFromTrip()) return;
-    if (openIncomeWindow) openIncomeWindow(idleIncomeresult);
+    if (auto* income = IncomeWindowController::Instance()) income->Show(idleIncomeresult);
 }
 
 bool SkillsAndBonusManager::SetIdleIncomeDialog() {

@@ -45,8 +45,6 @@ public:
     ColonyLvlManager* colonyLvlManager = nullptr;
     ResoursesManager* resoursesManager = nullptr;
     bool started = false;
-    // Shows the idle income window with the summary (the screen sets it).
-    std::function<void(const std::array<int, 12>&)> openIncomeWindow;
 
     void Start() override;
     void Update() override;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/colony_hooks.h"
+#include "core/top_message_manager.h"
 #include "economy/buildings_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
@@ -66,8 +66,7 @@ void SkillsManager::OnNewSkillAvailable() {
     int at = TrainingGroundLvl() - 1;
     if (at < 0 || at >= static_cast<int>(skills.size())) return;
     lastMessage = Loc("skill_available") + "\n" + Loc(skills[static_cast<size_t>(at)]->name);
-    ++messageRevision;
-    ColonyHooks::Call(ColonyHooks::topMessage, lastMessage);
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(lastMessage);
 }
 
 nlohmann::ordered_json SkillsManager::Dump() const {

@@ -22,7 +22,6 @@ public:
     int selectedSlot = -1;
     ActiveSkillPtr shownSkill;
     std::string lastMessage;
-    unsigned messageRevision = 0;  // counts the messages raised
 
     void Awake() override;
     void Update() override;

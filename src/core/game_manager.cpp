@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/colony_economy.h"
-#include "core/colony_hooks.h"
+#include "core/colony_prompts.h"
 #include "core/colony_state.h"
 #include "core/colony_threats.h"
 #include "core/counter.h"
@@ -162,7 +162,7 @@ void GameManager::Update() {
     if (auto* settings = SettingsManager::Instance()) {
         int lastLvl = LastCompletedLvl();
         if (lastLvl > 2 && !settings->settingsState.reviewFirst) {
-            ColonyHooks::Call(ColonyHooks::openReviewDialog);
+            if (auto* review = engine::Instance<IReviewPrompt>()) review->OpenReviewDialog();
             settings->settingsState.reviewFirst = true;
         }
         if (settings->settingsState.reviewLater && trigger) StartRoutine(ReviewTimer());
@@ -235,7 +235,7 @@ engine::Routine GameManager::ReviewTimer() {
     trigger = true;
     if (auto* settings = SettingsManager::Instance())
         if (!settings->settingsState.reviewed && settings->settingsState.reviewLater)
-            ColonyHooks::Call(ColonyHooks::openReviewDialog);
+            if (auto* review = engine::Instance<IReviewPrompt>()) review->OpenReviewDialog();
 }
 
 engine::Routine GameManager::VkPrompt() {
@@ -294,7 +294,8 @@ void GameManager::OnWelcomeBtClick(bool response) {
         settings->settingsState.battlePractice = false;
         if (response) settings->settingsState.practiceInd = 0;
     }
-    if (response) ColonyHooks::Call(ColonyHooks::startPractice, 0);
+    if (response)
+        if (auto* practice = engine::Instance<IPracticeSteps>()) practice->StartPractice(0);
     showWelcome = false;
 }
 
@@ -306,7 +307,9 @@ void GameManager::ShowFirstStartPanels() {
     showWelcome = true;
 }
 
-void GameManager::StartFirstQuest() { ColonyHooks::Call(ColonyHooks::startQuest, 0); }
+void GameManager::StartFirstQuest() {
+    if (auto* quests = engine::Instance<IQuestStarter>()) quests->StartQuest(0);
+}
 
 void GameManager::GetBetaReward() {
     DestroyAttackTranslators();

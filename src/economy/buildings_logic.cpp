@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/colony_hooks.h"
+#include "economy/colony_links.h"
 #include "core/counter.h"
 #include "economy/skill_links.h"
 #include "core/colony_state.h"
@@ -27,7 +27,7 @@ void CreateAdBtController::Update() {
     if (!id.empty() && id[0] == 'b' && id.size() > 1 && id[1] >= '0' && id[1] <= '9') {
         if (auto* logic = BuildingsLogic::Instance()) logic->OnAdContruct(id[1] - '0');
     } else if (!id.empty() && id[0] == 'c') {
-        ColonyHooks::Call(ColonyHooks::endCraftByAd);
+        if (auto* craft = engine::Instance<IWorkshopCrafting>()) craft->OnCraftEnded();
     }
 }
 
@@ -156,7 +156,8 @@ void BuildingsLogic::OnBuildEnd(int ind) {
     b.inBuild = false;
     b.lvl += 1;
     bm->RefreshBuildLvls();
-    if (ind == BuildingsManager::WORKSHOP) ColonyHooks::Call(ColonyHooks::rebuildCraftList);
+    if (ind == BuildingsManager::WORKSHOP)
+        if (auto* craft = engine::Instance<IWorkshopCrafting>()) craft->RebuildCraftList();
     if (auto* bonus = engine::Instance<IEconomyBonusSource>()) {
         bonus->CalculateCraftAndBuildSpeed();
         bonus->Recalculate();

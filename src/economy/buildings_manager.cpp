@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/colony_hooks.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
+#include "core/top_message_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/content.h"
 #include "economy/economy_bonus_source.h"
@@ -128,7 +128,8 @@ engine::Routine BuildingsManager::AnnounceMaxLvls(std::array<int, 6> lvls) {
             any = true;
         }
     }
-    if (any) ColonyHooks::Call(ColonyHooks::topMessage, message);
+    if (any)
+        if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(message);
     for (int i = 0; i < 6; ++i) buildings[i].maxLvl = lvls[i];
 }
 

@@ -1,6 +1,6 @@
 #include "economy/colony_lvl_manager.h"
 
-#include "core/colony_hooks.h"
+#include "core/top_message_manager.h"
 #include "core/colony_threats.h"
 #include "core/counter.h"
 #include "economy/buildings_manager.h"
@@ -76,8 +76,7 @@ engine::Routine ColonyLvlManager::Fireworks(unsigned revision) {
 
 void ColonyLvlManager::Message(const std::string& text) {
     lastMessage = text;
-    ++messageRevision;
-    ColonyHooks::Call(ColonyHooks::topMessage, text);
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(text);
 }
 
 void ColonyLvlManager::OnBonusClick() {

@@ -55,7 +55,6 @@ public:
     int fireworksLaunched = 0;
     unsigned fireworksRevision = 0;  // counts level-ups, so a second one restarts the show
     std::string lastMessage;         // the last top message this manager raised
-    unsigned messageRevision = 0;    // counts them
 
     void Start() override;
     void Update() override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/colony_hooks.h"
+#include "economy/colony_links.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
@@ -182,7 +182,7 @@ WorksGUIController::RowKey WorksGUIController::RowState(size_t i) const {
     key.available = work.isAvailable;
     key.mineMet = work.mineIsMeetRequirements;
     key.caveCleared = i == 0 || i > w->mineCaveCompleted.size() || w->mineCaveCompleted[i - 1];
-    key.caveHook = static_cast<bool>(ColonyHooks::startCaveBattle);
+    key.caveHook = engine::Instance<ICaveBattles>() != nullptr;
     key.locReady = LocalizationManager::instance && LocalizationManager::instance->isReady;
     key.workRate = bonus->ResWorkIncoming(r);
     key.activeRate = bonus->ResActiveIncoming(r);

@@ -92,6 +92,17 @@ engine::Routine EventGenerator::SwitchOnRoutine() {
         co_await engine::WaitForSecondsRealtime(1.0);
     }
     eventsBtEnabled = true;
+    noticesChanged.Emit();
+}
+
+void EventGenerator::CloseEventAlert() {
+    eventAlertShown = false;
+    noticesChanged.Emit();
+}
+
+void EventGenerator::CloseSuddenBanner() {
+    suddenBannerShown = false;
+    noticesChanged.Emit();
 }
 
 void EventGenerator::Update() {
@@ -137,6 +148,7 @@ engine::Routine EventGenerator::SuddenAttackRoutine(int seconds) {
     AddToEvents(ev);
     co_await engine::WaitForSeconds(10.0);
     suddenBannerShown = true;
+    noticesChanged.Emit();
 }
 
 void EventGenerator::SetTest() {
@@ -147,6 +159,7 @@ void EventGenerator::SetTest() {
     ev->power = LastCompletedLvl() * 2 + 7;
     AddToEvents(ev);
     suddenBannerShown = true;
+    noticesChanged.Emit();
 }
 
 void EventGenerator::OnDebugBtClick() {

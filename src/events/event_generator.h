@@ -5,6 +5,7 @@
 #include "core/game_time.h"
 #include "core/threat.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 
 class UnitsManager;
 namespace engine {
@@ -33,6 +34,7 @@ public:
     bool eventAlertShown = false;  // the alert that events have begun
     bool eventsBtEnabled = false;
     bool suddenBannerShown = false;
+    engine::Signal<> noticesChanged;  // one of the three above changed
 
     void Start() override;
     void Update() override;
@@ -49,7 +51,8 @@ public:
     void SetSuddenAttack(int power, int seconds);
     void SetTest();
     void OnDebugBtClick();
-    void CloseEventAlert() { eventAlertShown = false; }
+    void CloseEventAlert();
+    void CloseSuddenBanner();
 
     // The composer on the catalogue there is (none: every id is an empty record).
     static std::vector<std::vector<int>> StacksByPower(float power, Threat::ThreatType type, const UnitsManager* units);

@@ -120,6 +120,9 @@ void EventManager::Update() {
     // A copy: the defence dialog may lead out of the screen.
     auto events = listOfEvents;
     bool anyDue = false;
+    bool dialogs = false;
+    const bool alertWas = alertShown;
+    const int alertSecondsWas = alertSeconds, defenceSecondsWas = defenceSeconds;
     for (const auto& ev : events) {
         if (!ev) continue;
         float d = SecondsUntil(*ev);
@@ -127,8 +130,10 @@ void EventManager::Update() {
             anyDue = true;
             if (!defenceIsOpened)
                 DoEvent(ev, false);
-            else if (ev == defenceEvent)
+            else if (ev == defenceEvent && defenceByAlert) {
                 defenceByAlert = false;  // opened early from the alert, it now holds a due event
+                dialogs = true;
+            }
         }
         if (d < kWarning) ev->delayed = true;
     }
@@ -159,6 +164,9 @@ void EventManager::Update() {
     } else {
         alertShown = false;
     }
+    if (dialogs) dialogsChanged.Emit();
+    if (alertShown != alertWas || (alertShown && alertSeconds != alertSecondsWas) || defenceSeconds != defenceSecondsWas)
+        alertChanged.Emit();
 }
 
 void EventManager::StartBattleMusic(bool on) {
@@ -184,6 +192,7 @@ void EventManager::DoEvent(std::shared_ptr<Event> ev, bool byAlert) {
     defenceText = std::to_string(ev->power / -7);
     if (!byAlert)
         if (auto* gm = GameManager::Instance()) gm->StopTime();
+    dialogsChanged.Emit();
 }
 
 void EventManager::OnAttackAlertClick() {
@@ -217,6 +226,7 @@ void EventManager::OnEventsBtClick() {
     else
         eventsNote = Loc("events_none_yet");
     ++eventsNoteRevision;
+    alertChanged.Emit();
 }
 
 void EventManager::CloseDefenceDialog() {
@@ -225,6 +235,17 @@ void EventManager::CloseDefenceDialog() {
     defenceIsOpened = false;
     defenceEvent = nullptr;
     StartBattleMusic(false);
+    dialogsChanged.Emit();
+}
+
+void EventManager::CloseEnemyDialog() {
+    wavesShown = false;
+    dialogsChanged.Emit();
+}
+
+void EventManager::OnFailOkClick() {
+    failShown = false;
+    dialogsChanged.Emit();
 }
 
 bool EventManager::MakeAttackTranslator(std::shared_ptr<Threat> threat) {
@@ -261,6 +282,7 @@ bool EventManager::DoManualBttle(std::shared_ptr<Threat> threat) {
     // The battle starts at normal speed, and the exit's waits need the clock running.
     engine::E().SetTimeScale(1);
     defenceIsOpened = false;
+    dialogsChanged.Emit();
     if (auto* save = SaveLoadLogic::Instance()) {
         save->OnLeaving.AddListener([](bool ok) {
             if (!ok) engine::Log::Error("EventManager: Error with success = false");
@@ -279,6 +301,7 @@ void EventManager::ShowFail(int damage, std::string message, bool camp) {
     failCamp = camp;
     failDamageText = "-" + std::to_string(damage);
     failMessage = std::move(message);
+    dialogsChanged.Emit();
 }
 
 void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
@@ -343,6 +366,7 @@ void EventManager::OnDetailClick(std::shared_ptr<Event> ev) {
     if (!ev) return;
     wavesEvent = std::move(ev);
     wavesShown = true;
+    dialogsChanged.Emit();
 }
 
 std::shared_ptr<Event> EventManager::GetQuestEvent() const {

@@ -8,10 +8,11 @@
 #include "core/threat.h"
 #include "platform/behaviour.h"
 #include "platform/date_time.h"
+#include "platform/signal.h"
 
 // The events that come to the colony on its clock: their arrival with the defence dialog and
 // the clock stopped, the way into battle, and the battle's result applied when the colony
-// screen opens again. The dialogs and panels are views that read the fields below.
+// screen opens again. The dialogs and panels are views that read the fields below when told.
 class EventManager : public engine::Behaviour, public IColonyEvents {
 public:
     static EventManager* Instance();
@@ -56,6 +57,11 @@ public:
     // The loading screen while the colony leaves for a battle.
     bool leaving = false;
     bool battleMusic = false;
+    // What changed, after the change: the defence dialog, the waves or the defeat panel opened or
+    // closed (or the defence's close button came or went), or the way out to a battle began;
+    // and the alert's or the defence dialog's time left, or the events button's note.
+    engine::Signal<> dialogsChanged;
+    engine::Signal<> alertChanged;
 
     void Start() override;
     void Update() override;
@@ -75,8 +81,8 @@ public:
     void OnResultManualBattle(std::shared_ptr<Threat> threat);
     void OnLeaveBattle();
     void OnDetailClick(std::shared_ptr<Event> ev);
-    void CloseEnemyDialog() { wavesShown = false; }
-    void OnFailOkClick() { failShown = false; }
+    void CloseEnemyDialog();
+    void OnFailOkClick();
     std::shared_ptr<Event> GetQuestEvent() const;
     void ClearOldEvents();
     void KillNullEvents();

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/colony_hooks.h"
+#include "core/colony_prompts.h"
+#include "core/top_message_manager.h"
 #include "core/colony_state.h"
 #include "core/counter.h"
 #include "core/game_manager.h"
@@ -28,18 +29,6 @@ std::vector<ItemPtr> Items(const std::vector<std::shared_ptr<T>>& list) {
 }  // namespace
 
 CraftLogic* CraftLogic::Instance() { return engine::Instance<CraftLogic>(); }
-
-void CraftLogic::Awake() {
-    ColonyHooks::rebuildCraftList = [this] { BuildGui(); };
-    ColonyHooks::onCraftAdCompleted = [this] { OnAdCompleted(); };
-    ColonyHooks::endCraftByAd = [this] { OnCraftEnded(); };
-}
-
-void CraftLogic::OnDestroy() {
-    ColonyHooks::rebuildCraftList = nullptr;
-    ColonyHooks::onCraftAdCompleted = nullptr;
-    ColonyHooks::endCraftByAd = nullptr;
-}
 
 void CraftLogic::Start() { StartRoutine(StartSteps()); }
 
@@ -133,7 +122,8 @@ void CraftLogic::BuildGui() {
 
 void CraftLogic::OnFirstStateChanged(int ind) {
     if (ind < 0 || ind > 3) return;
-    if (ind == 3) ColonyHooks::Call(ColonyHooks::startPractice, 5);
+    if (ind == 3)
+        if (auto* practice = engine::Instance<IPracticeSteps>()) practice->StartPractice(5);
     firstState = ind;
     secondState = 0;
     BuildGui();
@@ -165,7 +155,7 @@ void CraftLogic::Refuse(const std::string& key, const ItemPtr& item) {
     lastMessage = key;
     refused_ = item;
     engine::Log::Info("Craft: refused, " + key);
-    ColonyHooks::Call(ColonyHooks::topMessage, Loc(key));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc(key));
 }
 
 bool CraftLogic::OnCraftClick(int code) {

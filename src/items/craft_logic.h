@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/colony_links.h"
 #include "items/item.h"
 #include "platform/behaviour.h"
 #include "core/misc_func.h"
@@ -17,7 +18,7 @@ class Widget;
 // time the game was closed or in the background. Costs are paid when an item is queued
 // and refunded when its craft is cancelled; a finished item goes into the warehouse, or
 // waits at the head of the queue while the warehouse is full.
-class CraftLogic : public engine::Behaviour {
+class CraftLogic : public engine::Behaviour, public IWorkshopCrafting {
 public:
     static constexpr int kQueueLength = 3;
 
@@ -52,17 +53,16 @@ public:
     bool started = false;         // the catch-up at start has run
     std::string lastMessage;      // key of the last refusal the player was told, while it holds
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
     nlohmann::ordered_json Dump() const override;
 
     void OnFirstStateChanged(int ind);
     void OnSecondStateChanged(int ind);
     // Rebuilds itemsList from the tabs and the WORKSHOP level.
     void BuildGui();
+    void RebuildCraftList() override { BuildGui(); }
     // Every item of a tab, before the WORKSHOP filter.
     static std::vector<ItemPtr> TabItems(int first, int second);
     // A tab's items the WORKSHOP level `workshopLvl` offers (level >= 2 x tier).
@@ -77,8 +77,8 @@ public:
     bool OnCraftClick(const ItemPtr& item);
     bool OnCraftClick(int code);
     void OnCancelClick();
-    void OnCraftEnded();
-    void OnAdCompleted();
+    void OnCraftEnded() override;
+    void OnAdCompleted() override;
     void OnAlertClick();
     void StartFromLoadedData(float time);
     // Stores an item finished during the catch-up; false when the warehouse is full.

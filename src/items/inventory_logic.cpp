@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/colony_hooks.h"
+#include "core/colony_prompts.h"
+#include "core/top_message_manager.h"
 #include "core/counter.h"
 #include "economy/resourses_manager.h"
 #include "items/character_inventory.h"
@@ -51,7 +52,7 @@ bool InventoryLogic::FitsSlot(const HeldItem& item, int slot) {
 void InventoryLogic::Refuse(const std::string& key) {
     lastMessage = key;
     engine::Log::Info("Equipment: " + key);
-    ColonyHooks::Call(ColonyHooks::topMessage, Loc(key));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc(key));
 }
 
 void InventoryLogic::ClearDetail() {
@@ -73,7 +74,8 @@ void InventoryLogic::SelectSlot(int character, int slot) {
     ClearDetail();
     charInd = character;
     itemInd = slot;
-    if (character == 1) ColonyHooks::Call(ColonyHooks::startPractice, 8);
+    if (character == 1)
+        if (auto* practice = engine::Instance<IPracticeSteps>()) practice->StartPractice(8);
     newType = currentType = slot <= TOOL_SLOT_1 ? TOOLS : slot == WEAPON_SLOT ? WEAPONS : ARMORS;
     CharacterInventory* inv = Inventory(character);
     HeldItem item;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/colony_hooks.h"
+#include "core/top_message_manager.h"
 #include "core/colony_state.h"
 #include "items/armor_item_manager.h"
 #include "items/character_inventory.h"
@@ -74,7 +74,7 @@ int MainInventoryManager::CraftTime(const Item& item) {
 void MainInventoryManager::Tell(const std::string& key) {
     lastMessage = key;
     engine::Log::Info("Warehouse: " + key);
-    ColonyHooks::Call(ColonyHooks::topMessage, Loc(key));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc(key));
 }
 
 bool MainInventoryManager::AddItem(HeldItem item) {

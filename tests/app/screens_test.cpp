@@ -211,10 +211,13 @@ void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string
     ev->power = 20;
     for (int w = 0; w < 4; ++w) ev->stack.push_back({1, 12, 23, 34, 45, 51, 2, 13});
     em->listOfEvents = {ev};
+    // State set by hand is told as the managers tell theirs.
     eg->eventAlertShown = true;
+    eg->noticesChanged.Emit();
     frames();
+    ASSERT_TRUE(e.FindWidget("Overlay/modals/eventAlert"));
     ExpectCleanLayout(e, backend, seen, "events begin");
-    eg->eventAlertShown = false;
+    eg->CloseEventAlert();
     frames();
     em->DoEvent(ev, true);
     frames();
@@ -228,13 +231,17 @@ void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string
     em->failShown = true;
     em->failDamageText = "-2";
     em->failMessage = Loc("fled_battle");
+    em->dialogsChanged.Emit();
     frames();
+    ASSERT_TRUE(e.FindWidget("Overlay/modals/failCanvas"));
     ExpectCleanLayout(e, backend, seen, "defeat");
     em->OnFailOkClick();
     frames();
     em->failShown = em->failCamp = true;
     em->failMessage.clear();
+    em->dialogsChanged.Emit();
     frames();
+    ASSERT_TRUE(e.FindWidget("Overlay/modals/failCanvas"));
     ExpectCleanLayout(e, backend, seen, "camp defeat");
     em->OnFailOkClick();
     em->failCamp = false;

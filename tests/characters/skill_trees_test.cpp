@@ -75,7 +75,7 @@ TEST_F(CharactersTest, ClassAndWeaponDecideTheBattleFigures) {
     } cases[] = {
         {"warrior, bare hands", Skill::WARRIOR, true, 1.0f, 0, 0, 12.f, 1.0f, 15, 60},
         {"ranger, melee weapon: no bonus", Skill::RANGER, true, 1.2f, 0, 0, 10.f, 1.2f, 0, 60},
-        {"ranger, 1.5 s bow", Skill::RANGER, false, 1.5f, 0, 0, 10.f, 1.5f / 1.15f, 0, 60},
+        {"ranger, 1.5 s bow", Skill::RANGER, false, 1.5f, 0, 0, 10.f, 1.30435f, 0, 60},  // 15 % faster
         {"warrior, bow: armour only", Skill::WARRIOR, false, 1.5f, 0, 0, 10.f, 1.5f, 15, 60},
         {"support, colony 2 and hideout 5", Skill::SUPPORT, true, 1.0f, 2, 5, 10.f, 1.0f, 0, 60 + 28},
         {"no class", Skill::GENERAL, true, 1.0f, 0, 0, 10.f, 1.0f, 0, 60},
@@ -93,7 +93,6 @@ TEST_F(CharactersTest, ClassAndWeaponDecideTheBattleFigures) {
         EXPECT_EQ(f.armour, c.armour);
         EXPECT_EQ(f.health, c.health);
     }
-    EXPECT_NEAR(1.5f / 1.15f, 1.304f, 1e-3);
 }
 
 TEST_F(CharactersTest, ATakenClassIsDimmedAndIgnoresClicks) {

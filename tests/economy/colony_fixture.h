@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/construct_ad.h"
+#include "app/colony_managers.h"
 #include "app/screens.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
@@ -28,23 +29,8 @@ protected:
         EngineTest::SetUp();
         RegisterMainScene(*engine);
         engine->RegisterScene("Rules", [](engine::Scene& s) {
-            s.Add<LocalizationManager>();
-            s.Add<SoundFactory>();
-            s.Add<GameManager>();
-            s.Add<ResoursesManager>();
-            s.Add<BuildingsManager>();
-            s.Add<ColonyLvlManager>();
-            s.Add<Works>();
-            auto* bonus = s.Add<SkillsAndBonusManager>();
-            for (int c = 0; c < 3; ++c) {
-                auto* inv = s.Add<CharacterInventory>();
-                inv->charCode = c;
-                bonus->inventories[c] = inv;
-            }
-            s.Add<BoostManager>();
-            s.Add<BuildingsLogic>();
-            s.Add<WorksGUIController>();
-            s.Add<ConstructAd>();
+            using namespace ColonyManagers;
+            Add(s, kColony | kProduction | kBoosts | kConstruction | kAds);
         });
     }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/player_tap.h"
+#include "app/views/top_message_view.h"
 #include "characters/skill_manager.h"
+#include "core/top_message_manager.h"
 #include "economy/colony_fixture.h"
 
 namespace {
@@ -164,6 +166,48 @@ TEST_F(ColonyLevelTest, PointsStopWhereTheOptionsEndAndTheDialogSaysSo) {
         Frame();
         EXPECT_FALSE(Lvl().lvlUpBtShown);
     }
+}
+
+// The notices at the top of the colony, as the player sees them, one after the other: what a
+// level opened, then the chest it brought.
+TEST_F(ColonyLevelTest, ALevelUpShowsWhatItOpenedAtTheTopThenTheChest) {
+    Open("MainScene");
+    player::DismissFirstStartCards(*engine);
+    const std::string path = "MainScene/topMessage";
+    auto shown = [&]() -> std::string {
+        engine::Widget* w = engine->FindWidget(path);
+        if (!w || !w->VisibleInTree()) return "";
+        EXPECT_TRUE(player::Inside(player::VisibleCanvas(*engine), w->WorldRect())) << "drawn inside the screen";
+        return dynamic_cast<engine::Text*>(engine->FindWidget(path + "/text"))->text;
+    };
+    auto levelUp = [&] {
+        int lvl = Gm()->colonyLvl;
+        Gm()->colonyExp = Constants::expForLvl[static_cast<size_t>(lvl)];
+        Advance(1.1);
+        ASSERT_EQ(Gm()->colonyLvl, lvl + 1);
+    };
+    auto opened = [](std::initializer_list<std::pair<const char*, int>> builds) {
+        std::string text = Loc("available") + ":";
+        for (auto [key, lvl] : builds) text += "\n" + Loc(key) + " " + Loc("lvl") + std::to_string(lvl);
+        return text;
+    };
+    ASSERT_EQ(Gm()->colonyLvl, 0);
+    levelUp();
+    EXPECT_EQ(shown(), "") << "a new colony has the workshop and the mine open already";
+    levelUp();
+    EXPECT_EQ(shown(), opened({{"hideout", 1}, {"wall", 1}, {"training_field", 1}}));
+    Advance(TopMessageView::kShowSeconds + 0.1);
+    EXPECT_EQ(shown(), "") << "it goes after its time";
+
+    // Level 3 opens the workshop's and the mine's next level and brings a chest.
+    levelUp();
+    EXPECT_EQ(shown(), opened({{"workshop", 2}, {"mine", 2}}));
+    EXPECT_EQ(TopMessageManager::Instance()->queue.size(), 1u) << "the chest waits its turn";
+    Advance(TopMessageView::kShowSeconds + 0.1);
+    EXPECT_EQ(shown(), Loc("chest_received"));
+    Advance(TopMessageView::kShowSeconds + 0.1);
+    EXPECT_EQ(shown(), "");
+    EXPECT_TRUE(TopMessageManager::Instance()->queue.empty());
 }
 
 TEST_F(ColonyLevelTest, TheDialogNamesTheOptionsOfTheNextPoint) {

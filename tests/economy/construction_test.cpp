@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "economy/colony_fixture.h"
+#include "economy/colony_links.h"
 
 namespace {
 
@@ -232,9 +233,17 @@ TEST_F(ConstructionFixture, AClockSetBackNeitherRewindsNorLengthens) {
     EXPECT_LE(Boosts()->activeBoost[0].time, boostLeft);
 }
 
+// A workshop whose list cannot be rebuilt.
+class BrokenWorkshop : public engine::Behaviour, public IWorkshopCrafting {
+public:
+    void RebuildCraftList() override { throw std::runtime_error("craft list"); }
+    void OnAdCompleted() override {}
+    void OnCraftEnded() override {}
+};
+
 TEST_F(ConstructionFixture, AFaultAtTheEndOfAnUpgradeIsNotSwallowed) {
     // A half-finished end (level raised, bonuses not refreshed) must not pass for a good frame.
-    ColonyHooks::rebuildCraftList = [] { throw std::runtime_error("craft list"); };
+    engine->ActiveScene()->Add<BrokenWorkshop>();
     B(WORKSHOP).lvl = 0;
     Logic()->OnBuildClick(WORKSHOP);
     Bm()->buildTimes[WORKSHOP] = 0.5f;

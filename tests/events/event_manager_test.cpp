@@ -32,6 +32,38 @@ TEST_F(EventManagerTest, AnEventIsWarnedWithinTwoMinutes) {
     EXPECT_EQ(Em()->alertSeconds, 119);
 }
 
+// The views follow the manager's signals: each tells a change once, when it happens, and a
+// frame that changes nothing tells nothing.
+TEST_F(EventManagerTest, ChangesAreToldOnceWhenTheyHappenNotEveryFrame) {
+    Open();
+    Gm()->timeMove = 1;
+    int dialogs = 0, alert = 0;
+    engine::Connection d = Em()->dialogsChanged.Connect([&] { ++dialogs; });
+    engine::Connection a = Em()->alertChanged.Connect([&] { ++alert; });
+    AddEvent(600);
+    Advance(5.0);  // 300 frames, five seconds of the colony's clock
+    EXPECT_TRUE(Em()->alertShown);
+    EXPECT_GE(alert, 5);
+    EXPECT_LE(alert, 7) << "once a second of time left, not once a frame";
+    EXPECT_EQ(dialogs, 0);
+    Em()->OnAttackAlertClick();
+    EXPECT_EQ(dialogs, 1);
+    Frame();
+    EXPECT_EQ(dialogs, 1);
+    Em()->CloseDefenceDialog();
+    EXPECT_EQ(dialogs, 2);
+    int before = alert;
+    Em()->OnEventsBtClick();  // an event is pending: its dialog again
+    EXPECT_EQ(dialogs, 3);
+    Em()->CloseDefenceDialog();
+    Em()->listOfEvents.clear();
+    Frame();
+    EXPECT_FALSE(Em()->alertShown);
+    Em()->OnEventsBtClick();  // nothing pending: the note
+    EXPECT_EQ(dialogs, 4);
+    EXPECT_EQ(alert, before + 2) << "the alert went, then the note came";
+}
+
 TEST_F(EventManagerTest, ClosestEventKeepsTheEarlierOfEqualOnesAndSkipsCompleted) {
     Open();
     Gm()->timeMove = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/colony_managers.h"
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "core/colony_state.h"
@@ -43,18 +44,7 @@ protected:
         EngineTest::SetUp();
         engine->RegisterScene("Threats", [](engine::Scene& s) {
             s.Add<CountingState>();
-            s.Add<LocalizationManager>();
-            s.Add<SoundFactory>();
-            s.Add<GameManager>();
-            s.Add<ResoursesManager>();
-            s.Add<BuildingsManager>();
-            s.Add<ColonyLvlManager>();
-            s.Add<BoostManager>();
-            s.Add<UnitsManager>();
-            s.Add<RewardManager>();
-            s.Add<LevelGenerator>();
-            s.Add<EventGenerator>();
-            s.Add<EventManager>();
+            ColonyManagers::Add(s, ColonyManagers::kColony | ColonyManagers::kBoosts | ColonyManagers::kThreats);
         });
         errorSink = engine::Log::SetSink([this](bool isError, const std::string& line) {
             if (isError) errors.push_back(line);

@@ -1,7 +1,7 @@
 // The workshop queue on the virtual clock: catch-up, cancel, refusals, the advert, the list.
 #include <gtest/gtest.h>
 
-#include "core/colony_hooks.h"
+#include "economy/colony_links.h"
 #include "items_fixture.h"
 
 namespace {
@@ -132,10 +132,13 @@ TEST_F(CraftTest, EachAdvertAddsADotAndTheLastFinishesTheCraft) {
     EXPECT_EQ(Craft()->adButton.id, "c1000");
     EXPECT_EQ(Craft()->adButton.variant, 0);  // under 600 s
     int dots = Craft()->adButton.dots;
-    for (int i = 1; i < dots; ++i) ColonyHooks::Call(ColonyHooks::onCraftAdCompleted);
+    // The advert reaches the workshop as the adverts do, through its link.
+    auto* link = engine::Instance<IWorkshopCrafting>();
+    ASSERT_EQ(link, Craft());
+    for (int i = 1; i < dots; ++i) link->OnAdCompleted();
     EXPECT_EQ(Craft()->adButton.points, dots - 1);
     EXPECT_TRUE(Wh()->mainItemList.empty());
-    ColonyHooks::Call(ColonyHooks::onCraftAdCompleted);
+    link->OnAdCompleted();
     EXPECT_EQ(Wh()->mainItemList.size(), 1u);
     EXPECT_FALSE(Craft()->adButton.shown);
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ads/construct_ad.h"
+#include "app/colony_managers.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "core/game_manager.h"
 #include "economy/boost_manager.h"
@@ -27,28 +28,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine->RegisterScene("Rules", [](engine::Scene& s) {
-            s.Add<LocalizationManager>();
-            s.Add<SoundFactory>();
-            s.Add<GameManager>();
-            s.Add<ResoursesManager>();
-            s.Add<BuildingsManager>();
-            s.Add<ColonyLvlManager>();
-            s.Add<Works>();
-            auto* bonus = s.Add<SkillsAndBonusManager>();
-            for (int c = 0; c < 3; ++c) {
-                auto* inv = s.Add<CharacterInventory>();
-                inv->charCode = c;
-                inv->bonus = bonus;
-                bonus->inventories[c] = inv;
-            }
-            s.Add<WeaponItemsManager>();
-            s.Add<ArmorItemManager>();
-            s.Add<ToolItemsManager>();
-            s.Add<MainInventoryManager>();
-            s.Add<InventoryLogic>();
-            s.Add<CraftLogic>();
-            s.Add<BoostManager>();
-            s.Add<ConstructAd>();
+            using namespace ColonyManagers;
+            Add(s, kColony | kProduction | kItems | kBoosts | kAds);
         });
         engine->LoadScene("Rules");
         Advance(2.0);  // every start routine has run

@@ -7,7 +7,7 @@
 #include "items/craft_logic.h"
 #include "items/inventory_logic.h"
 #include "items/main_inventory_manager.h"
-#include "core/colony_hooks.h"
+#include "core/top_message_manager.h"
 #include "persistence/pipeline_fixture.h"
 #include "quests/reward.h"
 
@@ -133,10 +133,12 @@ TEST_F(SavedItemsTest, ACraftCatchUpFailureIsSentAsALoadErrorReport) {
     ASSERT_TRUE(Craft()->OnCraftClick(1000));
     while (!Wh()->IsFull()) ASSERT_TRUE(Wh()->GiveItemById(11));
     // The finished saw finds the warehouse full, and telling the player fails.
-    auto tell = ColonyHooks::topMessage;
-    ColonyHooks::topMessage = [](const std::string&) { throw std::runtime_error("the message strip is gone"); };
-    Craft()->StartFromLoadedData(3600);
-    ColonyHooks::topMessage = tell;
+    ASSERT_TRUE(TopMessageManager::Instance());
+    {
+        engine::Connection broken = TopMessageManager::Instance()->queued.Connect(
+            [] { throw std::runtime_error("the message strip is gone"); });
+        Craft()->StartFromLoadedData(3600);
+    }
     std::string reports = Has("errorReports.txt") ? ReadText(File("errorReports.txt")) : "";
     EXPECT_NE(reports.find("Load_errors/"), std::string::npos) << reports;
     EXPECT_NE(reports.find("LocalLoader: Deserializer error the message strip is gone"), std::string::npos) << reports;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "core/colony_hooks.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -34,7 +33,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        ColonyHooks::Reset();  // no test leaves a hook pointing into its own frame
         std::filesystem::remove_all(dataDir);
     }
     static std::string AssetsPath() { return TestAssetsPath(); }

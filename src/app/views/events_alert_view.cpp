@@ -54,17 +54,25 @@ void EventsAlertView::Start() {
     alertText->grow = 1;
     alertText->bold = true;
     alert->visible = false;
-    if (auto* em = EventManager::Instance()) noteRevision_ = em->eventsNoteRevision;
+    auto tell = [this] { dirty_ = true; };
+    if (auto* em = EventManager::Instance()) {
+        noteRevision_ = em->eventsNoteRevision;
+        dialogs_ = em->dialogsChanged.Connect(tell);
+        alert_ = em->alertChanged.Connect(tell);
+    }
+    if (auto* eg = EventGenerator::Instance()) notices_ = eg->noticesChanged.Connect(tell);
 }
 
 void EventsAlertView::OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden) {
     const Theme& th = Theme::Current();
     float height = 2 * th.space.l + th.font.title * 1.4f + th.font.body * 5 + th.height.normal + 2 * th.space.m;
-    Panel* dialog = UiKit::OpenModal(E().Modals(), name, kNoticeWidth, height, [sudden] {
-        if (sudden) {
-            if (auto* eg = EventGenerator::Instance()) eg->suddenBannerShown = false;
-        } else if (auto* eg = EventGenerator::Instance()) {
-            eg->CloseEventAlert();
+    Panel* dialog = UiKit::OpenModal(E().Modals(), name, kNoticeWidth, height, [this, sudden] {
+        (sudden ? suddenBanner : eventAlertCanvas) = nullptr;
+        if (auto* eg = EventGenerator::Instance()) {
+            if (sudden)
+                eg->CloseSuddenBanner();
+            else
+                eg->CloseEventAlert();
         }
     });
     Panel* window = UiKit::DialogWindow(dialog);
@@ -77,6 +85,12 @@ void EventsAlertView::OpenNotice(const char* name, const char* titleKey, const s
 }
 
 void EventsAlertView::Update() {
+    // The note goes after its time: the one thing here that no manager tells.
+    if (noteShown_ && E().Time().unscaledTime >= noteUntil_) dirty_ = true;
+    if (dirty_) Sync();
+}
+
+void EventsAlertView::Sync() {
     auto* em = EventManager::Instance();
     auto* eg = EventGenerator::Instance();
     if (!alertRow || !em) return;
@@ -118,7 +132,12 @@ void EventsAlertView::Update() {
     ModalStack& modals = E().Modals();
     if (eventAlertCanvas && !modals.IsOpen(eventAlertCanvas)) eventAlertCanvas = nullptr;
     if (suddenBanner && !modals.IsOpen(suddenBanner)) suddenBanner = nullptr;
-    if (!eg || !views::TextsReady()) return;
+    if (!eg) {
+        dirty_ = false;
+        return;
+    }
+    if (!views::TextsReady()) return;  // tried again next frame
+    dirty_ = false;
     if (!eg->eventAlertShown && eventAlertCanvas) modals.Close(eventAlertCanvas);
     if (!eg->suddenBannerShown && suddenBanner) modals.Close(suddenBanner);
     if (eg->eventAlertShown && !eventAlertCanvas)

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/widgets.h"
 
 // Over the bottom of the colony's ground: the events button and the alert with the time left
@@ -25,6 +26,10 @@ public:
 
 private:
     void OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden);
+    // Brings the widgets up to the managers' state; runs on the frame after they tell a change.
+    void Sync();
+    engine::Connection dialogs_, alert_, notices_;
+    bool dirty_ = true;
     bool coverShown_ = false;
     int shownSeconds_ = -1000000;  // the time left the alert's text was made for
     unsigned noteRevision_ = 0;

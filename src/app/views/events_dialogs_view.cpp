@@ -59,9 +59,26 @@ void DamageRow(Widget& parent, const std::string& damage, const std::string& cap
 
 }  // namespace
 
+void EventsDialogsView::Start() {
+    if (auto* em = EventManager::Instance()) {
+        dialogs_ = em->dialogsChanged.Connect([this] { dialogsDirty_ = true; });
+        alert_ = em->alertChanged.Connect([this] { timeDirty_ = true; });
+    }
+}
+
 void EventsDialogsView::Update() {
+    if (!dialogsDirty_ && !timeDirty_) return;
+    if (!EventManager::Instance() || !views::TextsReady()) return;
+    if (dialogsDirty_) {
+        dialogsDirty_ = false;
+        Sync();
+    }
+    if (timeDirty_ && defenceDialog) RefreshDefence();
+    timeDirty_ = false;
+}
+
+void EventsDialogsView::Sync() {
     auto* em = EventManager::Instance();
-    if (!em || !views::TextsReady()) return;
     ModalStack& modals = E().Modals();
     if (defenceDialog && !modals.IsOpen(defenceDialog)) defenceDialog = nullptr;
     if (enemyDialog && !modals.IsOpen(enemyDialog)) enemyDialog = nullptr;
@@ -80,7 +97,7 @@ void EventsDialogsView::Update() {
         defenceDialog = nullptr;
     }
     if (defence && !defenceDialog) OpenDefence();
-    if (defenceDialog) RefreshDefence();
+    if (defenceDialog) RefreshDefence();  // the close button comes and goes with the event's state
 
     if (em->wavesShown && !enemyDialog && em->wavesEvent) OpenEnemies();
     if (!em->wavesShown && enemyDialog) {
@@ -102,6 +119,7 @@ void EventsDialogsView::OpenDefence() {
             v->defenceDialog = nullptr;
             v->defenceClose = nullptr;
             v->defenceWhen = nullptr;
+            v->dialogsDirty_ = true;  // a due event opens it again
         }
         if (auto* m = EventManager::Instance()) m->CloseDefenceDialog();
     });

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/widgets.h"
 
 class Event;
@@ -21,9 +22,14 @@ public:
     engine::Button* defenceClose = nullptr;
     engine::Text* defenceWhen = nullptr;
 
+    void Start() override;
     void Update() override;
 
 private:
+    // Opens and closes the dialogs as the event manager's state says; runs when it tells a change.
+    void Sync();
+    engine::Connection dialogs_, alert_;
+    bool dialogsDirty_ = true, timeDirty_ = true;
     void OpenDefence();
     void OpenEnemies();
     void OpenFail();

@@ -1,9 +1,9 @@
 #include "app/views/top_message_view.h"
 
+#include <algorithm>
+
 #include "app/views/view_texts.h"
-#include "characters/skills_manager.h"
-#include "core/colony_hooks.h"
-#include "economy/colony_lvl_manager.h"
+#include "core/top_message_manager.h"
 
 using namespace engine;
 
@@ -19,13 +19,28 @@ void TopMessageView::Start() {
     text = UiKit::MakeLabel(*panel, "text", "", th.font.title, 2 * th.height.normal - 2 * th.space.s, th.colour.gold);
     text->bold = true;
     panel->visible = false;
-    if (auto* lvl = ColonyLvlManager::Instance()) levelRevision_ = lvl->messageRevision;
-    if (auto* skills = SkillsManager::Instance()) skillRevision_ = skills->messageRevision;
+    if (auto* notices = TopMessageManager::Instance()) {
+        queued_ = notices->queued.Connect([this] {
+            if (!panel->visible) ShowNext();
+        });
+        ShowNext();  // what came before this view started
+    }
 }
 
-void TopMessageView::Show(const std::string& message) {
-    // A message manager of the game's own takes them when there is one.
-    if (ColonyHooks::topMessage) return;
+void TopMessageView::ShowNext() {
+    auto* notices = TopMessageManager::Instance();
+    std::string message = notices ? notices->TakeNext() : std::string();
+    if (message.empty()) {
+        panel->visible = false;
+        return;
+    }
+    // As tall as its lines: "available:" and each building it names.
+    const Theme& th = Theme::Current();
+    int lines = 1 + static_cast<int>(std::count(message.begin(), message.end(), '\n'));
+    float lineHeight = th.font.title * 1.4f;
+    float inner = std::max(2 * th.height.normal - 2 * th.space.s, lines * lineHeight);
+    text->size.y = inner;
+    panel->size.y = inner + 2 * th.space.s;
     text->text = message;
     panel->visible = true;
     panel->BringToFront();
@@ -33,17 +48,12 @@ void TopMessageView::Show(const std::string& message) {
 }
 
 void TopMessageView::Update() {
-    if (auto* lvl = ColonyLvlManager::Instance(); lvl && lvl->messageRevision != levelRevision_) {
-        levelRevision_ = lvl->messageRevision;
-        Show(lvl->lastMessage);
-    }
-    if (auto* skills = SkillsManager::Instance(); skills && skills->messageRevision != skillRevision_) {
-        skillRevision_ = skills->messageRevision;
-        Show(skills->lastMessage);
-    }
-    if (panel->visible && E().Time().unscaledTime - shownAt_ > kShowSeconds) panel->visible = false;
+    if (panel->visible && E().Time().unscaledTime - shownAt_ > kShowSeconds) ShowNext();
 }
 
 nlohmann::ordered_json TopMessageView::Dump() const {
-    return {{"shown", panel && panel->visible}, {"text", text ? text->text : ""}};
+    auto* notices = TopMessageManager::Instance();
+    return {{"shown", panel && panel->visible},
+            {"text", text ? text->text : ""},
+            {"waiting", notices ? notices->queue.size() : 0}};
 }

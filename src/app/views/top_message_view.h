@@ -2,10 +2,11 @@
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/widgets.h"
 
-// The colony level's and the training ground's top messages (a chest received, a new skill),
-// shown for a few seconds at the top of the screen while no message manager takes them.
+// The top message manager's notices (a chest received, a new skill, what a colony level opened),
+// one at a time at the top of the screen, each for a few seconds, in the order they came.
 class TopMessageView : public engine::Behaviour {
 public:
     static constexpr float kShowSeconds = 3.0f;  // real seconds a message stays
@@ -19,7 +20,7 @@ public:
     nlohmann::ordered_json Dump() const override;
 
 private:
-    void Show(const std::string& message);
-    unsigned levelRevision_ = 0, skillRevision_ = 0;
+    void ShowNext();
+    engine::Connection queued_;
     double shownAt_ = -1;
 };

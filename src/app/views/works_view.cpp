@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/colony_hooks.h"
+#include "economy/colony_links.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
 #include "platform/engine.h"
@@ -121,7 +121,9 @@ WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite
     row.caveBt = UiKit::MakeActionButton(*lock, "caveBt", "", th.colour.bad, kCaveBtWidth);
     row.caveBt->size.y = th.height.small;
     row.caveBt->visible = false;
-    row.caveBt->onClick.AddListener([i] { ColonyHooks::Call(ColonyHooks::startCaveBattle, static_cast<int>(i)); });
+    row.caveBt->onClick.AddListener([i] {
+        if (auto* caves = engine::Instance<ICaveBattles>()) caves->StartCaveBattle(static_cast<int>(i));
+    });
     row.lockNotice = lock;
     lock->visible = i > 0;
     return row;
