@@ -11,7 +11,7 @@
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
 #include "economy/works_gui_controller.h"
-#include "platform/engine.h"
+#include "platform/engine_ui.h"
 #include "platform/log.h"
 
 using namespace engine;
