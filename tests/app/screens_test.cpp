@@ -349,8 +349,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     ASSERT_TRUE(player::Tap(*engine, "MainScene/resources/res3"));
                     ASSERT_TRUE(player::Tap(*engine, "MainScene/top/stats/level/expBt"));
                     gm->vkCardShown = true;
-                    gm->vkCardOpacity = 1;
-                    Frame();
+                    for (int i = 0; i < 10; ++i) Frame();  // faded in
                     ExpectCleanLayout(*engine, backend, seen, "pop-ups");
                     gm->vkCardShown = false;
                     CheckCharacterWindows(*engine, backend, seen);
