@@ -10,7 +10,7 @@
 #include "economy/buildings_logic.h"
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
-#include "economy/works_gui_controller.h"
+#include "economy/works_taps.h"
 #include "platform/engine_ui.h"
 #include "platform/log.h"
 

@@ -15,7 +15,7 @@
 #include "economy/colony_lvl_manager.h"
 #include "economy/resourses_manager.h"
 #include "core/threat.h"
-#include "events/gui_controller.h"
+#include "events/colony_navigation.h"
 #include "events/level_scene_logic.h"
 #include "events/main_menu_logic.h"
 #include "events/event_generator.h"

@@ -4,7 +4,7 @@
 #include "app/player_tap.h"
 #include "characters/skill_manager.h"
 #include "characters/skills_manager.h"
-#include "characters/stats_gui_controller.h"
+#include "characters/stats_window.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_fixture.h"
 #include "platform/headless/headless_backend.h"

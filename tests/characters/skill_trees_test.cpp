@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/skill_manager.h"
-#include "characters/stats_gui_controller.h"
+#include "characters/stats_window.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
 #include "economy/resourses_manager.h"
