@@ -10,8 +10,8 @@
 #include "economy/buildings_logic.h"
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
-#include "economy/works_gui_controller.h"
-#include "platform/engine.h"
+#include "economy/works_taps.h"
+#include "platform/engine_ui.h"
 #include "platform/log.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include "economy/colony_links.h"
 #include "core/colony_state.h"
 #include "economy/buildings_logic.h"
-#include "economy/works_gui_controller.h"
+#include "economy/works_taps.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services/rewarded_video.h"

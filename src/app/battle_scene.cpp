@@ -15,7 +15,7 @@
 #include "ads/exp_ad.h"
 #include "battle/attack_translator.h"
 #include "battle/auto_battle_manager.h"
-#include "battle/battle_gui_controller.h"
+#include "battle/battle_screen_start.h"
 #include "battle/battle_localization.h"
 #include "battle/battle_setup.h"
 #include "battle/char_placer.h"

@@ -13,7 +13,7 @@
 #include "events/level_scene_logic.h"
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
-#include "platform/engine.h"
+#include "platform/engine_ui.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
 #include "ui/settings_manager.h"

@@ -7,7 +7,7 @@
 #include "economy/colony_lvl_manager.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
-#include "economy/works_gui_controller.h"
+#include "economy/works_taps.h"
 #include "persistence/game_state_creator.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_effects.h"
-#include "battle/battle_gui_controller.h"
+#include "battle/battle_screen_start.h"
 #include "battle/char_placer.h"
 #include "battle/wall_creator.h"
 #include "battle/grid_creator.h"

@@ -30,18 +30,14 @@ void ClassChooser::Open(int id) {
     closed = {};
     for (const CharacterStats& c : manager_.charStats)
         if (int entry = EntryOf(c.classType); entry >= 0) closed[static_cast<size_t>(entry)] = true;
-    for (size_t i = 0; i < 3; ++i) panelAlpha[i] = closed[i] ? 0.5f : 0.8f;
     acceptEnabled = false;
-    acceptAlpha = 0.6f;
     shown = true;
 }
 
 void ClassChooser::OnClassClick(int ind) {
     if (!shown || ind < 0 || ind > 2 || closed[static_cast<size_t>(ind)]) return;
     choice = ind;
-    for (size_t i = 0; i < 3; ++i) panelAlpha[i] = static_cast<int>(i) == ind ? 1.f : 0.5f;
     acceptEnabled = true;
-    acceptAlpha = 1.f;
 }
 
 bool ClassChooser::OnAcceptClick() {

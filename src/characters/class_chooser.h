@@ -17,8 +17,6 @@ public:
     int charId = -1;
     int choice = -1;
     std::array<bool, 3> closed{};
-    std::array<float, 3> panelAlpha{0.8f, 0.8f, 0.8f};
-    float acceptAlpha = 0.6f;
     bool acceptEnabled = false;
     std::string message;  // the key of the last refusal
 

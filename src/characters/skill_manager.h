@@ -6,9 +6,9 @@
 
 #include "characters/character_stats.h"
 #include "characters/class_chooser.h"
-#include "characters/mid_gui.h"
+#include "characters/skill_slots.h"
 #include "characters/skill.h"
-#include "characters/skill_chooser_gui.h"
+#include "characters/skill_chooser.h"
 #include "economy/skill_links.h"
 #include "items/character_class_rules.h"
 #include "platform/behaviour.h"

@@ -53,8 +53,6 @@ engine::Routine GameManager::StartRoutineBody() {
     }
     StartRoutine(ClockStep());
     timeMove = 1;
-    SetLvlBars();
-    StartRoutine(LvlDisplay());
     StartRoutine(SaveTimer());
     ready = true;
     if (!vkReward) StartRoutine(VkPrompt());
@@ -188,37 +186,6 @@ float GameManager::GetLevelProgress() const {
     return static_cast<float>(colonyExp) / static_cast<float>(Constants::expForLvl[colonyLvl]);
 }
 
-void GameManager::SetLvlBars() {
-    float share = colonyLvl > 24 ? 0.f : GetLevelProgress();
-    lvlBarFill = share;
-    lvlBarBgFill = share;
-}
-
-engine::Routine GameManager::LvlDisplay() {
-    while (true) {
-        if (colonyLvl <= 24) {
-            float share = GetLevelProgress();
-            if (lvlSliderTrigger) StartRoutine(LvlSliderAnim(share));
-            lvlBarBgFill = share;
-        } else {
-            SetLvlBars();
-        }
-        co_await engine::WaitForSecondsRealtime(0.1);
-    }
-}
-
-engine::Routine GameManager::LvlSliderAnim(float share) {
-    lvlSliderTrigger = false;
-    float delta = (share - lvlBarFill) / 20.f;
-    float remaining = 0.5f;
-    while (remaining > 0) {
-        lvlBarFill = std::clamp(lvlBarFill + delta, 0.f, 1.f);
-        remaining -= 0.025f;
-        co_await engine::WaitForSecondsRealtime(0.025);
-    }
-    lvlSliderTrigger = true;
-}
-
 engine::Routine GameManager::SaveTimer() {
     while (true) {
         co_await engine::WaitForSecondsRealtime(60.0);
@@ -244,21 +211,16 @@ engine::Routine GameManager::VkPrompt() {
             vkCardShown = false;
             co_return;
         }
-        // Transparent while it waits; hidden as well, so that it catches no taps meanwhile.
-        vkCardOpacity = 0;
+        // Hidden while it waits, so that it catches no taps meanwhile.
         vkCardShown = false;
+        vkCardLeaving = false;
         co_await engine::WaitForSecondsRealtime(90.0);
         if (vkReward) continue;
         vkCardShown = true;
-        while (vkCardShown && vkCardOpacity < 1) {
-            vkCardOpacity = std::min(1.f, vkCardOpacity + 10.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
-            co_await engine::NextFrame();
-        }
-        co_await engine::WaitForSecondsRealtime(5.0);
-        while (vkCardShown && vkCardOpacity > 0) {
-            vkCardOpacity = std::max(0.f, vkCardOpacity - 10.f * static_cast<float>(engine::E().Time().unscaledDeltaTime));
-            co_await engine::NextFrame();
-        }
+        co_await engine::WaitForSecondsRealtime(kVkCardFadeSeconds + kVkCardHoldSeconds);
+        if (!vkCardShown) continue;
+        vkCardLeaving = true;
+        co_await engine::WaitForSecondsRealtime(kVkCardFadeSeconds);
     }
 }
 

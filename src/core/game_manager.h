@@ -46,19 +46,17 @@ public:
     double latestSeenAt = 0;
     bool latestSeenHeld = false;
     bool ready = false;
-    bool lvlSliderTrigger = true;
     bool trigger = true;
 
     // What the colony's shell shows (its view reads these; the manager holds no widget).
-    float lvlBarFill = 0;    // the level bar, animated towards the share
-    float lvlBarBgFill = 0;  // its background, set to the share at once
     // The first-start cards waiting to be shown: the view shows one at a time, in this order.
     bool offerBetaReward = false;
     bool showNews = false;
     bool showWelcome = false;
-    // The social group's card: whether it shows and how opaque it is while it fades.
+    // The social group's card: whether it shows, and whether it is on its way out (the view
+    // fades it in while it shows and out while it leaves).
     bool vkCardShown = false;
-    float vkCardOpacity = 0;
+    bool vkCardLeaving = false;
     bool newGameAsked = false;  // the new-game confirmation is open
 
     // The social group's page; a setting, not part of the rules.
@@ -109,13 +107,13 @@ public:
     // hideout, and the maximum is that of a hideout of level 0.
     static int MaxHealthNow();
     static constexpr int kNoHideoutMaxHealth = 5;
-    void SetLvlBars();
+    // How long the social card takes to fade in or out, and how long it stays in between.
+    static constexpr double kVkCardFadeSeconds = 0.1;
+    static constexpr double kVkCardHoldSeconds = 5.0;
 
 private:
     engine::Routine StartRoutineBody();
     engine::Routine ClockStep();
-    engine::Routine LvlDisplay();
-    engine::Routine LvlSliderAnim(float share);
     engine::Routine SaveTimer();
     engine::Routine ReviewTimer();
     engine::Routine VkPrompt();

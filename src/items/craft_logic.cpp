@@ -117,7 +117,7 @@ std::vector<ItemPtr> CraftLogic::CraftableItems(int first, int second, int works
 
 void CraftLogic::BuildGui() {
     itemsList.clear();
-    for (ItemPtr& item : CraftableItems(firstState, secondState, WorkshopLvl())) itemsList.push_back({nullptr, item});
+    for (ItemPtr& item : CraftableItems(firstState, secondState, WorkshopLvl())) itemsList.push_back({item});
 }
 
 void CraftLogic::OnFirstStateChanged(int ind) {

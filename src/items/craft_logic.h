@@ -9,10 +9,6 @@
 #include "core/misc_func.h"
 #include "platform/date_time.h"
 
-namespace engine {
-class Widget;
-}
-
 // The workshop: the list of what can be crafted at the WORKSHOP's level, a queue of up to
 // three items crafted one after another, the speed-up advert, and the catch-up over the
 // time the game was closed or in the background. Costs are paid when an item is queued
@@ -22,9 +18,8 @@ class CraftLogic : public engine::Behaviour, public IWorkshopCrafting {
 public:
     static constexpr int kQueueLength = 3;
 
-    // A shown list entry and its item (the screen fills in the entry).
+    // A listed entry: its item (the screen keeps its own card for it).
     struct CraftObjectPair {
-        engine::Widget* itemObj = nullptr;
         ItemPtr item;
     };
     // The speed-up advert offered for the item in progress: one dot per advert.

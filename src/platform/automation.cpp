@@ -5,7 +5,7 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/engine.h"
+#include "platform/engine_ui.h"
 #include "platform/safe_json.h"
 
 namespace engine {

@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
 
-#include "platform/widgets.h"
+#include "platform/basics.h"
 
 namespace engine {
 
 class Engine;
+class Widget;
 class AudioOut;
 class TextMeasure;
 

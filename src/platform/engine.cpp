@@ -1,4 +1,4 @@
-#include "platform/engine.h"
+#include "platform/engine_ui.h"
 
 #include <algorithm>
 #include <cassert>

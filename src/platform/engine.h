@@ -11,7 +11,6 @@
 #include "platform/behaviour.h"
 #include "platform/device.h"
 #include "platform/input.h"
-#include "platform/modal_stack.h"
 #include "platform/random.h"
 #include "platform/routine_scheduler.h"
 #include "platform/scene.h"
@@ -20,6 +19,12 @@
 #include "platform/wall_clock.h"
 
 namespace engine {
+
+// The widgets are the views' (platform/engine_ui.h completes these): rule code sees the
+// engine's objects, time, services, random streams and storage, and cannot build or reach a widget.
+class Panel;
+class Widget;
+class ModalStack;
 
 // The small engine the game is written against: screens and their objects,
 // time, routines, input, widgets, storage, device and outside services.
@@ -133,7 +138,7 @@ public:
     float TimeScale() const { return time_.timeScale; }
     RoutineScheduler& Routines() { return routines_; }
 
-    // ---- input and widgets ----
+    // ---- input and widgets (the widgets' side: include platform/engine_ui.h) ----
     InputState& Input() { return input_; }
     // Injects a touch at a canvas point (the backends and the automation runner use it).
     void PushTouch(Touch touch);

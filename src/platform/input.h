@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets.h"
+#include "platform/basics.h"
 
 namespace engine {
 

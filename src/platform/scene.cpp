@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/engine_ui.h"
 
 namespace engine {
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/behaviour.h"
-#include "platform/widgets.h"
 
 namespace engine {
+
+class Panel;
 
 // One screen: its objects in creation order and its widget tree.
 class Scene {

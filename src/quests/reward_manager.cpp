@@ -13,7 +13,6 @@ void RewardManager::Awake() {}
 void RewardManager::Open(const std::string& rewardTitle) {
     if (!panelShown) {
         panelShown = true;
-        go = true;
         title = rewardTitle;
         rewardObjs.clear();
         ++revision;
@@ -115,7 +114,6 @@ void RewardManager::Hide() {
     rewardObjs.clear();
     if (waiting_.empty()) {
         panelShown = false;
-        go = false;
         return;
     }
     title = std::move(waiting_.front().title);

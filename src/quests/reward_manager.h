@@ -27,7 +27,6 @@ public:
     };
 
     bool panelShown = false;
-    bool go = false;  // the panel's animation flag
     std::string title;
     std::vector<RewardObject> rewardObjs;
     unsigned revision = 0;  // counts the panels shown: the view opens a new one when it changes

@@ -2,7 +2,9 @@
 // back key, the new-game question, the social card, the top bar and the resource bar.
 #include "app/known_layout_issues.h"
 #include "app/player_tap.h"
+#include "app/views/colony_top_bar_view.h"
 #include "app/views/resource_bar_view.h"
+#include "core/constants.h"
 #include "economy/colony_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
@@ -121,6 +123,7 @@ TEST_F(ColonyShellTest, TheSocialCardComesAndGoesUntilItsRewardIsTaken) {
     EXPECT_FALSE(card->visible);
     Advance(3);
     EXPECT_TRUE(card->visible);
+    EXPECT_FLOAT_EQ(card->opacity, 1.f);  // faded in
     Advance(7);
     EXPECT_FLOAT_EQ(card->opacity, 0.f);
     Advance(88);  // the next round: 90 s after the last one ended
@@ -133,13 +136,36 @@ TEST_F(ColonyShellTest, TheSocialCardComesAndGoesUntilItsRewardIsTaken) {
     EXPECT_FALSE(card->visible);
 }
 
+TEST_F(ColonyShellTest, TheLevelBarMovesToTheShareInHalfASecondItsBackgroundAtOnce) {
+    auto* top = engine->FindObjectOfType<ColonyTopBarView>();
+    ASSERT_NE(top, nullptr);
+    engine::Image* bar = top->lvlBar;
+    engine::Image* back = top->lvlBarBg;
+    Advance(1);
+    const float before = bar->fillAmount;
+    Gm()->colonyExp = Constants::expForLvl[Gm()->colonyLvl] / 2;
+    const float share = Gm()->GetLevelProgress();
+    ASSERT_GT(share, before + 0.1f);
+    Frame();
+    EXPECT_FLOAT_EQ(back->fillAmount, share);
+    Advance(0.25);
+    EXPECT_GT(bar->fillAmount, before + 0.05f);
+    EXPECT_LT(bar->fillAmount, share - 0.05f);
+    Advance(0.3);
+    EXPECT_FLOAT_EQ(bar->fillAmount, share);
+    // Past the last level both bars are empty.
+    Gm()->colonyLvl = 25;
+    Frame();
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.f);
+    EXPECT_FLOAT_EQ(back->fillAmount, 0.f);
+}
+
 TEST_F(ColonyShellTest, TheSocialCardCoversNoPlotAtAnySize) {
     for (engine::Vec2 size : {engine::Vec2{540, 960}, engine::Vec2{720, 1560}, engine::Vec2{1080, 2400}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
         engine::HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
         engine->SetBackend(&backend);
         Gm()->vkCardShown = true;
-        Gm()->vkCardOpacity = 1;
         Frame();
         engine::Rect card = engine->FindWidget("MainScene/vkPanel")->WorldRect();
         EXPECT_TRUE(player::Inside(player::VisibleCanvas(*engine), card));

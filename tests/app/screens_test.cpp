@@ -15,7 +15,7 @@
 #include "economy/colony_lvl_manager.h"
 #include "economy/resourses_manager.h"
 #include "core/threat.h"
-#include "events/gui_controller.h"
+#include "events/colony_navigation.h"
 #include "events/level_scene_logic.h"
 #include "events/main_menu_logic.h"
 #include "events/event_generator.h"
@@ -356,8 +356,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     ASSERT_TRUE(player::Tap(*engine, "MainScene/resources/res3"));
                     ASSERT_TRUE(player::Tap(*engine, "MainScene/top/stats/level/expBt"));
                     gm->vkCardShown = true;
-                    gm->vkCardOpacity = 1;
-                    Frame();
+                    for (int i = 0; i < 10; ++i) Frame();  // faded in
                     ExpectCleanLayout(*engine, backend, seen, "pop-ups");
                     gm->vkCardShown = false;
                     CheckCharacterWindows(*engine, backend, seen);

@@ -2,7 +2,7 @@
 // settings file.
 #include <gtest/gtest.h>
 
-#include "battle/battle_gui_controller.h"
+#include "battle/battle_screen_start.h"
 #include "battle/battle_localization.h"
 #include "battle/battle_setup.h"
 #include "battle/core_battle_manager.h"

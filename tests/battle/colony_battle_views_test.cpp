@@ -12,7 +12,7 @@
 #include "app/screens.h"
 #include "auto_battle_fixture.h"
 #include "app/views/battle_view.h"
-#include "battle/battle_gui_controller.h"
+#include "battle/battle_screen_start.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
 #include "platform/sdl/sdl_backend.h"

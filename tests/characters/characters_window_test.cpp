@@ -4,7 +4,7 @@
 #include "app/player_tap.h"
 #include "characters/skill_manager.h"
 #include "characters/skills_manager.h"
-#include "characters/stats_gui_controller.h"
+#include "characters/stats_window.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_fixture.h"
 #include "platform/headless/headless_backend.h"
@@ -50,11 +50,20 @@ TEST_F(CharactersWindowTest, ATakenClassIsDimmedAndItsPanelIgnoresTaps) {
     engine::Widget* ranger = engine->FindWidget("Overlay/modals/classChooser/window/class1");
     ASSERT_NE(ranger, nullptr);
     EXPECT_FLOAT_EQ(ranger->opacity, 0.5f);
+    engine::Widget* warrior = engine->FindWidget("Overlay/modals/classChooser/window/class0");
+    EXPECT_FLOAT_EQ(warrior->opacity, 0.8f);  // open, not yet chosen
     ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/class1"));
     Frame();
     EXPECT_EQ(sm.classChooser.choice, -1);
     auto* accept = engine->FindWidget("Overlay/modals/classChooser/window/accept");
     EXPECT_FALSE(dynamic_cast<engine::Button*>(accept)->interactable);
+    EXPECT_FLOAT_EQ(accept->opacity, 0.6f);
+    // The chosen class stands out, the others step back.
+    ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/class0"));
+    Frame();
+    EXPECT_FLOAT_EQ(warrior->opacity, 1.f);
+    EXPECT_FLOAT_EQ(ranger->opacity, 0.5f);
+    EXPECT_FLOAT_EQ(accept->opacity, 1.f);
     // Without the essence the class button is greyed and takes no tap.
     ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/header/close"));
     Res()->resoursesCount[10] = 24;

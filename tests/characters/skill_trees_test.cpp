@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/skill_manager.h"
-#include "characters/stats_gui_controller.h"
+#include "characters/stats_window.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
 #include "economy/resourses_manager.h"
@@ -103,8 +103,7 @@ TEST_F(CharactersTest, ATakenClassIsDimmedAndIgnoresClicks) {
     ClassChooser& chooser = Sm().classChooser;
     chooser.Open(1);
     EXPECT_TRUE(chooser.closed[1]);
-    EXPECT_FLOAT_EQ(chooser.panelAlpha[1], 0.5f);
-    EXPECT_FLOAT_EQ(chooser.panelAlpha[0], 0.8f);
+    EXPECT_FALSE(chooser.closed[0]);
     chooser.OnClassClick(1);
     EXPECT_EQ(chooser.choice, -1);
     EXPECT_FALSE(chooser.acceptEnabled);

@@ -15,7 +15,7 @@
 #include "economy/colony_lvl_manager.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
-#include "economy/works_gui_controller.h"
+#include "economy/works_taps.h"
 #include "items/character_inventory.h"
 #include "platform/engine_fixture.h"
 #include "ui/localization_manager.h"

@@ -5,7 +5,7 @@
 #include "battle/units_manager.h"
 #include "core/threat.h"
 #include "economy/colony_fixture.h"
-#include "events/gui_controller.h"
+#include "events/colony_navigation.h"
 #include "events/level_scene_logic.h"
 #include "events/main_menu_logic.h"
 #include "persistence/load_data_component.h"

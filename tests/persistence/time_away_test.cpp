@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/game_manager.h"
-#include "economy/works_gui_controller.h"
+#include "economy/works_taps.h"
 #include "pipeline_fixture.h"
 
 namespace {

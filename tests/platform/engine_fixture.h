@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/engine_ui.h"
 
 // The packaged assets the tests read (the build's copy, or the source tree's).
 inline std::string TestAssetsPath() {

@@ -1,6 +1,6 @@
 #include "app/views/battle_tutorial_view.h"
 
-#include "battle/battle_gui_controller.h"
+#include "battle/battle_screen_start.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/theme.h"

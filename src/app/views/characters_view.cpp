@@ -3,7 +3,7 @@
 #include "app/views/view_texts.h"
 #include "characters/skill_manager.h"
 #include "characters/skills_manager.h"
-#include "characters/stats_gui_controller.h"
+#include "characters/stats_window.h"
 #include "core/misc_func.h"
 #include "ui/sound_factory.h"
 #include "ui/pictures.h"

@@ -23,12 +23,14 @@ void ClassChooserView::Update() {
     if (!root) Open();
     const ClassChooser& ch = sm->classChooser;
     const Theme& th = Theme::Current();
+    // A taken class is dimmed; once one is chosen it stands out and the others step back.
     for (size_t i = 0; i < 3; ++i) {
-        panels[i]->opacity = ch.panelAlpha[i];
+        bool chosen = static_cast<int>(i) == ch.choice;
+        panels[i]->opacity = ch.choice >= 0 ? (chosen ? 1.f : 0.5f) : (ch.closed[i] ? 0.5f : 0.8f);
         panels[i]->color = static_cast<int>(i) == ch.choice ? th.colour.accent : th.colour.panelLight;
     }
     acceptBt->interactable = ch.acceptEnabled;
-    acceptBt->opacity = ch.acceptAlpha;
+    acceptBt->opacity = ch.acceptEnabled ? 1.f : 0.6f;
     views::SetText(message, ch.message.empty() ? "" : Loc(ch.message));
     message->visible = !ch.message.empty();
 }

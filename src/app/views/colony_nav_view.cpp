@@ -4,7 +4,7 @@
 #include "app/views/main_tabs_view.h"
 #include "app/views/view_texts.h"
 #include "core/game_manager.h"
-#include "events/gui_controller.h"
+#include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
 #include "ui/ui_focus_manager.h"
 

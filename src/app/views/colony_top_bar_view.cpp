@@ -144,8 +144,7 @@ void ColonyTopBarView::Update() {
         shown_.coins = gm->coinCount;
         coinText->text = std::to_string(gm->coinCount);
     }
-    if (lvlBar->fillAmount != gm->lvlBarFill) lvlBar->fillAmount = gm->lvlBarFill;
-    if (lvlBarBg->fillAmount != gm->lvlBarBgFill) lvlBarBg->fillAmount = gm->lvlBarBgFill;
+    StepLevelBar(gm->colonyLvl > 24 ? -1.f : gm->GetLevelProgress());
     if (!texts) return;
     int clock = gm->mainGameTime.GetSeconds() / 60;  // the clock shows minutes
     if (clock != shown_.clockMinutes) {
@@ -174,6 +173,25 @@ void ColonyTopBarView::Update() {
         float recovery = bonus->HealthRecoveryFill();
         if (healthIcone->fillAmount != recovery) healthIcone->fillAmount = recovery;
     }
+}
+
+void ColonyTopBarView::StepLevelBar(float share) {
+    const double now = engine::E().Time().unscaledTime;
+    if (share < 0) {
+        // Past the last level both bars are empty, at once.
+        levelBar_ = {};
+    } else if (share != levelBar_.to && now - levelBar_.startedAt >= kLvlBarSeconds) {
+        levelBar_ = {levelBar_.Fill(now), share, now};
+    }
+    float fill = levelBar_.Fill(now);
+    float back = std::max(share, 0.f);
+    if (lvlBar->fillAmount != fill) lvlBar->fillAmount = fill;
+    if (lvlBarBg->fillAmount != back) lvlBarBg->fillAmount = back;
+}
+
+float ColonyTopBarView::LevelBar::Fill(double now) const {
+    float t = static_cast<float>(std::clamp((now - startedAt) / kLvlBarSeconds, 0.0, 1.0));
+    return std::clamp(from + (to - from) * t, 0.f, 1.f);
 }
 
 void ColonyTopBarView::OnExpLineClick() {

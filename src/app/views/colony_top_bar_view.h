@@ -11,6 +11,9 @@ class ColonyTopBarView : public engine::Behaviour {
 public:
     // The experience pop-up covers the level bar it explains, under the level's caption.
     static constexpr float kExpPopupSeconds = 1.5f;
+    // The level bar moves to a new share over this long (its background takes the share at once);
+    // a share that changes meanwhile is taken once the move has ended.
+    static constexpr double kLvlBarSeconds = 0.5;
 
     // Screen objects the colony shows (names as the game calls them).
     engine::Panel* top = nullptr;
@@ -34,6 +37,13 @@ public:
 
 private:
     void OpenNewGameDialog();
+    // Moves the level bar towards `share` (below 0: past the last level, both bars empty).
+    void StepLevelBar(float share);
+    struct LevelBar {
+        float from = 0, to = 0;
+        double startedAt = -1e9;  // real seconds
+        float Fill(double now) const;
+    } levelBar_;
     engine::Panel* expPopup_ = nullptr;
     double expPopupUntil_ = 0;
     engine::Panel* newGameDialog_ = nullptr;

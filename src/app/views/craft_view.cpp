@@ -305,6 +305,7 @@ void CraftView::RebuildList(CraftLogic& craft) {
     const Theme& th = Theme::Current();
     listContent_->ClearChildren();
     listCosts_.clear();
+    listCards_.clear();
     for (auto& pair : craft.itemsList) {
         const ItemPtr item = pair.item;
         if (!item) continue;
@@ -333,7 +334,7 @@ void CraftView::RebuildList(CraftLogic& craft) {
         std::vector<std::pair<Text*, int>> costs;
         AddCosts(*meta, *item, &costs);
         for (auto& [text, r] : costs) listCosts_.push_back({text, r, item});
-        pair.itemObj = card;
+        listCards_.push_back({card, item});
         card->onClick.AddListener([this, item] {
             Click();
             OpenDialog(item);
@@ -410,8 +411,8 @@ void CraftView::Update() {
         RebuildList(*craft);
     }
     const Theme& th = Theme::Current();
-    for (const auto& p : craft->itemsList)
-        if (p.itemObj) static_cast<Button*>(p.itemObj)->color = craft->CheckResToCraft(*p.item) ? th.colour.panel : th.colour.panelDark;
+    for (const auto& [card, item] : listCards_)
+        card->color = craft->CheckResToCraft(*item) ? th.colour.panel : th.colour.panelDark;
     // The stock moves while the list is open: a cost the colony cannot pay reads red.
     for (const ListCost& c : listCosts_)
         c.text->color = Stock(c.res) < c.item->cost[static_cast<size_t>(c.res)] ? th.colour.bad : th.colour.text;

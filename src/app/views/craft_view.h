@@ -66,6 +66,7 @@ private:
         ItemPtr item;
     };
     std::vector<ListCost> listCosts_;  // the cost texts of the list's cards
+    std::vector<std::pair<engine::Button*, ItemPtr>> listCards_;  // the list's cards and their items
     std::string listKey_;      // what the list shows (tab, items, language)
     std::string language_;
 };

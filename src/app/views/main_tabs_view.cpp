@@ -1,7 +1,7 @@
 #include "app/views/main_tabs_view.h"
 
 #include "app/views/view_texts.h"
-#include "events/gui_controller.h"
+#include "events/colony_navigation.h"
 #include "ui/sound_factory.h"
 
 using namespace engine;

@@ -1,5 +1,7 @@
 #include "app/views/offer_cards_view.h"
 
+#include <algorithm>
+
 #include "app/views/view_texts.h"
 #include "core/game_manager.h"
 #include "ui/sound_factory.h"
@@ -85,7 +87,13 @@ void OfferCardsView::Update() {
     if (!open_ && !next.empty() && views::TextsReady() && !covered) Open(next);
 
     vkPanel->visible = gm->vkCardShown;
-    if (vkPanel->opacity != gm->vkCardOpacity) vkPanel->opacity = gm->vkCardOpacity;
+    // The card fades in while it shows and out while it leaves; hidden, it starts transparent.
+    float opacity = 0;
+    if (gm->vkCardShown) {
+        float step = static_cast<float>(engine::E().Time().unscaledDeltaTime / GameManager::kVkCardFadeSeconds);
+        opacity = std::clamp(vkPanel->opacity + (gm->vkCardLeaving ? -step : step), 0.f, 1.f);
+    }
+    if (vkPanel->opacity != opacity) vkPanel->opacity = opacity;
     vkRewardMarker->visible = !gm->vkReward;
     if (vkPanel->visible) PlaceSocialCard();
 }

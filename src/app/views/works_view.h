@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/works_gui_controller.h"
+#include "economy/works_taps.h"
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_ui.h"
 #include "platform/log.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "events/gui_controller.h"
+#include "events/colony_navigation.h"
 
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"

@@ -1,4 +1,4 @@
-#include "economy/works_gui_controller.h"
+#include "economy/works_taps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "battle/battle_gui_controller.h"
+#include "battle/battle_screen_start.h"
 
 #include "battle/battle_localization.h"
 #include "platform/engine.h"

@@ -1,4 +1,4 @@
-#include "characters/skill_chooser_gui.h"
+#include "characters/skill_chooser.h"
 
 #include <algorithm>
 

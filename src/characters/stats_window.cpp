@@ -1,4 +1,4 @@
-#include "characters/stats_gui_controller.h"
+#include "characters/stats_window.h"
 
 #include "items/character_inventory.h"
 #include "items/inventory_logic.h"

@@ -1,4 +1,4 @@
-#include "characters/mid_gui.h"
+#include "characters/skill_slots.h"
 
 #include "characters/skill_manager.h"
 #include "platform/log.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/engine_ui.h"
 
 namespace engine {
 namespace {
