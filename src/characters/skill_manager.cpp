@@ -184,9 +184,10 @@ int SkillManager::Essence() const {
 
 bool SkillManager::Pay(int essence) {
     auto* res = ResoursesManager::Instance();
-    if (!res || essence < 0 || res->resoursesCount[kEssence] < essence) return false;
-    res->resoursesCount[kEssence] -= essence;
-    return true;
+    if (!res || essence < 0) return false;
+    ColonyModel::Amounts cost{};
+    cost[kEssence] = essence;
+    return static_cast<bool>(ColonyModel::Instance().Pay(cost));
 }
 
 int SkillManager::TrainingGroundLvl() const {

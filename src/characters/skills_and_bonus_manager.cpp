@@ -22,6 +22,9 @@
 
 SkillsAndBonusManager* SkillsAndBonusManager::Instance() { return engine::Instance<SkillsAndBonusManager>(); }
 
+// A colony screen's aggregator starts with no points and no rates; delivery brings the points.
+SkillsAndBonusManager::SkillsAndBonusManager() { ColonyModel::Instance().ResetProduction(); }
+
 int SkillsAndBonusManager::CraftBoost() const {
     auto* boosts = BoostManager::Instance();
     return boosts ? boosts->craftBoost : 0;
@@ -94,17 +97,17 @@ void SkillsAndBonusManager::CalculateToolWork(const Tool& tool, int /*charInd*/)
     const ToolIncome& income = tool.toolIncome;
     if (income.resType == Constants::HEALTH) return;
     int top = std::min(static_cast<int>(income.resType), 9);
-    std::array<int, 10>* target = &resIdleIncoming;
-    if (income.type == ToolIncome::ACTIVE) target = &resActiveIncoming;
-    if (income.type == ToolIncome::TAP) target = &resTapIncoming;
+    std::array<int, 10>* target = &toolIdle_;
+    if (income.type == ToolIncome::ACTIVE) target = &toolActive_;
+    if (income.type == ToolIncome::TAP) target = &toolTap_;
     for (int k = 0; k <= top; ++k) (*target)[k] += income.count + income.bonus;
 }
 
 void SkillsAndBonusManager::Recalculate() {
     RefreshToolBonuses();
-    resTapIncoming.fill(0);
-    resActiveIncoming.fill(0);
-    resIdleIncoming.fill(0);
+    toolTap_.fill(0);
+    toolActive_.fill(0);
+    toolIdle_.fill(0);
     for (int c = 0; c < 3; ++c) {
         CharacterInventory* inv = inventories[c];
         if (!inv) continue;
@@ -112,38 +115,41 @@ void SkillsAndBonusManager::Recalculate() {
             if (tool) CalculateToolWork(*tool, c);
     }
     healthRecovery = 60;
+    ColonyModel& model = ColonyModel::Instance();
+    model.SetRates(ColonyModel::Income::Active, toolActive_);
+    model.SetRates(ColonyModel::Income::Idle, toolIdle_);
+    CalculateWorks();
 }
 
 void SkillsAndBonusManager::CalculateWorks() {
-    Works* works = Works::Instance();
-    if (!works) return;
-    for (const Work& w : works->works) {
-        if (!w.isAvailable) continue;
-        int r = static_cast<int>(w.resType);
-        resWorkIncoming[r] = works->GetWorkPower(w.resType);
-        resTapIncoming[r] += works->GetWorkTapPower(w.resType);
+    // The works' rates and taps, beside the tools' taps.
+    ColonyModel& model = ColonyModel::Instance();
+    ColonyModel::Rates work = model.Rate(ColonyModel::Income::Work);
+    ColonyModel::Rates tap = toolTap_;
+    if (Works* works = Works::Instance()) {
+        for (const Work& w : works->works) {
+            if (!w.isAvailable) continue;
+            int r = static_cast<int>(w.resType);
+            work[r] = works->GetWorkPower(w.resType);
+            tap[r] += works->GetWorkTapPower(w.resType);
+        }
     }
-    float dt = static_cast<float>(engine::E().Time().deltaTime);
-    for (int k = 0; k < 10; ++k)
-        resTimer[k] += dt * static_cast<float>(resActiveIncoming[k] + resWorkIncoming[k]);
+    model.SetRates(ColonyModel::Income::Work, work);
+    model.SetRates(ColonyModel::Income::Tap, tap);
 }
 
 void SkillsAndBonusManager::DoToolsWork() {
-    healthTimer += static_cast<float>(engine::E().Time().deltaTime) * static_cast<float>(healthRecovery);
+    ColonyModel& model = ColonyModel::Instance();
+    float dt = static_cast<float>(engine::E().Time().deltaTime);
+    model.AdvanceProduction(dt);
+    model.AddHealthPoints(dt * static_cast<float>(healthRecovery));
 }
 
 void SkillsAndBonusManager::UpdateSliders() {
-    // Whole units out of the timers of the six materials; timers 6..9 never pay out.
-    auto* res = ResoursesManager::Instance();
-    for (int k = 0; k < 6; ++k) {
-        long long units = Counter::Whole(resTimer[k] / 3600.0);
-        if (res) Counter::Add(res->resoursesCount[k], units);
-        resTimer[k] = std::fmod(resTimer[k], 3600.0f);
-    }
-    if (healthTimer > 3600) {
-        if (auto* gm = GameManager::Instance()) gm->HealthChange(static_cast<int>(healthTimer) / 3600);
-        healthTimer = std::fmod(healthTimer, 3600.0f);
-    }
+    // Whole units out of the points of the six materials, and whole health points.
+    ColonyModel& model = ColonyModel::Instance();
+    model.CollectProduction();
+    model.CollectHealth();
 }
 
 bool SkillsAndBonusManager::HealthFull() const {
@@ -164,10 +170,8 @@ float SkillsAndBonusManager::HealthRecoveryFill() const {
 
 void SkillsAndBonusManager::FrameStep() {
     Recalculate();
-    CalculateWorks();
     DoToolsWork();
     UpdateSliders();
-    if (healthTimer < 0) healthTimer = 0;
 }
 
 void SkillsAndBonusManager::Update() {
@@ -178,8 +182,9 @@ void SkillsAndBonusManager::Update() {
 void SkillsAndBonusManager::StartFromLoadedData(float timePassed) {
     float t = std::min(timePassed, 43200.0f);
     if (t < 0) t = 0;  // a clock set back pays nothing rather than taking income away
-    healthTimer += t * static_cast<float>(healthRecovery) / 5.0f;
-    for (int k = 0; k < 10; ++k) resTimer[k] += t * static_cast<float>(resIdleIncoming[k]);
+    ColonyModel& model = ColonyModel::Instance();
+    model.AddHealthPoints(t * static_cast<float>(healthRecovery) / 5.0f);
+    for (int k = 0; k < 10; ++k) model.AddProduction(k, t * static_cast<float>(resIdleIncoming[k]));
     if (!startupCatchUp_) SetIdleIncomeDialog();
 }
 

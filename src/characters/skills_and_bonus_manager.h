@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/colony_model.h"
 #include "economy/economy_bonus_source.h"
 #include "items/item.h"
 #include "items/item_bonus_source.h"
@@ -23,6 +24,7 @@ class ToolItemsManager;
 class SkillsAndBonusManager : public engine::Behaviour, public IItemBonusSource, public IEconomyBonusSource {
 public:
     static SkillsAndBonusManager* Instance();
+    SkillsAndBonusManager();
 
     std::array<CharacterInventory*, 3> inventories{};
     float bonusCraftSpeed = 0;
@@ -30,13 +32,13 @@ public:
     float bonusToolsIncome = 1;
     int bonusWorkReward = 0;
     int healthRecovery = 0;
-    float healthTimer = 0;
-    std::array<int, 10> resActiveIncoming{};
-    std::array<int, 10> resIdleIncoming{};
-    std::array<int, 10> resTapIncoming{};
-    std::array<int, 10> resWorkIncoming{};
-    std::array<int, 10> resIncomingOld{};
-    std::vector<float> resTimer = std::vector<float>(10, 0.f);  // saved
+    // The production state lives in ColonyModel; these read it under the saved names.
+    const float& healthTimer = ColonyModel::Instance().HealthTimer();
+    const std::array<int, 10>& resActiveIncoming = ColonyModel::Instance().Rate(ColonyModel::Income::Active);
+    const std::array<int, 10>& resIdleIncoming = ColonyModel::Instance().Rate(ColonyModel::Income::Idle);
+    const std::array<int, 10>& resTapIncoming = ColonyModel::Instance().Rate(ColonyModel::Income::Tap);
+    const std::array<int, 10>& resWorkIncoming = ColonyModel::Instance().Rate(ColonyModel::Income::Work);
+    const std::vector<float>& resTimer = ColonyModel::Instance().ResTimer();  // saved
     std::array<int, 12> idleIncomeresult{};
     // The dialog of what came in while away: open or not, and its lines (material, whole units).
     bool idleIncomeDialogOpen = false;
@@ -64,7 +66,6 @@ public:
     int ResActiveIncoming(int r) const override { return resActiveIncoming[static_cast<size_t>(r)]; }
     int ResIdleIncoming(int r) const override { return resIdleIncoming[static_cast<size_t>(r)]; }
     int ResTapIncoming(int r) const override { return resTapIncoming[static_cast<size_t>(r)]; }
-    float& ResTimer(int r) override { return resTimer[static_cast<size_t>(r)]; }
     void RecalculateIncome() override { Recalculate(); }
 
     void CalculateCraftAndBuildSpeed() override;
@@ -96,5 +97,7 @@ private:
     // The objects it works with, found once at start rather than by a scan every frame.
     void FindReferences();
     bool startupCatchUp_ = false;
+    // The tools' rates while Recalculate adds them up, before they go to the model.
+    ColonyModel::Rates toolActive_{}, toolIdle_{}, toolTap_{};
     ToolItemsManager* toolCatalogue_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_model.h"
 #include "platform/behaviour.h"
 #include "core/misc_func.h"
 #include "platform/date_time.h"
@@ -66,6 +67,8 @@ public:
     // 0, 1 or 2: the advert button kind for an upgrade of `tableTime` seconds.
     static int AdButtonKind(int tableTime);
     bool CanPay(const Building& b) const;
+    // The price of a building's next level.
+    static ColonyModel::Amounts CostOf(const Building& b);
     // The share of a running upgrade done, 0 to 1 (0 when none runs).
     float BuildProgress(int buildInd) const;
     // The advert progress of a running upgrade, or null.

@@ -43,6 +43,7 @@ void BuildingsManager::Awake() {
     nlohmann::json data = ReadContent("buildings.json");
     auto list = data.find("buildings");
     buildings.assign(6, Building{});
+    std::array<int, 6> lvls{};
     for (int i = 0; i < 6; ++i) {
         Building& b = buildings[i];
         b.type = static_cast<BuildingsTypes>(i);
@@ -51,11 +52,16 @@ void BuildingsManager::Awake() {
         if (list != data.end() && list->is_array() && i < static_cast<int>(list->size())) {
             const auto& entry = (*list)[i];
             b.buildSprites = ContentValue<std::vector<std::string>>(entry, "buildSprites", {});
-            b.lvl = std::clamp(ContentValue<int>(entry, "lvl", 0), 0, 10);
+            lvls[static_cast<size_t>(i)] = std::clamp(ContentValue<int>(entry, "lvl", 0), 0, 10);
             b.inBuild = ContentValue<bool>(entry, "inBuild", false);
             b.maxLvl = std::clamp(ContentValue<int>(entry, "maxLvl", 0), 0, 10);
         }
     }
+    ColonyModel& model = ColonyModel::Instance();
+    model.ResetBuildings(lvls);
+    levelsChanged_ = model.changed.Connect([this](ColonyModel::Change c) {
+        if (c == ColonyModel::Change::BuildingLevels) RefreshBuildLvls();
+    });
     RefreshBuildLvls();
 }
 
@@ -133,7 +139,7 @@ engine::Routine BuildingsManager::AnnounceMaxLvls(std::array<int, 6> lvls) {
 }
 
 void BuildingsManager::RefreshBuildLvls() {
-    for (size_t i = 0; i < buildings.size() && i < 6; ++i) buildsLvl[i] = buildings[i].lvl;
+    for (size_t i = 0; i < buildings.size() && i < 6; ++i) buildings[i].lvl = buildsLvl[i];
 }
 
 void BuildingsManager::RecalculateBonusTimes() {
@@ -141,7 +147,6 @@ void BuildingsManager::RecalculateBonusTimes() {
     auto* gm = GameManager::Instance();
     auto* boosts = BoostManager::Instance();
     if (!bonus || !gm || !boosts) return;
-    RefreshBuildLvls();
     for (Building& b : buildings) {
         if (b.lvl > 9 || b.lvl < 0) continue;
         int t = b.buildTime[b.lvl];
@@ -154,8 +159,6 @@ void BuildingsManager::RecalculateBonusTimes() {
 }
 
 void BuildingsManager::Update() {
-    // A save with a short time list must not leave a building without its timer.
-    if (buildTimes.size() < 6) buildTimes.resize(6, 0.f);
     RecalculateBonusTimes();
 }
 

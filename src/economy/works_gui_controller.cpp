@@ -51,8 +51,9 @@ int WorksGUIController::GetTapPower(int ind) const {
 
 bool WorksGUIController::TapStep(int resType) {
     if (streakLvl < 9) streakCount += 1;
-    if (auto* bonus = engine::Instance<IEconomyBonusSource>(); bonus && resType >= 0 && resType < 10)
-        bonus->ResTimer(resType) += streaksPowers[streakLvl] * static_cast<float>(GetTapPower(resType));
+    // The tap's points go to the colony's production, which pays them out with the rest.
+    if (engine::Instance<IEconomyBonusSource>() && resType >= 0 && resType < 10)
+        ColonyModel::Instance().AddProduction(resType, streaksPowers[streakLvl] * static_cast<float>(GetTapPower(resType)));
     bool levelUp = false;
     if (streakLvl < 9 && streakCount >= tapToStreaks[streakLvl]) {
         streakCount = 0;
@@ -197,7 +198,9 @@ float WorksGUIController::RowProgress(size_t i) const {
     Works* w = Works::Instance();
     auto* bonus = engine::Instance<IEconomyBonusSource>();
     if (!w || !bonus || i >= w->works.size()) return 0;
-    return std::clamp(bonus->ResTimer(static_cast<int>(w->works[i].resType)) / 3600.f, 0.f, 1.f);
+    int r = static_cast<int>(w->works[i].resType);
+    if (r < 0 || r >= ColonyModel::kProduced) return 0;
+    return std::clamp(ColonyModel::Instance().ResTimer()[static_cast<size_t>(r)] / 3600.f, 0.f, 1.f);
 }
 
 float WorksGUIController::StreakTimeLeft() const {

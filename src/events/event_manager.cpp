@@ -36,7 +36,7 @@ float SecondsUntil(const Event& ev) {
 }
 
 void AddEssence(int count) {
-    if (auto* res = ResoursesManager::Instance()) Counter::Add(res->resoursesCount[kEssence], count);
+    if (ResoursesManager::Instance()) ColonyModel::Instance().Grant(kEssence, count);
 }
 
 // A battle's result goes to the disk as soon as it is applied: the writer thread has it before
@@ -306,7 +306,7 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
             essence = attack->essenceCount;
             if (auto* lg = LevelGenerator::Instance()) lg->RebuildLevel(attack->ind);
         }
-        if (gm) Counter::Add(gm->colonyExp, exp);
+        if (gm) ColonyModel::Instance().GrantExp(exp);
         bool chest = false;
         if (carrier->addChest)
             if (auto* lvl = ColonyLvlManager::Instance()) chest = lvl->AddChest(0);
@@ -315,8 +315,8 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
         // A camp the squad could not take is not a colony broken into: it has its own texts.
         ShowFail(carrier->takenDamage, "", dynamic_cast<Attack*>(threat.get()) != nullptr);
         if (gm) {
-            gm->health -= carrier->takenDamage;
-            Counter::Add(gm->colonyExp, exp / 2);
+            ColonyModel::Instance().Hurt(carrier->takenDamage);
+            ColonyModel::Instance().GrantExp(exp / 2);
         }
     }
     DestroyAttackTranslators();
@@ -333,7 +333,7 @@ void EventManager::RemoveEventsAt(const GameTime& time) {
 
 void EventManager::OnLeaveBattle() {
     ShowFail(takenDamage, Loc("fled_battle"), attackInd != -1);
-    if (auto* gm = GameManager::Instance()) gm->health -= takenDamage;
+    if (GameManager::Instance()) ColonyModel::Instance().Hurt(takenDamage);
     takenDamage = 0;
     if (attackInd == -1) RemoveEventsAt(leaveEventTime);
     SaveResult();

@@ -146,12 +146,7 @@ void CraftLogic::OnSecondStateChanged(int ind) {
 }
 
 bool CraftLogic::CheckResToCraft(const Item& item) const {
-    auto* res = ResoursesManager::Instance();
-    for (size_t r = 0; r < 6 && r < item.cost.size(); ++r) {
-        if (item.cost[r] == 0) continue;
-        if (!res || res->resoursesCount[r] < item.cost[r]) return false;
-    }
-    return true;
+    return ResoursesManager::Instance() && ColonyModel::Instance().CanPay(ColonyModel::Materials(item.cost));
 }
 
 std::string CraftLogic::QueueRefusal(const Item& item) const {
@@ -184,8 +179,12 @@ bool CraftLogic::OnCraftClick(const ItemPtr& item) {
         Refuse(why, item);
         return false;
     }
-    if (auto* res = ResoursesManager::Instance())
-        for (size_t r = 0; r < 6 && r < item->cost.size(); ++r) res->resoursesCount[r] -= item->cost[r];
+    if (ResoursesManager::Instance()) {
+        if (ColonyResult paid = ColonyModel::Instance().Pay(ColonyModel::Materials(item->cost)); !paid) {
+            Refuse("craft_not_enough", item);
+            return false;
+        }
+    }
     bool wasEmpty = itemCode.empty();
     itemCode.push_back(item->itemCode);
     if (wasEmpty) OnCraft(item);
@@ -261,9 +260,7 @@ bool CraftLogic::CraftCompleteInBackground(const ItemPtr& item) {
 
 void CraftLogic::OnCancelClick() {
     if (!inCraft || !craftingItem) return;
-    if (auto* res = ResoursesManager::Instance())
-        for (size_t r = 0; r < 6 && r < craftingItem->cost.size(); ++r)
-            Counter::Add(res->resoursesCount[r], craftingItem->cost[r]);
+    if (ResoursesManager::Instance()) ColonyModel::Instance().Grant(ColonyModel::Materials(craftingItem->cost));
     PopHeadAndStartNext();
     if (auto* state = ColonyState::Instance()) state->SaveNow();
 }

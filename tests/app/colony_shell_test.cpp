@@ -153,7 +153,7 @@ TEST_F(ColonyShellTest, TheSocialCardCoversNoPlotAtAnySize) {
 
 TEST_F(ColonyShellTest, TheExperiencePopupCoversTheBarItExplainsNotTheLevel) {
     DismissCards();
-    Gm()->colonyExp = 7;
+    ColonyModel::Instance().SetExp(7);
     ASSERT_TRUE(Tap("MainScene/top/stats/level/expBt"));
     engine::Widget* popup = engine->FindWidget("MainScene/expPopup");
     ASSERT_NE(popup, nullptr);
@@ -178,17 +178,17 @@ TEST_F(ColonyShellTest, TheHealthTimerSaysFullAtFullHealth) {
     auto* label = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/top/status/healthInfo/label"));
     auto* time = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/top/status/healthInfo/time"));
     ASSERT_TRUE(label && time);
-    Gm()->health = 1;
+    ColonyModel::Instance().SetHealth(1);
     for (float timer : {0.f, 1800.f, 3599.f}) {
         SCOPED_TRACE(timer);
-        Bonus()->healthTimer = timer;
+        ColonyModel::Instance().SetHealthTimer(timer);
         Frame();
         EXPECT_EQ(label->text, Loc("health_next"));
         EXPECT_FALSE(time->text.empty());  // under a second to go still reads as a time
     }
-    Gm()->health = Gm()->maxHealth;
+    ColonyModel::Instance().SetHealth(Gm()->maxHealth);
     for (float timer : {0.f, 3590.f}) {
-        Bonus()->healthTimer = timer;
+        ColonyModel::Instance().SetHealthTimer(timer);
         Frame();
         EXPECT_EQ(label->text, Loc("health_full"));
         EXPECT_EQ(time->text, "");
@@ -197,8 +197,11 @@ TEST_F(ColonyShellTest, TheHealthTimerSaysFullAtFullHealth) {
 
 TEST_F(ColonyShellTest, AMaterialTappedTellsItsNameAndRate) {
     DismissCards();
-    Bonus()->resActiveIncoming[1] = 40;
-    Bonus()->resWorkIncoming[1] = 2;
+    ColonyModel::Rates active{}, work{};
+    active[1] = 40;
+    work[1] = 2;
+    ColonyModel::Instance().SetRates(ColonyModel::Income::Active, active);
+    ColonyModel::Instance().SetRates(ColonyModel::Income::Work, work);
     ASSERT_TRUE(Tap("MainScene/resources/res1"));
     auto* name = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/resTip/name"));
     auto* rate = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/resTip/rate"));
@@ -219,7 +222,7 @@ TEST_F(ColonyShellTest, AMaterialTappedTellsItsNameAndRate) {
 TEST_F(ColonyShellTest, FourDigitCountsNeverTouchTheNextPicture) {
     engine::HeadlessBackend backend(540, 960, AssetsPath());
     engine->SetBackend(&backend);
-    for (int i = 0; i < 11; ++i) Res()->resoursesCount[static_cast<size_t>(i)] = 9999;
+    for (int i = 0; i < 11; ++i) ColonyModel::Instance().SetResourse(static_cast<int>(static_cast<size_t>(i)), 9999);
     Frame();
     engine::Widget* bar = engine->FindWidget("MainScene/resources");
     // Checked from the screen's root: the bar is laid out where the screen puts it.

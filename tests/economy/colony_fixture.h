@@ -86,6 +86,6 @@ protected:
     }
     void SetMaterials(std::initializer_list<int> counts) {
         int i = 0;
-        for (int v : counts) Res()->resoursesCount[i++] = v;
+        for (int v : counts) ColonyModel::Instance().SetResourse(static_cast<int>(i++), v);
     }
 };

@@ -67,11 +67,11 @@ protected:
     }
     void SetWorkshop(int lvl) {
         auto* bm = BuildingsManager::Instance();
-        bm->buildings[BuildingsManager::WORKSHOP].lvl = lvl;
+        ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::WORKSHOP), lvl);
         bm->RefreshBuildLvls();
     }
     void Materials(int each) {
-        for (int r = 0; r < 6; ++r) Res()->resoursesCount[static_cast<size_t>(r)] = each;
+        for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(static_cast<int>(static_cast<size_t>(r)), each);
     }
     // The app goes to the background for `seconds` of wall-clock time and comes back.
     void Away(double seconds) {
