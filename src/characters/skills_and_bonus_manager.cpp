@@ -32,6 +32,13 @@ int SkillsAndBonusManager::CraftBoost() const {
 
 void SkillsAndBonusManager::Start() {
     FindReferences();
+    ColonyTicker& ticker = ColonyTicker::Instance();
+    productionStage_ = ticker.Connect(ColonyTicker::Stage::Production, [this](float dt) {
+        if (started) Produce(dt);
+    });
+    healthStage_ = ticker.Connect(ColonyTicker::Stage::Health, [this](float dt) {
+        if (started) RecoverHealth(dt);
+    });
     StartRoutine(StartRoutineBody());
 }
 
@@ -138,11 +145,16 @@ void SkillsAndBonusManager::CalculateWorks() {
     model.SetRates(ColonyModel::Income::Tap, tap);
 }
 
-void SkillsAndBonusManager::DoToolsWork() {
+void SkillsAndBonusManager::Produce(float seconds) {
     ColonyModel& model = ColonyModel::Instance();
-    float dt = static_cast<float>(engine::E().Time().deltaTime);
-    model.AdvanceProduction(dt);
-    model.AddHealthPoints(dt * static_cast<float>(healthRecovery));
+    model.AdvanceProduction(seconds);
+    model.CollectProduction();
+}
+
+void SkillsAndBonusManager::RecoverHealth(float seconds) {
+    ColonyModel& model = ColonyModel::Instance();
+    model.AddHealthPoints(seconds * static_cast<float>(healthRecovery));
+    model.CollectHealth();
 }
 
 void SkillsAndBonusManager::UpdateSliders() {
@@ -170,8 +182,6 @@ float SkillsAndBonusManager::HealthRecoveryFill() const {
 
 void SkillsAndBonusManager::FrameStep() {
     Recalculate();
-    DoToolsWork();
-    UpdateSliders();
 }
 
 void SkillsAndBonusManager::Update() {

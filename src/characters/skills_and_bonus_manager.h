@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/colony_model.h"
+#include "core/colony_ticker.h"
 #include "economy/economy_bonus_source.h"
 #include "items/item.h"
 #include "items/item_bonus_source.h"
@@ -51,6 +52,7 @@ public:
     std::function<void(const std::array<int, 12>&)> openIncomeWindow;
 
     void Start() override;
+    void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
@@ -72,7 +74,9 @@ public:
     void Recalculate() override;
     void CalculateWorks();
     void CalculateToolWork(const Tool& tool, int charInd);
-    void DoToolsWork();
+    // The ticker's production and health stages: `seconds` of play.
+    void Produce(float seconds);
+    void RecoverHealth(float seconds);
     void UpdateSliders();
     // The health recovery the top bar shows: whether health recovers at all, whether it is
     // full, the seconds to the next point (at least one) and the share of the point gathered.
@@ -86,7 +90,8 @@ public:
     bool SetIdleIncomeDialog();
     const std::array<int, 12>& GetIdleIncome() const { return idleIncomeresult; }
     void CloseIdleIncomeDialog();
-    // One whole frame of the aggregator (the order the game runs it in).
+    // The aggregator's frame: the rates follow the tools and the works (production itself runs
+    // on the colony ticker).
     void FrameStep();
     // bonus = bonusToolsIncome x count - count, rounded half to even.
     static int ToolBonus(float bonusToolsIncome, int count);
@@ -97,6 +102,7 @@ private:
     // The objects it works with, found once at start rather than by a scan every frame.
     void FindReferences();
     bool startupCatchUp_ = false;
+    engine::Connection productionStage_, healthStage_;
     // The tools' rates while Recalculate adds them up, before they go to the model.
     ColonyModel::Rates toolActive_{}, toolIdle_{}, toolTap_{};
     ToolItemsManager* toolCatalogue_ = nullptr;

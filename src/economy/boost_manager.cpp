@@ -29,23 +29,24 @@ void BoostManager::Awake() {
     }
 }
 
-void BoostManager::Start() { StartRoutine(StartRoutineBody()); }
+void BoostManager::Start() {
+    boostsStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Boosts, [this](float dt) {
+        if (counting_) Countdown(dt);
+    });
+    StartRoutine(StartRoutineBody());
+}
 
 engine::Routine BoostManager::StartRoutineBody() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     co_await engine::WaitForSecondsRealtime(0.1);
     if (auto* gm = GameManager::Instance()) ReduceTimeByIdle(gm->timePassedTrue);
-    StartRoutine(Countdown());
+    counting_ = true;
     StartRoutine(LocalizeNames());
 }
 
-engine::Routine BoostManager::Countdown() {
-    while (true) {
-        co_await engine::WaitForFixedUpdate();
-        float step = static_cast<float>(engine::TimeState::kFixedDeltaTime);
-        for (BoostState& s : activeBoost) s.time -= step;
-        std::erase_if(activeBoost, [](const BoostState& s) { return s.time <= 0; });
-    }
+void BoostManager::Countdown(float step) {
+    for (BoostState& s : activeBoost) s.time -= step;
+    std::erase_if(activeBoost, [](const BoostState& s) { return s.time <= 0; });
 }
 
 engine::Routine BoostManager::LocalizeNames() {

@@ -37,7 +37,12 @@ nlohmann::ordered_json CreateAdBtController::Dump() const {
 
 // ---- construction ----
 
-void BuildingsLogic::Start() { StartRoutine(StartRoutineBody()); }
+void BuildingsLogic::Start() {
+    constructionStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Construction, [this](float dt) {
+        if (ready) Progress(dt);
+    });
+    StartRoutine(StartRoutineBody());
+}
 
 engine::Routine BuildingsLogic::StartRoutineBody() {
     ready = false;
@@ -204,10 +209,9 @@ void BuildingsLogic::StartFromLoadedData(float t) {
     }
 }
 
-void BuildingsLogic::Progress() {
+void BuildingsLogic::Progress(float dt) {
     auto* bm = BuildingsManager::Instance();
     if (!bm) return;
-    float dt = static_cast<float>(engine::E().Time().deltaTime);
     for (size_t i = 0; i < bm->buildings.size() && i < bm->buildTimes.size(); ++i) {
         Building& b = bm->buildings[i];
         if (!b.inBuild) continue;
@@ -217,11 +221,6 @@ void BuildingsLogic::Progress() {
         }
         ColonyModel::Instance().MoveBuildTime(static_cast<int>(i), -dt);
     }
-}
-
-void BuildingsLogic::Update() {
-    if (!ready) return;
-    Progress();
 }
 
 engine::Routine BuildingsLogic::UpgradeMarks() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/colony_model.h"
+#include "core/colony_ticker.h"
 #include "platform/behaviour.h"
 #include "core/misc_func.h"
 #include "platform/date_time.h"
@@ -52,7 +53,7 @@ public:
     MiscFunc::AwayMark pauseTime;  // taken on going to the background
 
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
     void OnApplicationPause(bool paused) override;
     nlohmann::ordered_json Dump() const override;
 
@@ -81,5 +82,7 @@ private:
     void StartProcessView(int ind);
     void OnBuildEnd(int ind);
     void RemoveAdButtons(int ind);
-    void Progress();
+    // The ticker's construction stage.
+    void Progress(float seconds);
+    engine::Connection constructionStage_;
 };

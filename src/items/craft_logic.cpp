@@ -41,7 +41,12 @@ void CraftLogic::OnDestroy() {
     ColonyHooks::endCraftByAd = nullptr;
 }
 
-void CraftLogic::Start() { StartRoutine(StartSteps()); }
+void CraftLogic::Start() {
+    craftingStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Crafting, [this](float dt) {
+        if (started) Advance(dt);
+    });
+    StartRoutine(StartSteps());
+}
 
 engine::Routine CraftLogic::StartSteps() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
@@ -327,8 +332,10 @@ void CraftLogic::RefreshMessage() {
 }
 
 void CraftLogic::Update() {
-    if (!started) return;
-    RefreshMessage();
+    if (started) RefreshMessage();
+}
+
+void CraftLogic::Advance(float seconds) {
     try {
         if (itemCode.empty()) return;
         if (!craftingItem) {
@@ -350,7 +357,7 @@ void CraftLogic::Update() {
             OnCraftEnded();
             return;
         }
-        currentCraftTime -= static_cast<float>(engine::E().Time().deltaTime);
+        currentCraftTime -= seconds;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Craft: ") + e.what());
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_ticker.h"
 #include "items/item.h"
 #include "platform/behaviour.h"
 #include "core/misc_func.h"
@@ -51,12 +52,16 @@ public:
     bool waitingForRoom = false;  // the head is done but the warehouse is full
     bool started = false;         // the catch-up at start has run
     std::string lastMessage;      // key of the last refusal the player was told, while it holds
+    engine::Connection craftingStage_;
 
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+    // The ticker's crafting stage: the queue's head counts down `seconds`.
+    void Advance(float seconds);
     nlohmann::ordered_json Dump() const override;
 
     void OnFirstStateChanged(int ind);
