@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/counter.h"
 #include "core/game_manager.h"
@@ -39,12 +40,10 @@ void SkillsAndBonusManager::Start() {
     healthStage_ = ticker.Connect(ColonyTicker::Stage::Health, [this](float dt) {
         if (started) RecoverHealth(dt);
     });
-    StartRoutine(StartRoutineBody());
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Bonuses, [this] { StartRoutineBody(); });
 }
 
-engine::Routine SkillsAndBonusManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.8);
+void SkillsAndBonusManager::StartRoutineBody() {
     colonyLvlManager = ColonyLvlManager::Instance();
     resoursesManager = ResoursesManager::Instance();
     FindReferences();
@@ -185,6 +184,7 @@ void SkillsAndBonusManager::FrameStep() {
 }
 
 void SkillsAndBonusManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (!started) return;
     FrameStep();
 }

@@ -97,7 +97,9 @@ public:
     static int ToolBonus(float bonusToolsIncome, int count);
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     void RefreshToolBonuses();
     // The objects it works with, found once at start rather than by a scan every frame.
     void FindReferences();

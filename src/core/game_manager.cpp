@@ -5,6 +5,7 @@
 
 #include "core/colony_economy.h"
 #include "core/colony_hooks.h"
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/colony_threats.h"
 #include "core/counter.h"
@@ -27,10 +28,9 @@ int GameManager::MaxHealthNow() {
     return cap ? cap->MaxColonyHealth() : kNoHideoutMaxHealth;
 }
 
-void GameManager::Start() { StartRoutine(StartRoutineBody()); }
+void GameManager::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::GameManager, [this] { StartRoutineBody(); }); }
 
-engine::Routine GameManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+void GameManager::StartRoutineBody() {
     LatestSeen();  // a new game's reckoning starts with the colony
     loc = LocalizationManager::instance;
     // With no save pipeline, or when it found no save, there is nothing to continue: a new game.
@@ -153,6 +153,7 @@ int LastCompletedLvl() {
 }  // namespace
 
 void GameManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (!ready) return;
     ColonyModel& model = ColonyModel::Instance();
     // Health never leaves 0..maximum (the commands saturate), so only the maximum is followed here.

@@ -115,7 +115,9 @@ public:
     void SetLvlBars();
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     engine::Routine ClockStep();
     engine::Routine LvlDisplay();
     engine::Routine LvlSliderAnim(float share);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
@@ -33,12 +34,10 @@ void BoostManager::Start() {
     boostsStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Boosts, [this](float dt) {
         if (counting_) Countdown(dt);
     });
-    StartRoutine(StartRoutineBody());
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Boosts, [this] { StartRoutineBody(); });
 }
 
-engine::Routine BoostManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.1);
+void BoostManager::StartRoutineBody() {
     if (auto* gm = GameManager::Instance()) ReduceTimeByIdle(gm->timePassedTrue);
     counting_ = true;
     StartRoutine(LocalizeNames());
@@ -87,6 +86,7 @@ void BoostManager::CalculateTotals() {
 }
 
 void BoostManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     CalculateTotals();
 }
 

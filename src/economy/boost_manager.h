@@ -59,7 +59,9 @@ public:
     static std::string TimeText(float seconds);
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     // The ticker's boosts stage.
     void Countdown(float seconds);
     bool counting_ = false;

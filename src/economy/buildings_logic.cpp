@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/colony_hooks.h"
+#include "core/colony_startup.h"
 #include "core/counter.h"
 #include "economy/skill_links.h"
 #include "core/colony_state.h"
@@ -41,13 +42,11 @@ void BuildingsLogic::Start() {
     constructionStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Construction, [this](float dt) {
         if (ready) Progress(dt);
     });
-    StartRoutine(StartRoutineBody());
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Construction, [this] { StartRoutineBody(); });
 }
 
-engine::Routine BuildingsLogic::StartRoutineBody() {
+void BuildingsLogic::StartRoutineBody() {
     ready = false;
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.1);
     skillsAndBonusManager = engine::Instance<IEconomyBonusSource>();
     buildingsManager = BuildingsManager::Instance();
     gameManager = GameManager::Instance();
@@ -222,6 +221,8 @@ void BuildingsLogic::Progress(float dt) {
         ColonyModel::Instance().MoveBuildTime(static_cast<int>(i), -dt);
     }
 }
+
+void BuildingsLogic::Update() { ColonyStartup::Instance().RunIfReady(); }
 
 engine::Routine BuildingsLogic::UpgradeMarks() {
     while (!ResoursesManager::Instance() || !BuildingsManager::Instance()) co_await engine::WaitForFixedUpdate();

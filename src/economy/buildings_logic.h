@@ -54,6 +54,7 @@ public:
 
     void Start() override;
     void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     nlohmann::ordered_json Dump() const override;
 
@@ -76,7 +77,9 @@ public:
     CreateAdBtController* AdFor(int buildInd) const;
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     engine::Routine UpgradeMarks();
     void OnBuild(int ind);
     void StartProcessView(int ind);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/colony_hooks.h"
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "economy/boost_manager.h"
@@ -81,10 +82,9 @@ void BuildingsManager::ApplyTables(int i) {
     }
 }
 
-void BuildingsManager::Start() { StartRoutine(StartRoutineBody()); }
+void BuildingsManager::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Buildings, [this] { StartRoutineBody(); }); }
 
-engine::Routine BuildingsManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+void BuildingsManager::StartRoutineBody() {
     StartRoutine(NamingRoutine());
     for (int i = 0; i < 6; ++i) buildings[i].buildTime = Constants::BuildTimeOf(i);
     RefreshBuildLvls();
@@ -159,6 +159,7 @@ void BuildingsManager::RecalculateBonusTimes() {
 }
 
 void BuildingsManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     RecalculateBonusTimes();
 }
 

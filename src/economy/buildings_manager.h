@@ -60,7 +60,9 @@ public:
     void ApplyTables(int index);
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     engine::Routine NamingRoutine();
     engine::Routine AnnounceMaxLvls(std::array<int, 6> lvls);
     engine::Connection levelsChanged_;

@@ -1,5 +1,6 @@
 #include "economy/works.h"
 
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "economy/buildings_logic.h"
 #include "economy/buildings_manager.h"
@@ -32,7 +33,7 @@ void Works::Start() {
     tempWorks = works;
     StartRoutine(LocalizeNames());
     OrderWorks();
-    StartRoutine(StartRoutineBody());
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Works, [this] { StartRoutineBody(); });
 }
 
 void Works::OrderWorks() {
@@ -54,15 +55,14 @@ engine::Routine Works::LocalizeNames() {
     namesLocalized = true;
 }
 
-engine::Routine Works::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.09);
+void Works::StartRoutineBody() {
     bonusLogic = engine::Instance<IEconomyBonusSource>();
     buildingsManager = BuildingsManager::Instance();
     buildingLogic = BuildingsLogic::Instance();
 }
 
 void Works::Update() {
+    ColonyStartup::Instance().RunIfReady();
     BuildingsManager* bm = BuildingsManager::Instance();
     int mine = bm ? bm->GetBuildLvl(BuildingsManager::MINE) : 0;
     for (size_t i = 0; i < works.size(); ++i) {

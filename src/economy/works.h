@@ -5,6 +5,7 @@
 
 #include "core/constants.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "ui/sound_factory.h"
 
 class BuildingsLogic;
@@ -54,5 +55,7 @@ public:
 
 private:
     engine::Routine LocalizeNames();
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
 };

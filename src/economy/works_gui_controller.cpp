@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/colony_hooks.h"
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
@@ -18,7 +19,6 @@
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
 
-
 WorksGUIController* WorksGUIController::Instance() { return engine::Instance<WorksGUIController>(); }
 
 void WorksGUIController::Awake() {
@@ -26,10 +26,9 @@ void WorksGUIController::Awake() {
     exitTime = ContentValue<float>(data, "streakExitTime", exitTime);
 }
 
-void WorksGUIController::Start() { StartRoutine(StartRoutineBody()); }
+void WorksGUIController::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::WorkTaps, [this] { StartRoutineBody(); }); }
 
-engine::Routine WorksGUIController::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+void WorksGUIController::StartRoutineBody() {
     locManager = LocalizationManager::instance;
     skillsAndBonusManager = engine::Instance<IEconomyBonusSource>();
     works = Works::Instance();
@@ -157,6 +156,7 @@ std::string WorksGUIController::IdleRateText(int idleRate) {
 }
 
 void WorksGUIController::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (!ready) return;
     // Streak timer: it ends the streak when it has run out at the start of a frame.
     if (currentTime <= 0) {

@@ -6,6 +6,7 @@
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "characters/skill_manager.h"
+#include "core/colony_startup.h"
 #include "core/counter.h"
 #include "economy/colony_lvl_manager.h"
 #include "core/colony_state.h"
@@ -68,13 +69,9 @@ std::array<CharacterStatsData, 3> CharData() {
 
 }  // namespace
 
-void EventManager::Start() { StartRoutine(StartRoutineBody()); }
+void EventManager::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Threats, [this] { StartRoutineBody(); }); }
 
-engine::Routine EventManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.15);
-    // The clock is the colony's once the game manager has caught up.
-    while (GameManager::Instance() && !GameManager::Instance()->ready) co_await engine::NextFrame();
+void EventManager::StartRoutineBody() {
     now = engine::E().Clock().Now();
     ClearOldEvents();
     if (takenDamage > 0) OnLeaveBattle();
@@ -113,6 +110,7 @@ Event* EventManager::GetClosestEvent() {
 }
 
 void EventManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     now = engine::E().Clock().Now();
     auto* gm = GameManager::Instance();
     // Arrivals wait for the start routine: a fight just fought is applied and removed first.

@@ -49,7 +49,9 @@ public:
     static bool HasIcon(const ItemPtr& item) { return item && !item->sprite.empty(); }
 
 private:
-    engine::Routine RestoreSteps();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void RestoreSteps();
+    engine::Connection startupStep_;
     void RequestRecalculate();
     void HandOver();
 };

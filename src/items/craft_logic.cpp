@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/colony_hooks.h"
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/counter.h"
 #include "core/game_manager.h"
@@ -45,12 +46,10 @@ void CraftLogic::Start() {
     craftingStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Crafting, [this](float dt) {
         if (started) Advance(dt);
     });
-    StartRoutine(StartSteps());
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Crafting, [this] { StartSteps(); });
 }
 
-engine::Routine CraftLogic::StartSteps() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.1);
+void CraftLogic::StartSteps() {
     auto* gm = GameManager::Instance();
     StartFromLoadedData(gm ? static_cast<float>(gm->timePassedTrue) : 0.f);
     OnFirstStateChanged(0);
@@ -332,6 +331,7 @@ void CraftLogic::RefreshMessage() {
 }
 
 void CraftLogic::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (started) RefreshMessage();
 }
 

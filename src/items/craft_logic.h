@@ -97,7 +97,9 @@ public:
     std::string AdId() const { return adButton.shown ? adButton.id : std::string(); }
 
 private:
-    engine::Routine StartSteps();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartSteps();
+    engine::Connection startupStep_;
     void OnCraft(const ItemPtr& item);
     void StartCraftProcess(const Item& item);
     void RemoveAdButton();
