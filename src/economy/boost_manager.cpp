@@ -69,6 +69,9 @@ void BoostManager::StartFromLoadedData(float timePassed) { ReduceTimeByIdle(stat
 void BoostManager::ReduceTimeByIdle(int time) {
     if (time < 0) return;  // a clock set back must not lengthen boosts
     for (BoostState& s : activeBoost) s.time -= static_cast<float>(time);
+    // A boost that ended while away is gone at once, and so is its share of the totals.
+    std::erase_if(activeBoost, [](const BoostState& s) { return s.time <= 0; });
+    CalculateTotals();
 }
 
 void BoostManager::CalculateTotals() {

@@ -205,6 +205,8 @@ void BuildingsLogic::StartFromLoadedData(float t) {
         if (!bm->buildings[i].inBuild) continue;
         if (!pause) StartProcessView(static_cast<int>(i));
         ColonyModel::Instance().MoveBuildTime(static_cast<int>(i), -t);
+        // An upgrade that ended while away is done when the colony comes back.
+        if (t > 0 && bm->buildTimes[i] < 1.0f) OnBuildEnd(static_cast<int>(i));
     }
 }
 

@@ -141,9 +141,7 @@ TEST_F(ConstructionFixture, AdvertsFinishAnUpgradeOnceEveryDotIsGreen) {
     int dots = static_cast<int>(Logic()->adBts[0]->dots.size());
     EXPECT_EQ(dots, Logic()->adBtDots[2]);
     for (int i = 0; i < dots; ++i) Logic()->OnAdCompleted("b4");
-    Frame();
-    Frame();
-    Frame();
+    Advance(0.1);  // the last second left runs out on the ticker's next steps
     EXPECT_EQ(B(MINE).lvl, 10);
     EXPECT_TRUE(Logic()->adBts.empty());
 }

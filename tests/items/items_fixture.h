@@ -51,7 +51,9 @@ protected:
             s.Add<ConstructAd>();
         });
         engine->LoadScene("Rules");
-        Advance(2.0);  // every start routine has run
+        Frame();
+        Frame();  // the screen's objects start, and the colony's start-up runs
+        Frame();  // the texts are read a frame after the localization starts
     }
 
     MainInventoryManager* Wh() { return MainInventoryManager::Instance(); }

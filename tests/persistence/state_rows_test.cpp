@@ -176,6 +176,42 @@ TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
     for (const auto& [key, dump] : captured) EXPECT_EQ(delivered[key], dump) << key;
 }
 
+// The colony is whole on the frame its state is delivered: the figures it brought, the income
+// rates they give, and what the time away finished, with no start-up waits to sit out.
+TEST_F(StateRowsTest, TheFirstFrameAfterDeliveryShowsTheDeliveredColony) {
+    auto s = std::make_shared<GameState>();
+    s->timeOfSave = engine->Clock().Now().AddSeconds(-600).ToGeneralText();  // ten minutes ago
+    s->coinCount = 77;
+    s->resoures[0] = 1234;
+    s->resoures[10] = 9;
+    s->colonyExp = 40;
+    s->buildsLevels[BuildingsManager::MINE] = 3;
+    s->buildsState[BuildingsManager::WORKSHOP] = true;
+    s->bildsTime[BuildingsManager::WORKSHOP] = 300;  // five minutes left when it was saved
+    s->buildMaxLvl = std::vector<int>{0, 0, 1, 0, 3, 0};
+    LoadDataComponent::Create(s);
+    engine->LoadScene("MainScene");
+    Frame();  // the screen is built
+    ASSERT_FALSE(Logic() && Logic()->hasLoaded);
+    Frame();  // its objects start, the state is delivered and the colony starts up
+    ASSERT_TRUE(Logic()->hasLoaded);
+    EXPECT_EQ(GameManager::Instance()->coinCount, 77);
+    EXPECT_EQ(GameManager::Instance()->colonyExp, 40);
+    EXPECT_EQ(ResoursesManager::Instance()->resoursesCount[0], 1234);
+    EXPECT_EQ(ResoursesManager::Instance()->resoursesCount[10], 9);
+    const Building& mine = BuildingsManager::Instance()->buildings[BuildingsManager::MINE];
+    EXPECT_EQ(mine.lvl, 3);
+    const Building& workshop = BuildingsManager::Instance()->buildings[BuildingsManager::WORKSHOP];
+    EXPECT_EQ(workshop.lvl, 1) << "the upgrade ran out while the colony was away";
+    EXPECT_FALSE(workshop.inBuild);
+    auto* bonus = SkillsAndBonusManager::Instance();
+    int wood = Works::Instance()->GetWorkPower(Constants::SIMPLE);
+    EXPECT_GT(wood, 0);
+    EXPECT_EQ(bonus->resWorkIncoming[0], wood) << "the works' rates are there on the first frame";
+    EXPECT_GE(bonus->resTapIncoming[0], Works::Instance()->GetWorkTapPower(Constants::SIMPLE));
+    EXPECT_TRUE(bonus->started);
+}
+
 // Text the file cannot carry is replaced at capture, with a line in the log, and the save goes on.
 TEST_F(StateRowsTest, CaptureReplacesWhatTheFileCannotCarry) {
     OpenColony();
