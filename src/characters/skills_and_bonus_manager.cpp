@@ -40,6 +40,7 @@ void SkillsAndBonusManager::Start() {
     healthStage_ = ticker.Connect(ColonyTicker::Stage::Health, [this](float dt) {
         if (started) RecoverHealth(dt);
     });
+    ConnectSources();
     startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Bonuses, [this] { StartRoutineBody(); });
 }
 
@@ -47,6 +48,7 @@ void SkillsAndBonusManager::StartRoutineBody() {
     colonyLvlManager = ColonyLvlManager::Instance();
     resoursesManager = ResoursesManager::Instance();
     FindReferences();
+    ConnectSources();
     if (toolCatalogue_ && !toolCatalogue_->bonusLogic) toolCatalogue_->bonusLogic = this;
     // Craft durations follow the bonuses too.
     if (auto* w = WeaponItemsManager::Instance(); w && !w->bonusLogic) w->bonusLogic = this;
@@ -80,6 +82,21 @@ int SkillsAndBonusManager::ToolBonus(float factor, int count) {
     return static_cast<int>(std::nearbyint(factor * static_cast<float>(count) - static_cast<float>(count)));
 }
 
+void SkillsAndBonusManager::ConnectSources() {
+    // The rates are derived again only when what they are made of changes.
+    for (size_t c = 0; c < inventories.size(); ++c)
+        if (inventories[c] && !kitChanged_[c].Connected())
+            kitChanged_[c] = inventories[c]->kitChanged.Connect([this] { Recalculate(); });
+    if (!modelChanged_.Connected())
+        modelChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
+            if (c != ColonyModel::Change::BuildingLevels) return;
+            CalculateCraftAndBuildSpeed();
+            Recalculate();
+        });
+    if (Works* works = Works::Instance(); works && !worksChanged_.Connected())
+        worksChanged_ = works->availabilityChanged.Connect([this] { Recalculate(); });
+}
+
 void SkillsAndBonusManager::FindReferences() {
     // The screen usually hands the inventories over; a missing one is looked for once.
     if (std::find(inventories.begin(), inventories.end(), nullptr) != inventories.end())
@@ -110,6 +127,7 @@ void SkillsAndBonusManager::CalculateToolWork(const Tool& tool, int /*charInd*/)
 }
 
 void SkillsAndBonusManager::Recalculate() {
+    ++recalculations;
     RefreshToolBonuses();
     toolTap_.fill(0);
     toolActive_.fill(0);
@@ -179,9 +197,7 @@ float SkillsAndBonusManager::HealthRecoveryFill() const {
     return gm && gm->health == gm->maxHealth ? 1.0f : healthTimer / 3600.0f;
 }
 
-void SkillsAndBonusManager::FrameStep() {
-    Recalculate();
-}
+void SkillsAndBonusManager::FrameStep() {}
 
 void SkillsAndBonusManager::Update() {
     ColonyStartup::Instance().RunIfReady();

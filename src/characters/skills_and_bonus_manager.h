@@ -90,9 +90,12 @@ public:
     bool SetIdleIncomeDialog();
     const std::array<int, 12>& GetIdleIncome() const { return idleIncomeresult; }
     void CloseIdleIncomeDialog();
-    // The aggregator's frame: the rates follow the tools and the works (production itself runs
-    // on the colony ticker).
+    // The aggregator's frame. The rates are no longer derived here: they follow the signals of
+    // what they are made of (a character's kit, a building level, the works' availability), and
+    // production itself runs on the colony ticker.
     void FrameStep();
+    // How many times the rates were derived (Recalculate), for the tests and the dump.
+    int recalculations = 0;
     // bonus = bonusToolsIncome x count - count, rounded half to even.
     static int ToolBonus(float bonusToolsIncome, int count);
 
@@ -105,6 +108,9 @@ private:
     void FindReferences();
     bool startupCatchUp_ = false;
     engine::Connection productionStage_, healthStage_;
+    std::array<engine::Connection, 3> kitChanged_;
+    engine::Connection modelChanged_, worksChanged_;
+    void ConnectSources();
     // The tools' rates while Recalculate adds them up, before they go to the model.
     ColonyModel::Rates toolActive_{}, toolIdle_{}, toolTap_{};
     ToolItemsManager* toolCatalogue_ = nullptr;

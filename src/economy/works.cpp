@@ -65,15 +65,19 @@ void Works::Update() {
     ColonyStartup::Instance().RunIfReady();
     BuildingsManager* bm = BuildingsManager::Instance();
     int mine = bm ? bm->GetBuildLvl(BuildingsManager::MINE) : 0;
+    bool changed = false;
     for (size_t i = 0; i < works.size(); ++i) {
         Work& w = works[i];
+        const bool wasAvailable = w.isAvailable, wasMet = w.mineIsMeetRequirements;
         w.mineIsMeetRequirements = mine >= w.mineLvlReq;
         if (i == 0) {
             w.isAvailable = true;
         } else if (i <= mineCaveCompleted.size() && w.mineIsMeetRequirements && mineCaveCompleted[i - 1]) {
             w.isAvailable = true;  // once available, always available
         }
+        changed = changed || w.isAvailable != wasAvailable || w.mineIsMeetRequirements != wasMet;
     }
+    if (changed) availabilityChanged.Emit();
 }
 
 bool Works::MineDoubles(int mineLvl, int r) {

@@ -38,6 +38,8 @@ public:
     BuildingsManager* buildingsManager = nullptr;
     IEconomyBonusSource* bonusLogic = nullptr;
     bool firstTap = true;
+    // A work became available, or its mine requirement was met or lost.
+    engine::Signal<> availabilityChanged;
     bool namesLocalized = false;
 
     void Awake() override;

@@ -144,3 +144,29 @@ TEST_F(BonusTest, HealthRecoversOnePointPerMinuteOfPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rates are derived from what they are made of when that changes, not every frame: frames
+// that change nothing derive nothing, and a tool worn, a building raised or a work opened each
+// bring the new rates on the frame they happen.
+TEST_F(BonusTest, RatesFollowTheirSourcesInsteadOfEveryFrame) {
+    Open("Rules");
+    Advance(1);
+    int before = Bonus()->recalculations;
+    Advance(10);  // 600 frames
+    EXPECT_EQ(Bonus()->recalculations, before) << "idle frames derive nothing";
+
+    Wear(2, 0, Constants::SIMPLE, 7, ToolIncome::ACTIVE);
+    Frame();
+    EXPECT_GT(Bonus()->recalculations, before);
+    EXPECT_GE(Bonus()->resActiveIncoming[0], 7) << "the kit's change brings the tool's rate";
+
+    int wood = Bonus()->resWorkIncoming[0];
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 1);
+    EXPECT_EQ(Bonus()->resWorkIncoming[0], Works::Instance()->GetWorkPower(Constants::SIMPLE))
+        << "a building level brings the works' rates at once";
+    EXPECT_GT(Bonus()->resWorkIncoming[0], wood) << "the first mine level doubles wood";
+}
+
+}  // namespace
