@@ -39,7 +39,7 @@ engine::Routine SkillManager::StartSteps() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     RefreshMidCanvas();
     while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) {
-        co_await engine::WaitForSecondsRealtime(1);
+        co_await engine::NextFrame();
         if (!LocalizationManager::instance) co_return;  // no texts on this screen: the keys stay
     }
     SetNames();

@@ -49,9 +49,8 @@ void BoostManager::Countdown(float step) {
 }
 
 engine::Routine BoostManager::LocalizeNames() {
-    co_await engine::WaitForSecondsRealtime(0.5);
-    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
-        co_await engine::WaitForSecondsRealtime(0.5);
+    // The names follow on the frame the texts are read.
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await engine::NextFrame();
     for (Boost& b : boostList) {
         b.name = Loc(b.name);
         b.discr = Loc(b.discr);

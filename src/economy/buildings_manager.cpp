@@ -91,8 +91,8 @@ void BuildingsManager::StartRoutineBody() {
 }
 
 engine::Routine BuildingsManager::NamingRoutine() {
-    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
-        co_await engine::WaitForSecondsRealtime(1.2);
+    // The names follow on the frame the texts are read.
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await engine::NextFrame();
     for (int i = 0; i < 6; ++i) buildsDiscription[i] = Loc(discriptionKeys[i]);
     for (int i = 0; i < 6; ++i) {
         ApplyTables(i);

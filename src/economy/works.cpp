@@ -49,8 +49,8 @@ void Works::OrderWorks() {
 }
 
 engine::Routine Works::LocalizeNames() {
-    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
-        co_await engine::WaitForSecondsRealtime(1.2);
+    // The names follow on the frame the texts are read.
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await engine::NextFrame();
     for (Work& w : works) w.workName = Loc(w.workName);
     namesLocalized = true;
 }
