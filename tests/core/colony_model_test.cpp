@@ -21,15 +21,20 @@ TEST_F(ColonyModelTest, EachEngineHasItsOwnModel) {
     ColonyModel& first = ColonyModel::Instance();
     EXPECT_EQ(&first, &ColonyModel::Instance());
     first.SetCoins(7);
-    engine::Engine other(engine::Engine::Config{});
+    std::unique_ptr<engine::Engine> other;
     {
-        engine::Engine::Scope scope(&other);
+        engine::Engine::Scope none(nullptr);  // an engine is made with none current
+        other = std::make_unique<engine::Engine>(engine::Engine::Config{});
+    }
+    {
+        engine::Engine::Scope scope(other.get());
         EXPECT_NE(&ColonyModel::Instance(), &first);
         EXPECT_EQ(ColonyModel::Instance().Coins(), 0);
     }
-    engine::Engine::Scope back(engine.get());
     EXPECT_EQ(&ColonyModel::Instance(), &first);
     EXPECT_EQ(first.Coins(), 7);
+    engine::Engine::Scope scope(other.get());
+    other.reset();
 }
 
 TEST_F(ColonyModelTest, APaymentShortOfAnyPartChangesNothingAndSaysWhich) {
