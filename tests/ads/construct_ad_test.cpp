@@ -28,7 +28,7 @@ TEST_F(ConstructAdTest, AVideoLoadsAfterAShortDelay) {
 }
 
 TEST_F(ConstructAdTest, WatchingToTheEndPaysTheBuildingThatAsked) {
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::MINE), 9);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 9);
     Frame();
     Logic()->OnBuildClick(BuildingsManager::MINE);
     Ad()->ShowAd("b4");

@@ -222,7 +222,7 @@ TEST_F(ColonyShellTest, AMaterialTappedTellsItsNameAndRate) {
 TEST_F(ColonyShellTest, FourDigitCountsNeverTouchTheNextPicture) {
     engine::HeadlessBackend backend(540, 960, AssetsPath());
     engine->SetBackend(&backend);
-    for (int i = 0; i < 11; ++i) ColonyModel::Instance().SetResourse(static_cast<int>(static_cast<size_t>(i)), 9999);
+    for (int i = 0; i < 11; ++i) ColonyModel::Instance().SetResourse(i, 9999);
     Frame();
     engine::Widget* bar = engine->FindWidget("MainScene/resources");
     // Checked from the screen's root: the bar is laid out where the screen puts it.

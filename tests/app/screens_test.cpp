@@ -157,9 +157,9 @@ void ExpectCleanLayout(Engine& e, HeadlessBackend& backend, std::set<std::string
 // The survivors' window with a class taken and skills chosen, its dialogs, the squad's skill
 // screen and the level bonus dialog, each opened by taps.
 void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
-    ColonyModel::Instance().SetResourse(static_cast<int>(10), 999);
+    ColonyModel::Instance().SetResourse(10, 999);
     BuildingsManager* bm = BuildingsManager::Instance();
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::TRAINING_GROUND), 3);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 3);
     bm->RefreshBuildLvls();
     ColonyLvlManager::Instance()->freePoints = 2;
     e.RunFrame(1.0 / 60);

@@ -19,7 +19,7 @@ protected:
         engine->SetBackend(backend_.get());
         Open("MainScene");
         player::DismissFirstStartCards(*engine);
-        ColonyModel::Instance().SetResourse(static_cast<int>(10), 100);
+        ColonyModel::Instance().SetResourse(10, 100);
         Frame();
         Frame();
     }
@@ -57,7 +57,7 @@ TEST_F(CharactersWindowTest, ATakenClassIsDimmedAndItsPanelIgnoresTaps) {
     EXPECT_FALSE(dynamic_cast<engine::Button*>(accept)->interactable);
     // Without the essence the class button is greyed and takes no tap.
     ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/header/close"));
-    ColonyModel::Instance().SetResourse(static_cast<int>(10), 24);
+    ColonyModel::Instance().SetResourse(10, 24);
     Frame();
     Frame();
     auto* classBt = dynamic_cast<engine::Button*>(engine->FindWidget(chars + "char1/mid/chooseClass/chooseClassBt"));
@@ -114,7 +114,7 @@ TEST_F(CharactersWindowTest, TheDescriptionButtonsKeepTheirPlaceSoASecondTapClos
 
 TEST_F(CharactersWindowTest, TheSquadSkillsShowTheirNamesLevelsAndPricesAcrossTheWindow) {
     BuildingsManager* bm = BuildingsManager::Instance();
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::TRAINING_GROUND), 4);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 4);
     bm->RefreshBuildLvls();
     SkillManager& sm = *SkillManager::Instance();
     sm.GetSkillById(1)->lvl = 1;

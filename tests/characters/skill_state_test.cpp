@@ -37,7 +37,7 @@ protected:
             if (row.manager == std::string("SkillManager")) row.deliver(s);
     }
     void SetTrainingGround(int lvl) {
-        ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::TRAINING_GROUND), lvl);
+        ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, lvl);
         BuildingsManager::Instance()->RefreshBuildLvls();
     }
 };

@@ -42,7 +42,7 @@ protected:
         SetBuilding(BuildingsManager::TRAINING_GROUND, lvl);
     }
     void SetBuilding(int type, int lvl) {
-        ColonyModel::Instance().SetBuildLvl(static_cast<int>(static_cast<size_t>(type)), lvl);
+        ColonyModel::Instance().SetBuildLvl(type, lvl);
         BuildingsManager::Instance()->RefreshBuildLvls();
     }
     CharacterInventory& Inv(int c) { return *InventoryLogic::Instance()->Inventory(c); }

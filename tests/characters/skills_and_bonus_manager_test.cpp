@@ -45,13 +45,13 @@ TEST_F(BonusTest, TimersConvertWholeUnitsAndKeepTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         int before = Res()->resoursesCount[c.index];
-        ColonyModel::Instance().SetResTimer(static_cast<int>(c.index), c.timer);
+        ColonyModel::Instance().SetResTimer(c.index, c.timer);
         bonus->UpdateSliders();
         EXPECT_EQ(Res()->resoursesCount[c.index] - before, c.units);
         EXPECT_NEAR(bonus->resTimer[c.index], c.rest, 0.01);
     }
     // The four further counters accrue but never pay out.
-    ColonyModel::Instance().SetResTimer(static_cast<int>(6), 90000);
+    ColonyModel::Instance().SetResTimer(6, 90000);
     int six = Res()->resoursesCount[6];
     Advance(1);
     EXPECT_EQ(Res()->resoursesCount[6], six);
@@ -118,7 +118,7 @@ TEST_F(BonusTest, FactorsFollowTheWorkshopAndColonyPoints) {
         {10, 0, 0, 4, 0.5f, 1.0f, 0.8f},
     };
     for (const Case& c : cases) {
-        ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::WORKSHOP), c.workshop);
+        ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, c.workshop);
         Bm()->RefreshBuildLvls();
         colony->craftSpeedBonus = c.craftPoints;
         colony->toolIncomeBonus = c.toolPoints;

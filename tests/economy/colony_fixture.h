@@ -95,6 +95,6 @@ protected:
     }
     void SetMaterials(std::initializer_list<int> counts) {
         int i = 0;
-        for (int v : counts) ColonyModel::Instance().SetResourse(static_cast<int>(i++), v);
+        for (int v : counts) ColonyModel::Instance().SetResourse(i++, v);
     }
 };

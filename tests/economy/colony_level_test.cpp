@@ -82,7 +82,7 @@ TEST_F(ColonyLevelTest, TheThirteenthPointGivesEssenceOrResetsTheSkills) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Open("Rules");
-        ColonyModel::Instance().SetResourse(static_cast<int>(10), 30);
+        ColonyModel::Instance().SetResourse(10, 30);
         Lvl().spendPoints = 13;
         ASSERT_TRUE(Spend(c.option));
         EXPECT_EQ(Res()->resoursesCount[10], c.essenceAfter);

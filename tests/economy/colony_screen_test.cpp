@@ -83,7 +83,7 @@ TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
     Advance(0.2);
     EXPECT_EQ(view->lvlReqObj->text, Loc("build_never"));
     EXPECT_FALSE(Tap(kMenu + "/window/buttons/buildBt"));
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::WORKSHOP), 10);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, 10);
     B(BuildingsManager::WORKSHOP).maxLvl = 10;
     BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::WORKSHOP);
     Advance(0.2);

@@ -43,7 +43,7 @@ TEST_F(ConstructionFixture, BuildSpeedPointsAndBoostsShortenTheUpgrade) {
         if (c.boost >= 0) Boosts()->UseBoost(c.boost);
         ColonyLvlManager::Instance()->buildSpeedBonus = c.points;
         Bonus()->CalculateCraftAndBuildSpeed();
-        ColonyModel::Instance().SetBuildLvl(static_cast<int>(WORKSHOP), 2);  // table time 540 s
+        ColonyModel::Instance().SetBuildLvl(WORKSHOP, 2);  // table time 540 s
         B(WORKSHOP).inBuild = false;
         Frame();
         Frame();  // the boost totals of this frame reach the build times on the next
@@ -54,7 +54,7 @@ TEST_F(ConstructionFixture, BuildSpeedPointsAndBoostsShortenTheUpgrade) {
 }
 
 TEST_F(ConstructionFixture, AnUpgradeRunsOnGameTimeAndCompletes) {
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(MINE), 0);
+    ColonyModel::Instance().SetBuildLvl(MINE, 0);
     Frame();
     Logic()->OnBuildClick(MINE);
     EXPECT_TRUE(B(MINE).inBuild);
@@ -69,7 +69,7 @@ TEST_F(ConstructionFixture, AnUpgradeRunsOnGameTimeAndCompletes) {
 }
 
 TEST_F(ConstructionFixture, InstantBuildCostsMaterialsAndCoinsAndEndsWithinTwoFrames) {
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(WORKSHOP), 3);
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 3);
     ColonyModel::Instance().SetCoins(10);
     Frame();
     Logic()->OnInstantBuildClick(WORKSHOP);
@@ -95,7 +95,7 @@ TEST_F(ConstructionFixture, CancellingRefundsExactlyThePrice) {
     for (int lvl : {0, 4, 9}) {
         SCOPED_TRACE(lvl);
         SetMaterials({5000, 5000, 5000, 5000, 5000, 5000});
-        ColonyModel::Instance().SetBuildLvl(static_cast<int>(WORKSHOP), lvl);
+        ColonyModel::Instance().SetBuildLvl(WORKSHOP, lvl);
         Frame();
         Logic()->OnBuildClick(WORKSHOP);
         ASSERT_TRUE(B(WORKSHOP).inBuild);
@@ -112,8 +112,8 @@ TEST_F(ConstructionFixture, CancellingRefundsExactlyThePrice) {
 }
 
 TEST_F(ConstructionFixture, TwoBuildingsUpgradeSideBySide) {
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(WORKSHOP), 2);  // 540 s
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(MINE), 4);      // 1300 s
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 2);  // 540 s
+    ColonyModel::Instance().SetBuildLvl(MINE, 4);      // 1300 s
     Frame();
     Logic()->OnBuildClick(WORKSHOP);
     Logic()->OnBuildClick(MINE);
@@ -134,7 +134,7 @@ TEST_F(ConstructionFixture, TwoBuildingsUpgradeSideBySide) {
 }
 
 TEST_F(ConstructionFixture, AdvertsFinishAnUpgradeOnceEveryDotIsGreen) {
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(MINE), 9);  // 10000 s: the long kind
+    ColonyModel::Instance().SetBuildLvl(MINE, 9);  // 10000 s: the long kind
     Frame();
     Logic()->OnBuildClick(MINE);
     ASSERT_EQ(Logic()->adBts.size(), 1u);
@@ -154,11 +154,11 @@ TEST_F(ConstructionFixture, AdvertButtonKindFollowsTheTableTime) {
 }
 
 TEST_F(ConstructionFixture, TimeAwayFinishesAnUpgradeInTheBackground) {
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(MINE), 9);  // 10000 s
+    ColonyModel::Instance().SetBuildLvl(MINE, 9);  // 10000 s
     Frame();
     Logic()->OnBuildClick(MINE);
     Advance(1);
-    ColonyModel::Instance().SetBuildTime(static_cast<int>(MINE), 7200);  // two hours left
+    ColonyModel::Instance().SetBuildTime(MINE, 7200);  // two hours left
     Away(10 * 3600);
     Frame();
     EXPECT_EQ(B(MINE).lvl, 10);
@@ -167,9 +167,9 @@ TEST_F(ConstructionFixture, TimeAwayFinishesAnUpgradeInTheBackground) {
 TEST_F(ColonyTest, AnUpgradeWithTwoHoursLeftIsDoneWhenTheScreenOpensTenHoursLater) {
     // As the save's delivery leaves it: an upgrade under way and the time since the save.
     Open("Rules", [&] {
-        ColonyModel::Instance().SetBuildLvl(static_cast<int>(MINE), 3);
+        ColonyModel::Instance().SetBuildLvl(MINE, 3);
         B(MINE).inBuild = true;
-        ColonyModel::Instance().SetBuildTime(static_cast<int>(MINE), 7200);
+        ColonyModel::Instance().SetBuildTime(MINE, 7200);
         Gm()->timePassed = 10 * 3600;
     });
     EXPECT_EQ(B(MINE).lvl, 4);
@@ -179,7 +179,7 @@ TEST_F(ColonyTest, AnUpgradeWithTwoHoursLeftIsDoneWhenTheScreenOpensTenHoursLate
 TEST_F(ConstructionFixture, MenuShowsPriceBonusAndRequirement) {
     auto* menu = engine->ActiveScene()->Add<BuildMenu>();
     auto* colonyLvl = Gm();
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(WORKSHOP), 10);
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 10);
     Frame();
     menu->CreateBuildMenu(B(WORKSHOP));
     EXPECT_TRUE(menu->shown);  // no view: the menu's state stands on its own
@@ -205,7 +205,7 @@ TEST_F(ConstructionFixture, MenuShowsPriceBonusAndRequirement) {
 namespace {
 
 TEST_F(ConstructionFixture, InstantBuildWithoutCoinsDoesNothing) {
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(WORKSHOP), 3);
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 3);
     ColonyModel::Instance().SetCoins(7);
     Frame();
     Logic()->OnInstantBuildClick(WORKSHOP);
@@ -215,7 +215,7 @@ TEST_F(ConstructionFixture, InstantBuildWithoutCoinsDoesNothing) {
 }
 
 TEST_F(ConstructionFixture, AClockSetBackNeitherRewindsNorLengthens) {
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(MINE), 2);
+    ColonyModel::Instance().SetBuildLvl(MINE, 2);
     Frame();
     Logic()->OnBuildClick(MINE);
     float left = Bm()->buildTimes[MINE];
@@ -233,9 +233,9 @@ TEST_F(ConstructionFixture, AClockSetBackNeitherRewindsNorLengthens) {
 TEST_F(ConstructionFixture, AFaultAtTheEndOfAnUpgradeIsNotSwallowed) {
     // A half-finished end (level raised, bonuses not refreshed) must not pass for a good frame.
     ColonyHooks::rebuildCraftList = [] { throw std::runtime_error("craft list"); };
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(WORKSHOP), 0);
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 0);
     Logic()->OnBuildClick(WORKSHOP);
-    ColonyModel::Instance().SetBuildTime(static_cast<int>(WORKSHOP), 0.5f);
+    ColonyModel::Instance().SetBuildTime(WORKSHOP, 0.5f);
     EXPECT_THROW(Frame(), std::runtime_error);
 }
 

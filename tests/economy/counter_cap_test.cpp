@@ -95,7 +95,7 @@ TEST_F(CounterCapTest, EveryGainStopsAtTheCap) {
              SetMaterials({kCap, kCap, kCap, kCap, kCap, kCap});
              Logic()->OnBuildClick(BuildingsManager::MINE);
              ASSERT_TRUE(B(BuildingsManager::MINE).inBuild);
-             ColonyModel::Instance().SetResourse(static_cast<int>(0), kCap - 1);
+             ColonyModel::Instance().SetResourse(0, kCap - 1);
              Logic()->OnBuildCancelClick(BuildingsManager::MINE);
          }},
     };

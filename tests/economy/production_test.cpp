@@ -17,10 +17,10 @@ TEST_F(ProductionTest, WorksAreOrderedAndOnlyTheFirstIsOpenAtStart) {
     }
     // A cleared cave and a MINE of the needed level open work 1 for good.
     works->mineCaveCompleted[0] = true;
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::MINE), works->works[1].mineLvlReq);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, works->works[1].mineLvlReq);
     Frame();
     EXPECT_TRUE(works->works[1].isAvailable);
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::MINE), 0);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 0);
     Frame();
     EXPECT_TRUE(works->works[1].isAvailable);
 }
@@ -55,7 +55,7 @@ TEST_F(ProductionTest, WorksProduceOverGameTime) {
     int rate = Works::Instance()->works[0].baseSpeed;  // units an hour
     ASSERT_GT(rate, 0);
     int before = Res()->resoursesCount[0];
-    ColonyModel::Instance().SetResTimer(static_cast<int>(0), 0);
+    ColonyModel::Instance().SetResTimer(0, 0);
     Advance(3600);
     EXPECT_NEAR(Res()->resoursesCount[0] - before, rate, 1);
 }
@@ -112,7 +112,7 @@ TEST_F(ProductionTest, StreakRisesToItsTenthLevelAndHoldsThere) {
 TEST_F(ProductionTest, FirstLevelAlreadyMultipliesAndAPauseEndsTheStreak) {
     Open("Rules");
     auto* gui = WorksGui();
-    ColonyModel::Instance().SetResTimer(static_cast<int>(0), 0);
+    ColonyModel::Instance().SetResTimer(0, 0);
     int power = gui->GetTapPower(0);
     ASSERT_GT(power, 0);
     for (int i = 0; i < 10; ++i) gui->TapStep(0);

@@ -383,8 +383,8 @@ TEST_F(EventManagerTest, TheFightButtonLeavesForTheBattleWithACarrier) {
     Frame();
     ASSERT_EQ(Em()->defenceEvent, ev);
     ASSERT_EQ(engine->TimeScale(), 0);
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::WALL), 2);
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::TRAINING_GROUND), 4);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::WALL, 2);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 4);
     EXPECT_TRUE(Em()->DoManualBttle(ev));
     Advance(0.5);
     EXPECT_EQ(engine->ActiveSceneName(), EventManager::kBattleScene);

@@ -69,11 +69,11 @@ protected:
     }
     void SetWorkshop(int lvl) {
         auto* bm = BuildingsManager::Instance();
-        ColonyModel::Instance().SetBuildLvl(static_cast<int>(BuildingsManager::WORKSHOP), lvl);
+        ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, lvl);
         bm->RefreshBuildLvls();
     }
     void Materials(int each) {
-        for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(static_cast<int>(static_cast<size_t>(r)), each);
+        for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(r, each);
     }
     // The app goes to the background for `seconds` of wall-clock time and comes back.
     void Away(double seconds) {

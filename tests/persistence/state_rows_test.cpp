@@ -159,7 +159,7 @@ TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
     c->workCountBonus = 5;
     c->workTapBonus = 6;
     ColonyModel::Instance().SetHealthTimer(12.5f);
-    ColonyModel::Instance().SetResTimer(static_cast<int>(4), 7.25f);
+    ColonyModel::Instance().SetResTimer(4, 7.25f);
     BoostManager::Instance()->activeBoost.push_back(BoostManager::BoostState(2, 5));
     WorksGUIController::Instance()->workBoostCd = 99;
     auto captured = Dumps();
@@ -251,14 +251,14 @@ TEST_F(StateRowsTest, CaptureReadsEveryColonyManager) {
     gm->timeScale = 1;
     gm->startTime = "01.01.2026 10:00:00";
     gm->mainGameTime = GameTime(1, 2, 3, 4);
-    ColonyModel::Instance().SetResourse(static_cast<int>(10), 9);
-    ColonyModel::Instance().SetResourse(static_cast<int>(0), 123);
+    ColonyModel::Instance().SetResourse(10, 9);
+    ColonyModel::Instance().SetResourse(0, 123);
     Works::Instance()->firstTap = false;
     Works::Instance()->mineCaveCompleted[2] = true;
     auto* bm = BuildingsManager::Instance();
-    ColonyModel::Instance().SetBuildLvl(static_cast<int>(3), 2);
+    ColonyModel::Instance().SetBuildLvl(3, 2);
     bm->buildings[3].inBuild = true;
-    ColonyModel::Instance().SetBuildTime(static_cast<int>(3), 42.5f);
+    ColonyModel::Instance().SetBuildTime(3, 42.5f);
     ColonyLvlManager::Instance()->freePoints = 3;
     ColonyLvlManager::Instance()->workTapBonus = 2;
     ColonyModel::Instance().SetHealthTimer(12.5f);
@@ -320,8 +320,8 @@ TEST_F(StateRowsTest, DeliveryHandsTheRecordBack) {
     s.boostStates = {BoostState{1, 60}, std::nullopt};  // an absent item is no boost
     s.workBoostCd = 30;
     s.colonySpendPoints = 6;
-    ColonyModel::Instance().SetBuildTime(static_cast<int>(1), 5);
-    ColonyModel::Instance().SetResTimer(static_cast<int>(0), 4);
+    ColonyModel::Instance().SetBuildTime(1, 5);
+    ColonyModel::Instance().SetResTimer(0, 4);
     ASSERT_TRUE(Deliver(s));
     auto* gm = GameManager::Instance();
     EXPECT_EQ(gm->timePassed, 90);
@@ -371,7 +371,7 @@ TEST_F(StateRowsTest, DeliveryFailsOnWhatTheManagersCannotTake) {
 TEST_F(StateRowsTest, TheColonyComesBackAfterARestartWithTheTimeAway) {
     OpenColony();
     ColonyModel::Instance().SetCoins(31);
-    ColonyModel::Instance().SetResourse(static_cast<int>(2), 44);
+    ColonyModel::Instance().SetResourse(2, 44);
     ASSERT_TRUE(Logic()->Save());
     // A new run of the program on the same data folder, an hour later.
     TearDownKeepingData();

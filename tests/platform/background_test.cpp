@@ -49,7 +49,7 @@ protected:
 TEST_F(BackgroundTest, ThirtySecondsMinimisedMoveEveryTimerByThirtySeconds) {
     engine->LoadScene("MainScene");
     Run(3.0);
-    for (int i = 0; i < 6; ++i) ColonyModel::Instance().SetResourse(static_cast<int>(i), 100000);
+    for (int i = 0; i < 6; ++i) ColonyModel::Instance().SetResourse(i, 100000);
     B(BuildingsManager::MINE).maxLvl = 10;
     Logic()->OnBuildClick(BuildingsManager::MINE);
     Boosts()->activeBoost.emplace_back(0, 10);
