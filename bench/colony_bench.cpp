@@ -31,8 +31,8 @@ void OpenBusyColony(Engine& engine) {
     RegisterMainScene(engine);
     engine.LoadScene("MainScene");
     engine.Advance(3.0);
-    if (auto* res = ResoursesManager::Instance())
-        for (int i = 0; i < 6; ++i) res->resoursesCount[i] = 100000;
+    if (ResoursesManager::Instance())
+        for (int i = 0; i < 6; ++i) ColonyModel::Instance().SetResourse(i, 100000);
     if (auto* bm = BuildingsManager::Instance())
         for (Building& b : bm->buildings) b.maxLvl = 10;
     if (auto* logic = BuildingsLogic::Instance()) {

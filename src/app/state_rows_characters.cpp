@@ -37,15 +37,13 @@ void AddCharactersStateRows(StateRowTable& table) {
     table.Add(MakeRow<B>(
         16, "SkillsAndBonusManager",
         {
-            Same("healthTimer", &GameState::healthTimer, &B::healthTimer),
+            {"healthTimer", [](const B& b, GameState& s) { s.healthTimer = b.healthTimer; },
+             [](B&, const GameState& s) { ColonyModel::Instance().SetHealthTimer(s.healthTimer).OrThrow(); }},
             {"resTimer", [](const B& b, GameState& s) { s.resTimer = b.resTimer; },
-             [](B& b, const GameState& s) {
+             [](B&, const GameState& s) {
                  // An empty array leaves the manager's own.
                  if (s.resTimer.empty()) return;
-                 if (s.resTimer.size() < b.resTimer.size())
-                     throw std::runtime_error("resTimer has " + std::to_string(s.resTimer.size()) +
-                                              " entries, fewer than " + std::to_string(b.resTimer.size()));
-                 b.resTimer = s.resTimer;
+                 ColonyModel::Instance().SetResTimers(s.resTimer).OrThrow();
              }},
         }));
 

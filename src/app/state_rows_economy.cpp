@@ -31,7 +31,8 @@ void AddEconomyStateRows(StateRowTable& table) {
           },
           [](ResoursesManager& rm, const GameState& s) {
               NeedSize(s.resoures, rm.resoursesCount.size(), "resoures");
-              for (size_t i = 0; i < rm.resoursesCount.size(); ++i) rm.resoursesCount[i] = s.resoures[i];
+              for (size_t i = 0; i < rm.resoursesCount.size(); ++i)
+                  ColonyModel::Instance().SetResourse(static_cast<int>(i), s.resoures[i]).OrThrow();
           }}}));
 
     table.Add(MakeRow<Works>(
@@ -66,7 +67,8 @@ void AddEconomyStateRows(StateRowTable& table) {
              },
              [](BuildingsManager& bm, const GameState& s) {
                  NeedSize(s.buildsLevels, bm.buildings.size(), "buildsLevels");
-                 for (size_t i = 0; i < bm.buildings.size(); ++i) bm.buildings[i].lvl = s.buildsLevels[i];
+                 for (size_t i = 0; i < bm.buildings.size(); ++i)
+                     ColonyModel::Instance().SetBuildLvl(static_cast<int>(i), s.buildsLevels[i]).OrThrow();
              }},
             {"buildsState",
              [](const BuildingsManager& bm, GameState& s) {
@@ -83,7 +85,7 @@ void AddEconomyStateRows(StateRowTable& table) {
                  // An empty array leaves the manager's own.
                  if (s.bildsTime.empty()) return;
                  NeedSize(s.bildsTime, bm.buildTimes.size(), "bildsTime");
-                 bm.buildTimes = s.bildsTime;
+                 ColonyModel::Instance().SetBuildTimes(s.bildsTime).OrThrow();
              }},
         }));
 

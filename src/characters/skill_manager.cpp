@@ -39,7 +39,7 @@ engine::Routine SkillManager::StartSteps() {
     while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
     RefreshMidCanvas();
     while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) {
-        co_await engine::WaitForSecondsRealtime(1);
+        co_await engine::NextFrame();
         if (!LocalizationManager::instance) co_return;  // no texts on this screen: the keys stay
     }
     SetNames();
@@ -184,9 +184,10 @@ int SkillManager::Essence() const {
 
 bool SkillManager::Pay(int essence) {
     auto* res = ResoursesManager::Instance();
-    if (!res || essence < 0 || res->resoursesCount[kEssence] < essence) return false;
-    res->resoursesCount[kEssence] -= essence;
-    return true;
+    if (!res || essence < 0) return false;
+    ColonyModel::Amounts cost{};
+    cost[kEssence] = essence;
+    return static_cast<bool>(ColonyModel::Instance().Pay(cost));
 }
 
 int SkillManager::TrainingGroundLvl() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/counter.h"
 #include "core/game_manager.h"
@@ -23,6 +24,9 @@
 
 SkillsAndBonusManager* SkillsAndBonusManager::Instance() { return engine::Instance<SkillsAndBonusManager>(); }
 
+// A colony screen's aggregator starts with no points and no rates; delivery brings the points.
+SkillsAndBonusManager::SkillsAndBonusManager() { ColonyModel::Instance().ResetProduction(); }
+
 int SkillsAndBonusManager::CraftBoost() const {
     auto* boosts = BoostManager::Instance();
     return boosts ? boosts->craftBoost : 0;
@@ -30,15 +34,22 @@ int SkillsAndBonusManager::CraftBoost() const {
 
 void SkillsAndBonusManager::Start() {
     FindReferences();
-    StartRoutine(StartRoutineBody());
+    ColonyTicker& ticker = ColonyTicker::Instance();
+    productionStage_ = ticker.Connect(ColonyTicker::Stage::Production, [this](float dt) {
+        if (started) Produce(dt);
+    });
+    healthStage_ = ticker.Connect(ColonyTicker::Stage::Health, [this](float dt) {
+        if (started) RecoverHealth(dt);
+    });
+    ConnectSources();
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Bonuses, [this] { StartRoutineBody(); });
 }
 
-engine::Routine SkillsAndBonusManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.8);
+void SkillsAndBonusManager::StartRoutineBody() {
     colonyLvlManager = ColonyLvlManager::Instance();
     resoursesManager = ResoursesManager::Instance();
     FindReferences();
+    ConnectSources();
     if (toolCatalogue_ && !toolCatalogue_->bonusLogic) toolCatalogue_->bonusLogic = this;
     // Craft durations follow the bonuses too.
     if (auto* w = WeaponItemsManager::Instance(); w && !w->bonusLogic) w->bonusLogic = this;
@@ -70,6 +81,21 @@ void SkillsAndBonusManager::CalculateCraftAndBuildSpeed() {
 
 int SkillsAndBonusManager::ToolBonus(float factor, int count) { return ToolIncome{.count = count}.BonusAt(factor); }
 
+void SkillsAndBonusManager::ConnectSources() {
+    // The rates are derived again only when what they are made of changes.
+    for (size_t c = 0; c < inventories.size(); ++c)
+        if (inventories[c] && !kitChanged_[c].Connected())
+            kitChanged_[c] = inventories[c]->kitChanged.Connect([this] { Recalculate(); });
+    if (!modelChanged_.Connected())
+        modelChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
+            if (c != ColonyModel::Change::BuildingLevels) return;
+            CalculateCraftAndBuildSpeed();
+            Recalculate();
+        });
+    if (Works* works = Works::Instance(); works && !worksChanged_.Connected())
+        worksChanged_ = works->availabilityChanged.Connect([this] { Recalculate(); });
+}
+
 void SkillsAndBonusManager::FindReferences() {
     // The screen usually hands the inventories over; a missing one is looked for once.
     if (std::find(inventories.begin(), inventories.end(), nullptr) != inventories.end())
@@ -88,18 +114,19 @@ void SkillsAndBonusManager::CalculateToolWork(const Tool& tool, int /*charInd*/)
     const ToolIncome& income = tool.toolIncome;
     if (income.resType == Constants::HEALTH) return;
     int top = std::min(static_cast<int>(income.resType), 9);
-    std::array<int, 10>* target = &resIdleIncoming;
-    if (income.type == ToolIncome::ACTIVE) target = &resActiveIncoming;
-    if (income.type == ToolIncome::TAP) target = &resTapIncoming;
+    std::array<int, 10>* target = &toolIdle_;
+    if (income.type == ToolIncome::ACTIVE) target = &toolActive_;
+    if (income.type == ToolIncome::TAP) target = &toolTap_;
     const int perTool = income.count + income.BonusAt(bonusToolsIncome);
     for (int k = 0; k <= top; ++k) (*target)[k] += perTool;
 }
 
 void SkillsAndBonusManager::Recalculate() {
+    ++recalculations;
     RefreshToolBonuses();
-    resTapIncoming.fill(0);
-    resActiveIncoming.fill(0);
-    resIdleIncoming.fill(0);
+    toolTap_.fill(0);
+    toolActive_.fill(0);
+    toolIdle_.fill(0);
     for (int c = 0; c < 3; ++c) {
         CharacterInventory* inv = inventories[c];
         if (!inv) continue;
@@ -107,38 +134,46 @@ void SkillsAndBonusManager::Recalculate() {
             if (tool) CalculateToolWork(*tool, c);
     }
     healthRecovery = 60;
+    ColonyModel& model = ColonyModel::Instance();
+    model.SetRates(ColonyModel::Income::Active, toolActive_);
+    model.SetRates(ColonyModel::Income::Idle, toolIdle_);
+    CalculateWorks();
 }
 
 void SkillsAndBonusManager::CalculateWorks() {
-    Works* works = Works::Instance();
-    if (!works) return;
-    for (const Work& w : works->works) {
-        if (!w.isAvailable) continue;
-        int r = static_cast<int>(w.resType);
-        resWorkIncoming[r] = works->GetWorkPower(w.resType);
-        resTapIncoming[r] += works->GetWorkTapPower(w.resType);
+    // The works' rates and taps, beside the tools' taps.
+    ColonyModel& model = ColonyModel::Instance();
+    ColonyModel::Rates work = model.Rate(ColonyModel::Income::Work);
+    ColonyModel::Rates tap = toolTap_;
+    if (Works* works = Works::Instance()) {
+        for (const Work& w : works->works) {
+            if (!w.isAvailable) continue;
+            int r = static_cast<int>(w.resType);
+            work[r] = works->GetWorkPower(w.resType);
+            tap[r] += works->GetWorkTapPower(w.resType);
+        }
     }
-    float dt = static_cast<float>(engine::E().Time().deltaTime);
-    for (int k = 0; k < 10; ++k)
-        resTimer[k] += dt * static_cast<float>(resActiveIncoming[k] + resWorkIncoming[k]);
+    model.SetRates(ColonyModel::Income::Work, work);
+    model.SetRates(ColonyModel::Income::Tap, tap);
 }
 
-void SkillsAndBonusManager::DoToolsWork() {
-    healthTimer += static_cast<float>(engine::E().Time().deltaTime) * static_cast<float>(healthRecovery);
+void SkillsAndBonusManager::Produce(float seconds) {
+    ColonyModel& model = ColonyModel::Instance();
+    model.AdvanceProduction(seconds);
+    model.CollectProduction();
+}
+
+void SkillsAndBonusManager::RecoverHealth(float seconds) {
+    ColonyModel& model = ColonyModel::Instance();
+    model.AddHealthPoints(seconds * static_cast<float>(healthRecovery));
+    model.CollectHealth();
 }
 
 void SkillsAndBonusManager::UpdateSliders() {
-    // Whole units out of the timers of the six materials; timers 6..9 never pay out.
-    auto* res = ResoursesManager::Instance();
-    for (int k = 0; k < 6; ++k) {
-        long long units = Counter::Whole(resTimer[k] / 3600.0);
-        if (res) Counter::Add(res->resoursesCount[k], units);
-        resTimer[k] = std::fmod(resTimer[k], 3600.0f);
-    }
-    if (healthTimer > 3600) {
-        if (auto* gm = GameManager::Instance()) gm->HealthChange(static_cast<int>(healthTimer) / 3600);
-        healthTimer = std::fmod(healthTimer, 3600.0f);
-    }
+    // Whole units out of the points of the six materials, and whole health points.
+    ColonyModel& model = ColonyModel::Instance();
+    model.CollectProduction();
+    model.CollectHealth();
 }
 
 bool SkillsAndBonusManager::HealthFull() const {
@@ -157,15 +192,10 @@ float SkillsAndBonusManager::HealthRecoveryFill() const {
     return gm && gm->health == gm->maxHealth ? 1.0f : healthTimer / 3600.0f;
 }
 
-void SkillsAndBonusManager::FrameStep() {
-    Recalculate();
-    CalculateWorks();
-    DoToolsWork();
-    UpdateSliders();
-    if (healthTimer < 0) healthTimer = 0;
-}
+void SkillsAndBonusManager::FrameStep() {}
 
 void SkillsAndBonusManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (!started) return;
     FrameStep();
 }
@@ -173,8 +203,9 @@ void SkillsAndBonusManager::Update() {
 void SkillsAndBonusManager::StartFromLoadedData(float timePassed) {
     float t = std::min(timePassed, 43200.0f);
     if (t < 0) t = 0;  // a clock set back pays nothing rather than taking income away
-    healthTimer += t * static_cast<float>(healthRecovery) / 5.0f;
-    for (int k = 0; k < 10; ++k) resTimer[k] += t * static_cast<float>(resIdleIncoming[k]);
+    ColonyModel& model = ColonyModel::Instance();
+    model.AddHealthPoints(t * static_cast<float>(healthRecovery) / 5.0f);
+    for (int k = 0; k < 10; ++k) model.AddProduction(k, t * static_cast<float>(resIdleIncoming[k]));
     if (!startupCatchUp_) SetIdleIncomeDialog();
 }
 

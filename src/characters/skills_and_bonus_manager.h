@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/colony_model.h"
+#include "core/colony_ticker.h"
 #include "economy/economy_bonus_source.h"
 #include "items/item.h"
 #include "items/item_bonus_source.h"
@@ -23,6 +25,7 @@ class ToolItemsManager;
 class SkillsAndBonusManager : public engine::Behaviour, public IItemBonusSource, public IEconomyBonusSource {
 public:
     static SkillsAndBonusManager* Instance();
+    SkillsAndBonusManager();
 
     std::array<CharacterInventory*, 3> inventories{};
     float bonusCraftSpeed = 0;
@@ -30,13 +33,13 @@ public:
     float bonusToolsIncome = 1;
     int bonusWorkReward = 0;
     int healthRecovery = 0;
-    float healthTimer = 0;
-    std::array<int, 10> resActiveIncoming{};
-    std::array<int, 10> resIdleIncoming{};
-    std::array<int, 10> resTapIncoming{};
-    std::array<int, 10> resWorkIncoming{};
-    std::array<int, 10> resIncomingOld{};
-    std::vector<float> resTimer = std::vector<float>(10, 0.f);  // saved
+    // The production state lives in ColonyModel; these read it under the saved names.
+    const float& healthTimer = ColonyModel::Instance().HealthTimer();
+    const std::array<int, 10>& resActiveIncoming = ColonyModel::Instance().Rate(ColonyModel::Income::Active);
+    const std::array<int, 10>& resIdleIncoming = ColonyModel::Instance().Rate(ColonyModel::Income::Idle);
+    const std::array<int, 10>& resTapIncoming = ColonyModel::Instance().Rate(ColonyModel::Income::Tap);
+    const std::array<int, 10>& resWorkIncoming = ColonyModel::Instance().Rate(ColonyModel::Income::Work);
+    const std::vector<float>& resTimer = ColonyModel::Instance().ResTimer();  // saved
     std::array<int, 12> idleIncomeresult{};
     // The dialog of what came in while away: open or not, and its lines (material, whole units).
     bool idleIncomeDialogOpen = false;
@@ -47,6 +50,7 @@ public:
     bool started = false;
 
     void Start() override;
+    void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
@@ -62,14 +66,15 @@ public:
     int ResActiveIncoming(int r) const override { return resActiveIncoming[static_cast<size_t>(r)]; }
     int ResIdleIncoming(int r) const override { return resIdleIncoming[static_cast<size_t>(r)]; }
     int ResTapIncoming(int r) const override { return resTapIncoming[static_cast<size_t>(r)]; }
-    float& ResTimer(int r) override { return resTimer[static_cast<size_t>(r)]; }
     void RecalculateIncome() override { Recalculate(); }
 
     void CalculateCraftAndBuildSpeed() override;
     void Recalculate() override;
     void CalculateWorks();
     void CalculateToolWork(const Tool& tool, int charInd);
-    void DoToolsWork();
+    // The ticker's production and health stages: `seconds` of play.
+    void Produce(float seconds);
+    void RecoverHealth(float seconds);
     void UpdateSliders();
     // The health recovery the top bar shows: whether health recovers at all, whether it is
     // full, the seconds to the next point (at least one) and the share of the point gathered.
@@ -83,16 +88,28 @@ public:
     bool SetIdleIncomeDialog();
     const std::array<int, 12>& GetIdleIncome() const { return idleIncomeresult; }
     void CloseIdleIncomeDialog();
-    // One whole frame of the aggregator (the order the game runs it in).
+    // The aggregator's frame. The rates are no longer derived here: they follow the signals of
+    // what they are made of (a character's kit, a building level, the works' availability), and
+    // production itself runs on the colony ticker.
     void FrameStep();
+    // How many times the rates were derived (Recalculate), for the tests and the dump.
+    int recalculations = 0;
     // bonus = bonusToolsIncome x count - count, rounded half to even.
     static int ToolBonus(float bonusToolsIncome, int count);
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     void RefreshToolBonuses();
     // The objects it works with, found once at start rather than by a scan every frame.
     void FindReferences();
     bool startupCatchUp_ = false;
+    engine::Connection productionStage_, healthStage_;
+    std::array<engine::Connection, 3> kitChanged_;
+    engine::Connection modelChanged_, worksChanged_;
+    void ConnectSources();
+    // The tools' rates while Recalculate adds them up, before they go to the model.
+    ColonyModel::Rates toolActive_{}, toolIdle_{}, toolTap_{};
     ToolItemsManager* toolCatalogue_ = nullptr;
 };

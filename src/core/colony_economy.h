@@ -18,9 +18,10 @@ public:
     virtual void OnGetLevel(int lvl) = 0;
 };
 
-// The resource counters, 0..10 (10 is essence).
+// The resource counters, 0..10 (10 is essence), as the colony screen holds them; they change
+// through ColonyModel's commands.
 class IColonyResourses {
 public:
     virtual ~IColonyResourses() = default;
-    virtual int& ResourseCount(int ind) = 0;
+    virtual int ResourseCount(int ind) const = 0;
 };

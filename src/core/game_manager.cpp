@@ -5,6 +5,7 @@
 
 #include "core/colony_economy.h"
 #include "core/colony_prompts.h"
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/colony_threats.h"
 #include "core/counter.h"
@@ -19,15 +20,17 @@
 
 GameManager* GameManager::Instance() { return engine::Instance<GameManager>(); }
 
+// A colony screen's game manager starts from nothing, as a new game does; delivery brings the rest.
+GameManager::GameManager() { ColonyModel::Instance().ResetCore(); }
+
 int GameManager::MaxHealthNow() {
     auto* cap = engine::Instance<IColonyHealthCap>();
     return cap ? cap->MaxColonyHealth() : kNoHideoutMaxHealth;
 }
 
-void GameManager::Start() { StartRoutine(StartRoutineBody()); }
+void GameManager::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::GameManager, [this] { StartRoutineBody(); }); }
 
-engine::Routine GameManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+void GameManager::StartRoutineBody() {
     LatestSeen();  // a new game's reckoning starts with the colony
     loc = LocalizationManager::instance;
     // With no save pipeline, or when it found no save, there is nothing to continue: a new game.
@@ -38,19 +41,19 @@ engine::Routine GameManager::StartRoutineBody() {
         mainGameTime = GameTime::GetStartTime();
         ShowFirstStartPanels();
         StartFirstQuest();
-        health = 5;
+        ColonyModel::Instance().SetHealth(5);
         if (startTime.empty()) startTime = engine::E().Clock().Now().ToGeneralText();
         offerBetaReward = true;
     }
-    maxHealth = MaxHealthNow();
-    maxHealthTemp = maxHealth;
-    if (health < 0 || health > maxHealth) {
-        // The frame keeps health within its bounds; a value from the save beyond them is told.
-        int repaired = std::clamp(health, 0, maxHealth);
+    int newMax = MaxHealthNow();
+    if (health < 0 || health > newMax) {
+        // Health keeps within its bounds; a value from the save beyond them is told.
+        int repaired = std::clamp(health, 0, newMax);
         engine::Log::Error("Game manager: health " + std::to_string(health) + " from the save is outside 0.." +
-                           std::to_string(maxHealth) + "; the colony has " + std::to_string(repaired));
-        health = repaired;
+                           std::to_string(newMax) + "; the colony has " + std::to_string(repaired));
     }
+    ColonyModel::Instance().SetMaxHealth(newMax);  // brings health within 0..maximum
+    maxHealthTemp = maxHealth;
     StartRoutine(ClockStep());
     timeMove = 1;
     StartRoutine(SaveTimer());
@@ -148,13 +151,14 @@ int LastCompletedLvl() {
 }  // namespace
 
 void GameManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (!ready) return;
+    ColonyModel& model = ColonyModel::Instance();
+    // Health never leaves 0..maximum (the commands saturate), so only the maximum is followed here.
     int newMax = MaxHealthNow();
-    if (newMax != maxHealth) maxHealth = newMax;
-    if (health > maxHealth) health = maxHealth;
-    if (health < 0) health = 0;
+    if (newMax != maxHealth) model.SetMaxHealth(newMax);
     if (maxHealthTemp < maxHealth) {
-        health = static_cast<int>(std::floor(GetFloathHealth() * static_cast<float>(maxHealth)));
+        model.SetHealth(static_cast<int>(std::floor(GetFloathHealth() * static_cast<float>(maxHealth))));
         maxHealthTemp = maxHealth;
     }
     if (auto* settings = SettingsManager::Instance()) {
@@ -174,9 +178,7 @@ float GameManager::GetFloathHealth() const {
 
 void GameManager::CheckForLvlUp() {
     if (colonyLvl > 24 || colonyLvl < 0) return;
-    if (colonyExp >= Constants::expForLvl[colonyLvl]) {
-        colonyExp -= Constants::expForLvl[colonyLvl];
-        colonyLvl += 1;
+    if (ColonyModel::Instance().LevelUp(Constants::expForLvl[colonyLvl])) {
         if (auto* colony = engine::Instance<IColonyLevelUp>()) colony->OnGetLevel(colonyLvl);
     }
 }
@@ -227,7 +229,7 @@ engine::Routine GameManager::VkPrompt() {
 void GameManager::OnVkBtClick() {
     if (!vkReward) {
         vkReward = true;
-        Counter::Add(coinCount, 50);
+        ColonyModel::Instance().GrantCoins(50);
         if (auto* sound = SoundFactory::Instance()) sound->InvokeCoinSound();
     }
     vkCardShown = false;
@@ -280,9 +282,9 @@ void GameManager::GetBetaReward() {
     StartFirstQuest();
     showNews = true;
     static constexpr int kPack[10] = {1000, 1000, 650, 200, 800, 400, 400, 200, 200, 250};
-    if (auto* res = engine::Instance<IColonyResourses>())
-        for (int i = 0; i < 10; ++i) res->ResourseCount(i) = kPack[i];
-    health = 5;
+    if (engine::Instance<IColonyResourses>())
+        for (int i = 0; i < 10; ++i) ColonyModel::Instance().SetResourse(i, kPack[i]);
+    ColonyModel::Instance().SetHealth(5);
     isNewGame = false;
     offerBetaReward = false;
 }
@@ -295,7 +297,7 @@ void GameManager::GetEssenceBonus() {
         if (i > last) {
             if (levels) levels->EssencingLevel(i);
         } else if (res) {
-            Counter::Add(res->ResourseCount(10), (i != 0 && (i + 1) % 5 == 0) ? 20 : 5);
+            ColonyModel::Instance().Grant(ColonyModel::kEssence, (i != 0 && (i + 1) % 5 == 0) ? 20 : 5);
         }
     }
 }
@@ -316,9 +318,9 @@ void GameManager::OnAcceptNewGame() {
 
 void GameManager::OnGetResClick(int ind, int amount) {
     if (ind >= 0 && ind <= 9) {
-        if (auto* res = engine::Instance<IColonyResourses>()) Counter::Add(res->ResourseCount(ind), amount);
+        if (engine::Instance<IColonyResourses>()) ColonyModel::Instance().Grant(ind, amount);
     } else if (ind == 10) {
-        Counter::Add(coinCount, amount);
+        ColonyModel::Instance().GrantCoins(amount);
     }
 }
 

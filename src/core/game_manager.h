@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_model.h"
 #include "core/game_time.h"
 #include "core/misc_func.h"
 #include "platform/behaviour.h"
@@ -17,17 +18,20 @@ class GameManager : public engine::Behaviour {
 public:
     static GameManager* Instance();
 
-    int colonyExp = 0;
-    int colonyLvl = 0;
-    int coinCount = 0;
+    GameManager();
+
+    // The colony's counters live in ColonyModel; these read them under the saved names.
+    const int& colonyExp = ColonyModel::Instance().Exp();
+    const int& colonyLvl = ColonyModel::Instance().Lvl();
+    const int& coinCount = ColonyModel::Instance().Coins();
     int timePassed = 0;
     int timePassedTrue = 0;
     std::string startTime;
     std::string saveTime;
     bool isNewGame = false;
-    int maxHealth = 50;
+    const int& maxHealth = ColonyModel::Instance().MaxHealth();
     int maxHealthTemp = 0;  // the maximum at which health was last scaled
-    int health = 0;
+    const int& health = ColonyModel::Instance().Health();
     bool essenceBonusTaken = false;
     bool vkReward = false;
     GameTime oldTime;
@@ -82,7 +86,6 @@ public:
     void SetLatestSeen(const engine::DateTime& moment);
     void CheckForLvlUp();
     float GetLevelProgress() const;
-    void HealthChange(int hpChange) { health += hpChange; }
     float GetFloathHealth() const;
     float GetHealthInfluence() const { return 1.0f; }
     void OnNewDay();
@@ -112,7 +115,9 @@ public:
     static constexpr double kVkCardHoldSeconds = 5.0;
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     engine::Routine ClockStep();
     engine::Routine SaveTimer();
     engine::Routine ReviewTimer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
@@ -29,29 +30,27 @@ void BoostManager::Awake() {
     }
 }
 
-void BoostManager::Start() { StartRoutine(StartRoutineBody()); }
+void BoostManager::Start() {
+    boostsStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Boosts, [this](float dt) {
+        if (counting_) Countdown(dt);
+    });
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Boosts, [this] { StartRoutineBody(); });
+}
 
-engine::Routine BoostManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.1);
+void BoostManager::StartRoutineBody() {
     if (auto* gm = GameManager::Instance()) ReduceTimeByIdle(gm->timePassedTrue);
-    StartRoutine(Countdown());
+    counting_ = true;
     StartRoutine(LocalizeNames());
 }
 
-engine::Routine BoostManager::Countdown() {
-    while (true) {
-        co_await engine::WaitForFixedUpdate();
-        float step = static_cast<float>(engine::TimeState::kFixedDeltaTime);
-        for (BoostState& s : activeBoost) s.time -= step;
-        std::erase_if(activeBoost, [](const BoostState& s) { return s.time <= 0; });
-    }
+void BoostManager::Countdown(float step) {
+    for (BoostState& s : activeBoost) s.time -= step;
+    std::erase_if(activeBoost, [](const BoostState& s) { return s.time <= 0; });
 }
 
 engine::Routine BoostManager::LocalizeNames() {
-    co_await engine::WaitForSecondsRealtime(0.5);
-    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
-        co_await engine::WaitForSecondsRealtime(0.5);
+    // The names follow on the frame the texts are read.
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await engine::NextFrame();
     for (Boost& b : boostList) {
         b.name = Loc(b.name);
         b.discr = Loc(b.discr);
@@ -69,6 +68,9 @@ void BoostManager::StartFromLoadedData(float timePassed) { ReduceTimeByIdle(stat
 void BoostManager::ReduceTimeByIdle(int time) {
     if (time < 0) return;  // a clock set back must not lengthen boosts
     for (BoostState& s : activeBoost) s.time -= static_cast<float>(time);
+    // A boost that ended while away is gone at once, and so is its share of the totals.
+    std::erase_if(activeBoost, [](const BoostState& s) { return s.time <= 0; });
+    CalculateTotals();
 }
 
 void BoostManager::CalculateTotals() {
@@ -86,6 +88,7 @@ void BoostManager::CalculateTotals() {
 }
 
 void BoostManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     CalculateTotals();
 }
 

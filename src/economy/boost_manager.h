@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_ticker.h"
 #include "platform/behaviour.h"
 #include "core/misc_func.h"
 #include "platform/date_time.h"
@@ -43,6 +44,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
     void Update() override;
     void OnApplicationPause(bool paused) override;
     nlohmann::ordered_json Dump() const override;
@@ -57,7 +59,12 @@ public:
     static std::string TimeText(float seconds);
 
 private:
-    engine::Routine StartRoutineBody();
-    engine::Routine Countdown();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
+    // The ticker's boosts stage.
+    void Countdown(float seconds);
+    bool counting_ = false;
+    engine::Connection boostsStage_;
     engine::Routine LocalizeNames();
 };

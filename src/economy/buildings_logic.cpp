@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/colony_startup.h"
 #include "economy/colony_links.h"
 #include "core/counter.h"
 #include "economy/skill_links.h"
@@ -37,12 +38,15 @@ nlohmann::ordered_json CreateAdBtController::Dump() const {
 
 // ---- construction ----
 
-void BuildingsLogic::Start() { StartRoutine(StartRoutineBody()); }
+void BuildingsLogic::Start() {
+    constructionStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Construction, [this](float dt) {
+        if (ready) Progress(dt);
+    });
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Construction, [this] { StartRoutineBody(); });
+}
 
-engine::Routine BuildingsLogic::StartRoutineBody() {
+void BuildingsLogic::StartRoutineBody() {
     ready = false;
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.1);
     skillsAndBonusManager = engine::Instance<IEconomyBonusSource>();
     buildingsManager = BuildingsManager::Instance();
     gameManager = GameManager::Instance();
@@ -60,12 +64,13 @@ int BuildingsLogic::AdButtonKind(int tableTime) {
     return 2;
 }
 
+ColonyModel::Amounts BuildingsLogic::CostOf(const Building& b) {
+    return ColonyModel::Materials(b.cost[static_cast<size_t>(std::clamp(b.lvl, 0, 11))]);
+}
+
 bool BuildingsLogic::CanPay(const Building& b) const {
-    auto* res = ResoursesManager::Instance();
-    if (!res || b.lvl < 0 || b.lvl > 11) return false;
-    for (int i = 0; i < 6; ++i)
-        if (res->resoursesCount[i] < b.cost[b.lvl][i]) return false;
-    return true;
+    if (!ResoursesManager::Instance() || b.lvl < 0 || b.lvl > 11) return false;
+    return static_cast<bool>(ColonyModel::Instance().CanPay(CostOf(b)));
 }
 
 void BuildingsLogic::OnBuildClick(int ind) {
@@ -75,11 +80,9 @@ void BuildingsLogic::OnBuildClick(int ind) {
     Building& b = bm->buildings[ind];
     // The menu guards level and coins; a second start of a running upgrade would
     // charge twice, so it is refused here too.
-    if (!b.inBuild && b.lvl <= 9 && CanPay(b)) {
-        int lvl = b.lvl;
+    if (!b.inBuild && b.lvl <= 9 && CanPay(b) && ColonyModel::Instance().Pay(CostOf(b))) {
         b.inBuild = true;
         OnBuild(ind);
-        for (int i = 0; i < 6; ++i) res->resoursesCount[i] -= b.cost[lvl][i];
     }
     if (auto* state = ColonyState::Instance()) state->SaveNow();
 }
@@ -91,21 +94,22 @@ void BuildingsLogic::OnInstantBuildClick(int ind) {
     if (!bm || !res || ind < 0 || ind >= static_cast<int>(bm->buildings.size())) return;
     Building& b = bm->buildings[ind];
     if (b.inBuild || b.lvl > 9 || !CanPay(b)) return;
+    ColonyModel& model = ColonyModel::Instance();
     // The menu only offers it with coins enough; any other caller must not run coins negative.
-    if (gm && gm->coinCount < InstantPrice(b.lvl)) return;
+    if (gm && !model.CanPayCoins(InstantPrice(b.lvl))) return;
     int lvl = b.lvl;
+    if (!model.Pay(CostOf(b))) return;
+    if (gm) model.PayCoins(InstantPrice(lvl));
     b.inBuild = true;
     OnBuild(ind);
-    bm->buildTimes[ind] = 1.0f;
-    for (int i = 0; i < 6; ++i) res->resoursesCount[i] -= b.cost[lvl][i];
-    if (gm) gm->coinCount -= InstantPrice(lvl);
+    model.SetBuildTime(ind, 1.0f);
 }
 
 void BuildingsLogic::OnBuild(int ind) {
     auto* bm = BuildingsManager::Instance();
     Building& b = bm->buildings[ind];
     if (auto* sound = SoundFactory::Instance()) sound->InvokeBuildSound();
-    bm->buildTimes[ind] = static_cast<float>(b.buildTime[b.lvl] - b.bonusTime);
+    ColonyModel::Instance().SetBuildTime(ind, static_cast<float>(b.buildTime[b.lvl] - b.bonusTime));
     StartProcessView(ind);
 }
 
@@ -152,10 +156,8 @@ void BuildingsLogic::OnBuildEnd(int ind) {
     auto* bm = BuildingsManager::Instance();
     Building& b = bm->buildings[ind];
     if (!b.inBuild) return;
-    bm->buildTimes[ind] = 0;
     b.inBuild = false;
-    b.lvl += 1;
-    bm->RefreshBuildLvls();
+    ColonyModel::Instance().RaiseBuildLvl(ind);  // the record's level follows the model's signal
     if (ind == BuildingsManager::WORKSHOP)
         if (auto* craft = engine::Instance<IWorkshopCrafting>()) craft->RebuildCraftList();
     if (auto* bonus = engine::Instance<IEconomyBonusSource>()) {
@@ -176,11 +178,10 @@ void BuildingsLogic::OnBuildCancelClick(int ind) {
     // materials that were never spent.
     if (!b.inBuild) return;
     if (auto* sound = SoundFactory::Instance()) sound->InvokeDestructSound();
-    bm->buildTimes[ind] = 0;
+    ColonyModel& model = ColonyModel::Instance();
+    model.SetBuildTime(ind, 0);
     b.inBuild = false;
-    bm->RefreshBuildLvls();
-    if (res && b.lvl >= 0 && b.lvl <= 11)
-        for (int j = 0; j < 6; ++j) Counter::Add(res->resoursesCount[j], b.cost[b.lvl][j]);
+    if (res && b.lvl >= 0 && b.lvl <= 11) model.Grant(CostOf(b));
     if (auto* bonus = engine::Instance<IEconomyBonusSource>()) bonus->CalculateCraftAndBuildSpeed();
     RemoveAdButtons(ind);
 }
@@ -193,7 +194,7 @@ void BuildingsLogic::OnAdCompleted(const std::string& id) {
 void BuildingsLogic::OnAdContruct(int ind) {
     auto* bm = BuildingsManager::Instance();
     if (!bm || ind < 0 || ind >= 6) return;
-    bm->buildTimes[ind] = 1.0f;
+    ColonyModel::Instance().SetBuildTime(ind, 1.0f);
     RemoveAdButtons(ind);
 }
 
@@ -204,30 +205,27 @@ void BuildingsLogic::StartFromLoadedData(float t) {
     for (size_t i = 0; i < bm->buildings.size() && i < bm->buildTimes.size(); ++i) {
         if (!bm->buildings[i].inBuild) continue;
         if (!pause) StartProcessView(static_cast<int>(i));
-        bm->buildTimes[i] -= t;
+        ColonyModel::Instance().MoveBuildTime(static_cast<int>(i), -t);
+        // An upgrade that ended while away is done when the colony comes back.
+        if (t > 0 && bm->buildTimes[i] < 1.0f) OnBuildEnd(static_cast<int>(i));
     }
 }
 
-void BuildingsLogic::Progress() {
+void BuildingsLogic::Progress(float dt) {
     auto* bm = BuildingsManager::Instance();
     if (!bm) return;
-    float dt = static_cast<float>(engine::E().Time().deltaTime);
     for (size_t i = 0; i < bm->buildings.size() && i < bm->buildTimes.size(); ++i) {
         Building& b = bm->buildings[i];
         if (!b.inBuild) continue;
-        float& remaining = bm->buildTimes[i];
-        if (remaining < 1.0f) {
+        if (bm->buildTimes[i] < 1.0f) {
             OnBuildEnd(static_cast<int>(i));
             continue;
         }
-        remaining -= dt;
+        ColonyModel::Instance().MoveBuildTime(static_cast<int>(i), -dt);
     }
 }
 
-void BuildingsLogic::Update() {
-    if (!ready) return;
-    Progress();
-}
+void BuildingsLogic::Update() { ColonyStartup::Instance().RunIfReady(); }
 
 engine::Routine BuildingsLogic::UpgradeMarks() {
     while (!ResoursesManager::Instance() || !BuildingsManager::Instance()) co_await engine::WaitForFixedUpdate();
@@ -238,9 +236,7 @@ engine::Routine BuildingsLogic::UpgradeMarks() {
             for (int i = 0; i < static_cast<int>(bm->buildings.size()) && i < 6; ++i) {
                 const Building& b = bm->buildings[i];
                 bool show = !b.inBuild && b.lvl != b.maxLvl;
-                if (show && b.lvl >= 0 && b.lvl <= 9)
-                    for (int m = 0; m < 6; ++m)
-                        if (b.cost[b.lvl][m] != 0 && res->resoursesCount[m] < b.cost[b.lvl][m]) show = false;
+                if (show && b.lvl >= 0 && b.lvl <= 9 && !ColonyModel::Instance().CanPay(CostOf(b))) show = false;
                 upgradeMarks[static_cast<size_t>(i)] = show;
             }
         }

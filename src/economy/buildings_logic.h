@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_model.h"
+#include "core/colony_ticker.h"
 #include "platform/behaviour.h"
 #include "core/misc_func.h"
 #include "platform/date_time.h"
@@ -51,6 +53,7 @@ public:
     MiscFunc::AwayMark pauseTime;  // taken on going to the background
 
     void Start() override;
+    void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
     void Update() override;
     void OnApplicationPause(bool paused) override;
     nlohmann::ordered_json Dump() const override;
@@ -66,17 +69,23 @@ public:
     // 0, 1 or 2: the advert button kind for an upgrade of `tableTime` seconds.
     static int AdButtonKind(int tableTime);
     bool CanPay(const Building& b) const;
+    // The price of a building's next level.
+    static ColonyModel::Amounts CostOf(const Building& b);
     // The share of a running upgrade done, 0 to 1 (0 when none runs).
     float BuildProgress(int buildInd) const;
     // The advert progress of a running upgrade, or null.
     CreateAdBtController* AdFor(int buildInd) const;
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     engine::Routine UpgradeMarks();
     void OnBuild(int ind);
     void StartProcessView(int ind);
     void OnBuildEnd(int ind);
     void RemoveAdButtons(int ind);
-    void Progress();
+    // The ticker's construction stage.
+    void Progress(float seconds);
+    engine::Connection constructionStage_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/top_message_manager.h"
@@ -43,6 +44,7 @@ void BuildingsManager::Awake() {
     nlohmann::json data = ReadContent("buildings.json");
     auto list = data.find("buildings");
     buildings.assign(6, Building{});
+    std::array<int, 6> lvls{};
     for (int i = 0; i < 6; ++i) {
         Building& b = buildings[i];
         b.type = static_cast<BuildingsTypes>(i);
@@ -51,11 +53,16 @@ void BuildingsManager::Awake() {
         if (list != data.end() && list->is_array() && i < static_cast<int>(list->size())) {
             const auto& entry = (*list)[i];
             b.buildSprites = ContentValue<std::vector<std::string>>(entry, "buildSprites", {});
-            b.lvl = std::clamp(ContentValue<int>(entry, "lvl", 0), 0, 10);
+            lvls[static_cast<size_t>(i)] = std::clamp(ContentValue<int>(entry, "lvl", 0), 0, 10);
             b.inBuild = ContentValue<bool>(entry, "inBuild", false);
             b.maxLvl = std::clamp(ContentValue<int>(entry, "maxLvl", 0), 0, 10);
         }
     }
+    ColonyModel& model = ColonyModel::Instance();
+    model.ResetBuildings(lvls);
+    levelsChanged_ = model.changed.Connect([this](ColonyModel::Change c) {
+        if (c == ColonyModel::Change::BuildingLevels) RefreshBuildLvls();
+    });
     RefreshBuildLvls();
 }
 
@@ -75,18 +82,17 @@ void BuildingsManager::ApplyTables(int i) {
     }
 }
 
-void BuildingsManager::Start() { StartRoutine(StartRoutineBody()); }
+void BuildingsManager::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Buildings, [this] { StartRoutineBody(); }); }
 
-engine::Routine BuildingsManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+void BuildingsManager::StartRoutineBody() {
     StartRoutine(NamingRoutine());
     for (int i = 0; i < 6; ++i) buildings[i].buildTime = Constants::BuildTimeOf(i);
     RefreshBuildLvls();
 }
 
 engine::Routine BuildingsManager::NamingRoutine() {
-    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
-        co_await engine::WaitForSecondsRealtime(1.2);
+    // The names follow on the frame the texts are read.
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await engine::NextFrame();
     for (int i = 0; i < 6; ++i) buildsDiscription[i] = Loc(discriptionKeys[i]);
     for (int i = 0; i < 6; ++i) {
         ApplyTables(i);
@@ -134,7 +140,7 @@ engine::Routine BuildingsManager::AnnounceMaxLvls(std::array<int, 6> lvls) {
 }
 
 void BuildingsManager::RefreshBuildLvls() {
-    for (size_t i = 0; i < buildings.size() && i < 6; ++i) buildsLvl[i] = buildings[i].lvl;
+    for (size_t i = 0; i < buildings.size() && i < 6; ++i) buildings[i].lvl = buildsLvl[i];
 }
 
 void BuildingsManager::RecalculateBonusTimes() {
@@ -142,7 +148,6 @@ void BuildingsManager::RecalculateBonusTimes() {
     auto* gm = GameManager::Instance();
     auto* boosts = BoostManager::Instance();
     if (!bonus || !gm || !boosts) return;
-    RefreshBuildLvls();
     for (Building& b : buildings) {
         if (b.lvl > 9 || b.lvl < 0) continue;
         int t = b.buildTime[b.lvl];
@@ -155,8 +160,7 @@ void BuildingsManager::RecalculateBonusTimes() {
 }
 
 void BuildingsManager::Update() {
-    // A save with a short time list must not leave a building without its timer.
-    if (buildTimes.size() < 6) buildTimes.resize(6, 0.f);
+    ColonyStartup::Instance().RunIfReady();
     RecalculateBonusTimes();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/colony_economy.h"
+#include "core/colony_model.h"
 #include "core/constants.h"
 #include "platform/behaviour.h"
 
@@ -17,8 +18,9 @@ public:
     static BuildingsManager* Instance();
 
     std::vector<Building> buildings;
-    std::array<int, 6> buildsLvl{};
-    std::vector<float> buildTimes = std::vector<float>(6, 0.f);  // saved as bildsTime
+    // Levels and build timers live in ColonyModel; these read them under the saved names.
+    const std::array<int, 6>& buildsLvl = ColonyModel::Instance().BuildLvls();
+    const std::vector<float>& buildTimes = ColonyModel::Instance().BuildTimes();  // saved as bildsTime
     std::array<std::string, 6> buildsDiscription;
 
     static const std::array<int, 7> hideoutColonyHealthBonus;
@@ -50,6 +52,7 @@ public:
     std::array<int, 6> GetMaxLvls() const;
     void LoadMaxLvls(const std::vector<int>& lvls);
     void SetMaxLvls(std::array<int, 6> lvls);
+    // Each building record's level from the model (it follows the model's change signal).
     void RefreshBuildLvls();
     // The per-frame reduction of every building's next build time.
     void RecalculateBonusTimes();
@@ -57,9 +60,12 @@ public:
     void ApplyTables(int index);
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     engine::Routine NamingRoutine();
     engine::Routine AnnounceMaxLvls(std::array<int, 6> lvls);
+    engine::Connection levelsChanged_;
 };
 
 // One building of the colony.
@@ -73,7 +79,7 @@ struct Building {
     std::array<std::string, 2> propNames;
     std::string discription;
     bool inBuild = false;
-    int lvl = 0;
+    int lvl = 0;  // the model's level, copied by BuildingsManager::RefreshBuildLvls
     int maxLvl = 0;
     BuildingsManager::BuildingsTypes type = BuildingsManager::HIDEOUT;
 
@@ -82,7 +88,7 @@ struct Building {
     std::array<std::string, 2>& PropNames() { return propNames; }
     std::string& Discription() { return discription; }
     bool& InBuild() { return inBuild; }
-    int& Lvl() { return lvl; }
+    int Lvl() const { return lvl; }
     int& MaxLvl() { return maxLvl; }
     BuildingsManager::BuildingsTypes& Type() { return type; }
     Constants::LvlReqTable& BuildLvlReq() { return buildLvlReq; }

@@ -134,7 +134,7 @@ void ColonyLvlManager::ApplyOption(int n, int option) {
         case 11: healthBonus += 6; break;
         case 13:
             if (first) {
-                if (auto* res = ResoursesManager::Instance()) Counter::Add(res->resoursesCount[kEssence], 50);
+                if (ResoursesManager::Instance()) ColonyModel::Instance().Grant(kEssence, 50);
             } else {
                 RegretSkills();
             }
@@ -161,10 +161,10 @@ int ColonyLvlManager::RefundFor(int lastCompletedLvl) {
 
 void ColonyLvlManager::RegretSkills() {
     auto* res = ResoursesManager::Instance();
-    if (res) res->resoursesCount[kEssence] = 0;
+    if (res) ColonyModel::Instance().SetResourse(kEssence, 0);
     if (auto* skills = engine::Instance<ISkillReset>()) skills->ResetClassesAndSkills();
     int last = LastCompletedLvl();
-    if (res) Counter::Add(res->resoursesCount[kEssence], RefundFor(last));
+    if (res) ColonyModel::Instance().Grant(kEssence, RefundFor(last));
     engine::Log::Info("ColonyLvlManager: skills reset, " + std::to_string(RefundFor(last)) + " essence refunded");
 }
 

@@ -12,8 +12,6 @@ public:
     virtual int ResActiveIncoming(int r) const = 0;
     virtual int ResIdleIncoming(int r) const = 0;
     virtual int ResTapIncoming(int r) const = 0;
-    // Production points of resource r towards its next unit.
-    virtual float& ResTimer(int r) = 0;
     // After a building's level changed.
     virtual void CalculateCraftAndBuildSpeed() = 0;
     virtual void Recalculate() = 0;

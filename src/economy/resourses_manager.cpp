@@ -15,13 +15,9 @@ void ResoursesManager::Awake() {
     for (size_t i = 0; i < resPower.size(); ++i) resPower[i] = i < power.size() ? power[i] : 10 * int(i + 1);
     resourseSprites.assign(pictures::kResourses.begin(), pictures::kResourses.end());
     auto start = ContentValue<std::vector<int>>(data, "newGameResources", {});
-    for (size_t i = 0; i < resoursesCount.size(); ++i) resoursesCount[i] = i < start.size() ? start[i] : 0;
-}
-
-void ResoursesManager::Update() {
-    // Spending that overshoots is cut back here; counters 6..10 may stay negative.
-    for (int i = 0; i < 6; ++i)
-        if (resoursesCount[i] < 0) resoursesCount[i] = 0;
+    ColonyModel::Amounts counts{};
+    for (size_t i = 0; i < counts.size(); ++i) counts[i] = i < start.size() ? start[i] : 0;
+    ColonyModel::Instance().ResetResourses(counts);
 }
 
 std::array<int, 2> ResoursesManager::GenerateResourseByPower(float power) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/colony_economy.h"
+#include "core/colony_model.h"
 #include "platform/behaviour.h"
 
 namespace engine {
@@ -16,13 +17,13 @@ class ResoursesManager : public engine::Behaviour, public IColonyResourses {
 public:
     static ResoursesManager* Instance();
 
-    std::array<int, 11> resoursesCount{};
-    int& ResourseCount(int ind) override { return resoursesCount[static_cast<size_t>(ind)]; }
+    // The counters live in ColonyModel; this reads them under the saved name.
+    const std::array<int, 11>& resoursesCount = ColonyModel::Instance().Resourses();
+    int ResourseCount(int ind) const override { return ColonyModel::Instance().Resourse(ind); }
     std::vector<std::string> resourseSprites;  // 0..10 the counters, 11 health
     std::array<int, 6> resPower{};
 
     void Awake() override;
-    void Update() override;
     nlohmann::ordered_json Dump() const override;
 
     // {material index, count} worth about `power`.

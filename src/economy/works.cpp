@@ -1,5 +1,6 @@
 #include "economy/works.h"
 
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "economy/buildings_logic.h"
 #include "economy/buildings_manager.h"
@@ -32,7 +33,7 @@ void Works::Start() {
     tempWorks = works;
     StartRoutine(LocalizeNames());
     OrderWorks();
-    StartRoutine(StartRoutineBody());
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Works, [this] { StartRoutineBody(); });
 }
 
 void Works::OrderWorks() {
@@ -48,32 +49,35 @@ void Works::OrderWorks() {
 }
 
 engine::Routine Works::LocalizeNames() {
-    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
-        co_await engine::WaitForSecondsRealtime(1.2);
+    // The names follow on the frame the texts are read.
+    while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) co_await engine::NextFrame();
     for (Work& w : works) w.workName = Loc(w.workName);
     namesLocalized = true;
 }
 
-engine::Routine Works::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.09);
+void Works::StartRoutineBody() {
     bonusLogic = engine::Instance<IEconomyBonusSource>();
     buildingsManager = BuildingsManager::Instance();
     buildingLogic = BuildingsLogic::Instance();
 }
 
 void Works::Update() {
+    ColonyStartup::Instance().RunIfReady();
     BuildingsManager* bm = BuildingsManager::Instance();
     int mine = bm ? bm->GetBuildLvl(BuildingsManager::MINE) : 0;
+    bool changed = false;
     for (size_t i = 0; i < works.size(); ++i) {
         Work& w = works[i];
+        const bool wasAvailable = w.isAvailable, wasMet = w.mineIsMeetRequirements;
         w.mineIsMeetRequirements = mine >= w.mineLvlReq;
         if (i == 0) {
             w.isAvailable = true;
         } else if (i <= mineCaveCompleted.size() && w.mineIsMeetRequirements && mineCaveCompleted[i - 1]) {
             w.isAvailable = true;  // once available, always available
         }
+        changed = changed || w.isAvailable != wasAvailable || w.mineIsMeetRequirements != wasMet;
     }
+    if (changed) availabilityChanged.Emit();
 }
 
 bool Works::MineDoubles(int mineLvl, int r) {

@@ -5,6 +5,7 @@
 
 #include "core/constants.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "ui/sound_factory.h"
 
 class BuildingsLogic;
@@ -37,6 +38,8 @@ public:
     BuildingsManager* buildingsManager = nullptr;
     IEconomyBonusSource* bonusLogic = nullptr;
     bool firstTap = true;
+    // A work became available, or its mine requirement was met or lost.
+    engine::Signal<> availabilityChanged;
     bool namesLocalized = false;
 
     void Awake() override;
@@ -54,5 +57,7 @@ public:
 
 private:
     engine::Routine LocalizeNames();
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
 };

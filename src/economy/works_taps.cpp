@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colony_startup.h"
 #include "economy/colony_links.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
@@ -18,7 +19,6 @@
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
 
-
 WorksGUIController* WorksGUIController::Instance() { return engine::Instance<WorksGUIController>(); }
 
 void WorksGUIController::Awake() {
@@ -26,10 +26,9 @@ void WorksGUIController::Awake() {
     exitTime = ContentValue<float>(data, "streakExitTime", exitTime);
 }
 
-void WorksGUIController::Start() { StartRoutine(StartRoutineBody()); }
+void WorksGUIController::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::WorkTaps, [this] { StartRoutineBody(); }); }
 
-engine::Routine WorksGUIController::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+void WorksGUIController::StartRoutineBody() {
     locManager = LocalizationManager::instance;
     skillsAndBonusManager = engine::Instance<IEconomyBonusSource>();
     works = Works::Instance();
@@ -51,8 +50,9 @@ int WorksGUIController::GetTapPower(int ind) const {
 
 bool WorksGUIController::TapStep(int resType) {
     if (streakLvl < 9) streakCount += 1;
-    if (auto* bonus = engine::Instance<IEconomyBonusSource>(); bonus && resType >= 0 && resType < 10)
-        bonus->ResTimer(resType) += streaksPowers[streakLvl] * static_cast<float>(GetTapPower(resType));
+    // The tap's points go to the colony's production, which pays them out with the rest.
+    if (engine::Instance<IEconomyBonusSource>() && resType >= 0 && resType < 10)
+        ColonyModel::Instance().AddProduction(resType, streaksPowers[streakLvl] * static_cast<float>(GetTapPower(resType)));
     bool levelUp = false;
     if (streakLvl < 9 && streakCount >= tapToStreaks[streakLvl]) {
         streakCount = 0;
@@ -156,6 +156,7 @@ std::string WorksGUIController::IdleRateText(int idleRate) {
 }
 
 void WorksGUIController::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (!ready) return;
     // Streak timer: it ends the streak when it has run out at the start of a frame.
     if (currentTime <= 0) {
@@ -197,7 +198,9 @@ float WorksGUIController::RowProgress(size_t i) const {
     Works* w = Works::Instance();
     auto* bonus = engine::Instance<IEconomyBonusSource>();
     if (!w || !bonus || i >= w->works.size()) return 0;
-    return std::clamp(bonus->ResTimer(static_cast<int>(w->works[i].resType)) / 3600.f, 0.f, 1.f);
+    int r = static_cast<int>(w->works[i].resType);
+    if (r < 0 || r >= ColonyModel::kProduced) return 0;
+    return std::clamp(ColonyModel::Instance().ResTimer()[static_cast<size_t>(r)] / 3600.f, 0.f, 1.f);
 }
 
 float WorksGUIController::StreakTimeLeft() const {

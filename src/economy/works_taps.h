@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "core/misc_func.h"
 #include "platform/date_time.h"
 
@@ -99,6 +100,8 @@ public:
     static constexpr size_t kMaxTapEffects = 16;
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     engine::Routine AdBoost();
 };

@@ -6,6 +6,7 @@
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "characters/skill_manager.h"
+#include "core/colony_startup.h"
 #include "core/counter.h"
 #include "economy/colony_lvl_manager.h"
 #include "core/colony_state.h"
@@ -36,7 +37,7 @@ float SecondsUntil(const Event& ev) {
 }
 
 void AddEssence(int count) {
-    if (auto* res = ResoursesManager::Instance()) Counter::Add(res->resoursesCount[kEssence], count);
+    if (ResoursesManager::Instance()) ColonyModel::Instance().Grant(kEssence, count);
 }
 
 // A battle's result goes to the disk as soon as it is applied: the writer thread has it before
@@ -68,13 +69,9 @@ std::array<CharacterStatsData, 3> CharData() {
 
 }  // namespace
 
-void EventManager::Start() { StartRoutine(StartRoutineBody()); }
+void EventManager::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Threats, [this] { StartRoutineBody(); }); }
 
-engine::Routine EventManager::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.15);
-    // The clock is the colony's once the game manager has caught up.
-    while (GameManager::Instance() && !GameManager::Instance()->ready) co_await engine::NextFrame();
+void EventManager::StartRoutineBody() {
     now = engine::E().Clock().Now();
     ClearOldEvents();
     if (takenDamage > 0) OnLeaveBattle();
@@ -113,6 +110,7 @@ Event* EventManager::GetClosestEvent() {
 }
 
 void EventManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     now = engine::E().Clock().Now();
     auto* gm = GameManager::Instance();
     // Arrivals wait for the start routine: a fight just fought is applied and removed first.
@@ -329,7 +327,7 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
             essence = attack->essenceCount;
             if (auto* lg = LevelGenerator::Instance()) lg->RebuildLevel(attack->ind);
         }
-        if (gm) Counter::Add(gm->colonyExp, exp);
+        if (gm) ColonyModel::Instance().GrantExp(exp);
         bool chest = false;
         if (carrier->addChest)
             if (auto* lvl = ColonyLvlManager::Instance()) chest = lvl->AddChest(0);
@@ -338,8 +336,8 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
         // A camp the squad could not take is not a colony broken into: it has its own texts.
         ShowFail(carrier->takenDamage, "", dynamic_cast<Attack*>(threat.get()) != nullptr);
         if (gm) {
-            gm->health -= carrier->takenDamage;
-            Counter::Add(gm->colonyExp, exp / 2);
+            ColonyModel::Instance().Hurt(carrier->takenDamage);
+            ColonyModel::Instance().GrantExp(exp / 2);
         }
     }
     DestroyAttackTranslators();
@@ -356,7 +354,7 @@ void EventManager::RemoveEventsAt(const GameTime& time) {
 
 void EventManager::OnLeaveBattle() {
     ShowFail(takenDamage, Loc("fled_battle"), attackInd != -1);
-    if (auto* gm = GameManager::Instance()) gm->health -= takenDamage;
+    if (GameManager::Instance()) ColonyModel::Instance().Hurt(takenDamage);
     takenDamage = 0;
     if (attackInd == -1) RemoveEventsAt(leaveEventTime);
     SaveResult();

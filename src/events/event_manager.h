@@ -7,6 +7,7 @@
 #include "core/game_time.h"
 #include "core/threat.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/date_time.h"
 #include "platform/signal.h"
 
@@ -88,7 +89,9 @@ public:
     void KillNullEvents();
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     // A fresh carrier holding `threat` (none for a trip to the level map).
     bool MakeAttackTranslator(std::shared_ptr<Threat> threat);
     void ShowFail(int damage, std::string message, bool camp = false);

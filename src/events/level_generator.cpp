@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/units_manager.h"
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "economy/content.h"
@@ -84,10 +85,9 @@ void LevelGenerator::Awake() {
     if (!LoadContent(ReadContent("levels.json"), error)) engine::Log::Error("Levels: data/levels.json: " + error);
 }
 
-void LevelGenerator::Start() { StartRoutine(StartRoutineBody()); }
+void LevelGenerator::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Levels, [this] { StartRoutineBody(); }); }
 
-engine::Routine LevelGenerator::StartRoutineBody() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+void LevelGenerator::StartRoutineBody() {
     eventGenerator = EventGenerator::Instance();
     if (levels.empty()) {
         CreateLevels();
@@ -110,6 +110,7 @@ engine::Routine LevelGenerator::StartRoutineBody() {
 }
 
 void LevelGenerator::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (started && levelsDay != Today()) {
         engine::Log::Info("Levels: a new calendar day; the day's levels are drawn");
         DailyRebuild();

@@ -9,6 +9,7 @@
 #include "core/colony_threats.h"
 #include "core/threat.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/date_time.h"
 
 class EventGenerator;
@@ -74,7 +75,9 @@ public:
     static uint64_t CampSeed(int64_t day, int ind, uint64_t salt);
 
 private:
-    engine::Routine StartRoutineBody();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartRoutineBody();
+    engine::Connection startupStep_;
     std::shared_ptr<Attack> MakeLevel(int i, float power, bool won, int64_t day);
     void BuildLevels(int lastWon);
     int64_t Today() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
@@ -13,12 +14,10 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
-void CharacterInventory::Start() { StartRoutine(RestoreSteps()); }
+void CharacterInventory::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Equipment, [this] { RestoreSteps(); }); }
 
-engine::Routine CharacterInventory::RestoreSteps() {
+void CharacterInventory::RestoreSteps() {
     ready = false;
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.1);
     RestoreFromCodes();
 }
 
@@ -54,6 +53,7 @@ void CharacterInventory::RestoreFromCodes() {
 }
 
 void CharacterInventory::Update() {
+    ColonyStartup::Instance().RunIfReady();
     if (ready && OutsideInputs() != outside_) Refresh();
 }
 

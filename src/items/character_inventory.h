@@ -59,7 +59,9 @@ public:
     static bool HasIcon(const HeldItem& item) { return item && !item->sprite.empty(); }
 
 private:
-    engine::Routine RestoreSteps();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void RestoreSteps();
+    engine::Connection startupStep_;
     void RequestRecalculate();
     void HandOver();
     std::array<int, 3> OutsideInputs() const;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/colony_prompts.h"
+#include "core/colony_startup.h"
 #include "core/top_message_manager.h"
 #include "core/colony_state.h"
 #include "core/counter.h"
@@ -30,11 +31,14 @@ std::vector<ItemPtr> Items(const std::vector<std::shared_ptr<T>>& list) {
 
 CraftLogic* CraftLogic::Instance() { return engine::Instance<CraftLogic>(); }
 
-void CraftLogic::Start() { StartRoutine(StartSteps()); }
+void CraftLogic::Start() {
+    craftingStage_ = ColonyTicker::Instance().Connect(ColonyTicker::Stage::Crafting, [this](float dt) {
+        if (started) Advance(dt);
+    });
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Crafting, [this] { StartSteps(); });
+}
 
-engine::Routine CraftLogic::StartSteps() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.1);
+void CraftLogic::StartSteps() {
     auto* gm = GameManager::Instance();
     StartFromLoadedData(gm ? static_cast<float>(gm->timePassedTrue) : 0.f);
     OnFirstStateChanged(0);
@@ -136,12 +140,7 @@ void CraftLogic::OnSecondStateChanged(int ind) {
 }
 
 bool CraftLogic::CheckResToCraft(const Item& item) const {
-    auto* res = ResoursesManager::Instance();
-    for (size_t r = 0; r < 6 && r < item.cost.size(); ++r) {
-        if (item.cost[r] == 0) continue;
-        if (!res || res->resoursesCount[r] < item.cost[r]) return false;
-    }
-    return true;
+    return ResoursesManager::Instance() && ColonyModel::Instance().CanPay(ColonyModel::Materials(item.cost));
 }
 
 std::string CraftLogic::QueueRefusal(const Item& item) const {
@@ -174,8 +173,12 @@ bool CraftLogic::OnCraftClick(const ItemPtr& item) {
         Refuse(why, item);
         return false;
     }
-    if (auto* res = ResoursesManager::Instance())
-        for (size_t r = 0; r < 6 && r < item->cost.size(); ++r) res->resoursesCount[r] -= item->cost[r];
+    if (ResoursesManager::Instance()) {
+        if (ColonyResult paid = ColonyModel::Instance().Pay(ColonyModel::Materials(item->cost)); !paid) {
+            Refuse("craft_not_enough", item);
+            return false;
+        }
+    }
     bool wasEmpty = itemCode.empty();
     itemCode.push_back(item->itemCode);
     if (wasEmpty) OnCraft(item);
@@ -251,9 +254,7 @@ bool CraftLogic::CraftCompleteInBackground(const ItemPtr& item) {
 
 void CraftLogic::OnCancelClick() {
     if (!inCraft || !craftingItem) return;
-    if (auto* res = ResoursesManager::Instance())
-        for (size_t r = 0; r < 6 && r < craftingItem->cost.size(); ++r)
-            Counter::Add(res->resoursesCount[r], craftingItem->cost[r]);
+    if (ResoursesManager::Instance()) ColonyModel::Instance().Grant(ColonyModel::Materials(craftingItem->cost));
     PopHeadAndStartNext();
     if (auto* state = ColonyState::Instance()) state->SaveNow();
 }
@@ -320,8 +321,11 @@ void CraftLogic::RefreshMessage() {
 }
 
 void CraftLogic::Update() {
-    if (!started) return;
-    RefreshMessage();
+    ColonyStartup::Instance().RunIfReady();
+    if (started) RefreshMessage();
+}
+
+void CraftLogic::Advance(float seconds) {
     try {
         if (itemCode.empty()) return;
         if (!craftingItem) {
@@ -343,7 +347,7 @@ void CraftLogic::Update() {
             OnCraftEnded();
             return;
         }
-        currentCraftTime -= static_cast<float>(engine::E().Time().deltaTime);
+        currentCraftTime -= seconds;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Craft: ") + e.what());
     }

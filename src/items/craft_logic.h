@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_ticker.h"
 #include "economy/colony_links.h"
 #include "items/item.h"
 #include "platform/behaviour.h"
@@ -47,10 +48,14 @@ public:
     bool waitingForRoom = false;  // the head is done but the warehouse is full
     bool started = false;         // the catch-up at start has run
     std::string lastMessage;      // key of the last refusal the player was told, while it holds
+    engine::Connection craftingStage_;
 
     void Start() override;
+    void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    // The ticker's crafting stage: the queue's head counts down `seconds`.
+    void Advance(float seconds);
     nlohmann::ordered_json Dump() const override;
 
     void OnFirstStateChanged(int ind);
@@ -87,7 +92,9 @@ public:
     std::string AdId() const { return adButton.shown ? adButton.id : std::string(); }
 
 private:
-    engine::Routine StartSteps();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void StartSteps();
+    engine::Connection startupStep_;
     void OnCraft(const ItemPtr& item);
     void StartCraftProcess(const Item& item);
     void RemoveAdButton();

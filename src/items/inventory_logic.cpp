@@ -173,9 +173,7 @@ bool InventoryLogic::OnDestroyAcceptClick(bool yes) {
     if (!yes || !LastSelected) return false;
     auto* wh = MainInventoryManager::Instance();
     if (!wh || !wh->RemoveItem(LastSelected)) return false;
-    if (auto* res = ResoursesManager::Instance())
-        for (size_t r = 0; r < 6 && r < LastSelected->cost.size(); ++r)
-            Counter::Add(res->resoursesCount[r], LastSelected->cost[r] / 3);
+    if (ResoursesManager::Instance()) ColonyModel::Instance().Grant(ColonyModel::Materials(LastSelected->cost, 3));
     if (auto* sound = SoundFactory::Instance()) sound->InvokeDestructSound();
     ClearDetail();
     return true;

@@ -95,8 +95,10 @@ std::string LocalizedName(const std::string& name) {
 }
 
 engine::Routine LocalizeNames(std::vector<std::shared_ptr<Item>> items) {
-    if (!LocalizationManager::instance || !LocalizationManager::instance->isReady)
-        co_await engine::WaitForSeconds(1.2);
+    // The names follow on the frame the texts are read, or after 1.2 s without them.
+    const double until = engine::E().Time().time + 1.2;
+    while ((!LocalizationManager::instance || !LocalizationManager::instance->isReady) && engine::E().Time().time < until)
+        co_await engine::NextFrame();
     for (auto& item : items) item->name = LocalizedName(item->name);
 }
 

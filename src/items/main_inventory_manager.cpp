@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/colony_startup.h"
 #include "core/top_message_manager.h"
 #include "core/colony_state.h"
 #include "items/armor_item_manager.h"
@@ -17,7 +18,7 @@ MainInventoryManager* MainInventoryManager::Instance() { return engine::Instance
 
 void MainInventoryManager::Start() {
     FindInventories();
-    StartRoutine(LoadSteps());
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Warehouse, [this] { LoadSteps(); });
 }
 
 void MainInventoryManager::FindInventories() {
@@ -26,9 +27,7 @@ void MainInventoryManager::FindInventories() {
             charInventories[static_cast<size_t>(inv->charCode)] = inv;
 }
 
-engine::Routine MainInventoryManager::LoadSteps() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForSecondsRealtime(0.09);
+void MainInventoryManager::LoadSteps() {
     LoadFromCodes();
 }
 
@@ -125,6 +124,7 @@ int MainInventoryManager::StoreWaiting() {
 }
 
 void MainInventoryManager::Update() {
+    ColonyStartup::Instance().RunIfReady();
     StoreWaiting();
     // "Full" is told while it is so.
     if (lastMessage.rfind("warehouse_full", 0) == 0 && !IsFull() && waitingItems.empty()) lastMessage.clear();

@@ -5,6 +5,7 @@
 
 #include "items/item.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 
 class CharacterInventory;
 
@@ -71,6 +72,8 @@ public:
     void Tell(const std::string& key);
 
 private:
-    engine::Routine LoadSteps();
+    // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
+    void LoadSteps();
+    engine::Connection startupStep_;
     void FindInventories();
 };

@@ -23,7 +23,7 @@ int ExpReward::BoostedCount() const {
 }
 
 void ExpReward::GetReward(const std::string& rewardTitle) {
-    if (auto* gm = GameManager::Instance()) Counter::Add(gm->colonyExp, BoostedCount());
+    if (GameManager::Instance()) ColonyModel::Instance().GrantExp(BoostedCount());
     Show(*this, rewardTitle);
 }
 
@@ -38,10 +38,11 @@ void ItemReward::GetReward(const std::string& rewardTitle) {
 void ResourseReward::GetReward(const std::string& rewardTitle) {
     if (resCounts && !resCounts->empty()) {
         const auto& counts = *resCounts;
-        auto* res = ResoursesManager::Instance();
-        for (size_t i = 0; i + 1 < counts.size(); ++i)
-            if (res && i < res->resoursesCount.size()) Counter::Add(res->resoursesCount[i], counts[i]);
-        if (auto* gm = GameManager::Instance()) Counter::Add(gm->coinCount, counts.back());
+        ColonyModel& model = ColonyModel::Instance();
+        if (ResoursesManager::Instance())
+            for (size_t i = 0; i + 1 < counts.size() && i < ColonyModel::kCounters; ++i)
+                model.Grant(static_cast<int>(i), counts[i]);
+        if (GameManager::Instance()) model.GrantCoins(counts.back());
     }
     Show(*this, rewardTitle);
 }

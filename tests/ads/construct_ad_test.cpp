@@ -14,14 +14,14 @@ protected:
         Open("Rules");
         SetMaterials({5000, 5000, 5000, 5000, 5000, 5000});
         for (Building& b : Bm()->buildings) b.maxLvl = 10;
-        Frame();
+        Advance(Video().loadDelay + 0.1);  // the first video loads
     }
     ConstructAd* Ad() { return ConstructAd::Instance(); }
     engine::RewardedVideo& Video() { return engine::RewardedVideo::Shared(*engine); }
 };
 
 TEST_F(ConstructAdTest, AVideoLoadsAfterAShortDelay) {
-    EXPECT_TRUE(Ad()->adIsReady);  // two seconds have passed since the screen opened
+    EXPECT_TRUE(Ad()->adIsReady);  // its load delay has passed since the screen opened
     Ad()->ShowAd("b4");
     EXPECT_TRUE(Ad()->inShowAd);
     Frame();
@@ -30,7 +30,7 @@ TEST_F(ConstructAdTest, AVideoLoadsAfterAShortDelay) {
 }
 
 TEST_F(ConstructAdTest, WatchingToTheEndPaysTheBuildingThatAsked) {
-    B(BuildingsManager::MINE).lvl = 9;
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 9);
     Frame();
     Logic()->OnBuildClick(BuildingsManager::MINE);
     Ad()->ShowAd("b4");

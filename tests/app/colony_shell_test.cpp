@@ -4,6 +4,7 @@
 #include "app/player_tap.h"
 #include "app/views/colony_top_bar_view.h"
 #include "app/views/resource_bar_view.h"
+#include "core/colony_model.h"
 #include "core/constants.h"
 #include "economy/colony_fixture.h"
 #include "platform/headless/headless_backend.h"
@@ -143,7 +144,7 @@ TEST_F(ColonyShellTest, TheLevelBarMovesToTheShareInHalfASecondItsBackgroundAtOn
     engine::Image* back = top->lvlBarBg;
     Advance(1);
     const float before = bar->fillAmount;
-    Gm()->colonyExp = Constants::expForLvl[Gm()->colonyLvl] / 2;
+    ColonyModel::Instance().SetExp(Constants::expForLvl[Gm()->colonyLvl] / 2);
     const float share = Gm()->GetLevelProgress();
     ASSERT_GT(share, before + 0.1f);
     Frame();
@@ -154,7 +155,7 @@ TEST_F(ColonyShellTest, TheLevelBarMovesToTheShareInHalfASecondItsBackgroundAtOn
     Advance(0.3);
     EXPECT_FLOAT_EQ(bar->fillAmount, share);
     // Past the last level both bars are empty.
-    Gm()->colonyLvl = 25;
+    ColonyModel::Instance().SetLvl(25);
     Frame();
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.f);
     EXPECT_FLOAT_EQ(back->fillAmount, 0.f);
@@ -179,7 +180,7 @@ TEST_F(ColonyShellTest, TheSocialCardCoversNoPlotAtAnySize) {
 
 TEST_F(ColonyShellTest, TheExperiencePopupCoversTheBarItExplainsNotTheLevel) {
     DismissCards();
-    Gm()->colonyExp = 7;
+    ColonyModel::Instance().SetExp(7);
     ASSERT_TRUE(Tap("MainScene/top/stats/level/expBt"));
     engine::Widget* popup = engine->FindWidget("MainScene/expPopup");
     ASSERT_NE(popup, nullptr);
@@ -204,17 +205,17 @@ TEST_F(ColonyShellTest, TheHealthTimerSaysFullAtFullHealth) {
     auto* label = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/top/status/healthInfo/label"));
     auto* time = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/top/status/healthInfo/time"));
     ASSERT_TRUE(label && time);
-    Gm()->health = 1;
+    ColonyModel::Instance().SetHealth(1);
     for (float timer : {0.f, 1800.f, 3599.f}) {
         SCOPED_TRACE(timer);
-        Bonus()->healthTimer = timer;
+        ColonyModel::Instance().SetHealthTimer(timer);
         Frame();
         EXPECT_EQ(label->text, Loc("health_next"));
         EXPECT_FALSE(time->text.empty());  // under a second to go still reads as a time
     }
-    Gm()->health = Gm()->maxHealth;
+    ColonyModel::Instance().SetHealth(Gm()->maxHealth);
     for (float timer : {0.f, 3590.f}) {
-        Bonus()->healthTimer = timer;
+        ColonyModel::Instance().SetHealthTimer(timer);
         Frame();
         EXPECT_EQ(label->text, Loc("health_full"));
         EXPECT_EQ(time->text, "");
@@ -223,8 +224,11 @@ TEST_F(ColonyShellTest, TheHealthTimerSaysFullAtFullHealth) {
 
 TEST_F(ColonyShellTest, AMaterialTappedTellsItsNameAndRate) {
     DismissCards();
-    Bonus()->resActiveIncoming[1] = 40;
-    Bonus()->resWorkIncoming[1] = 2;
+    ColonyModel::Rates active{}, work{};
+    active[1] = 40;
+    work[1] = 2;
+    ColonyModel::Instance().SetRates(ColonyModel::Income::Active, active);
+    ColonyModel::Instance().SetRates(ColonyModel::Income::Work, work);
     ASSERT_TRUE(Tap("MainScene/resources/res1"));
     auto* name = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/resTip/name"));
     auto* rate = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/resTip/rate"));
@@ -245,7 +249,7 @@ TEST_F(ColonyShellTest, AMaterialTappedTellsItsNameAndRate) {
 TEST_F(ColonyShellTest, FourDigitCountsNeverTouchTheNextPicture) {
     engine::HeadlessBackend backend(540, 960, AssetsPath());
     engine->SetBackend(&backend);
-    for (int i = 0; i < 11; ++i) Res()->resoursesCount[static_cast<size_t>(i)] = 9999;
+    for (int i = 0; i < 11; ++i) ColonyModel::Instance().SetResourse(i, 9999);
     Frame();
     engine::Widget* bar = engine->FindWidget("MainScene/resources");
     // Checked from the screen's root: the bar is laid out where the screen puts it.

@@ -73,7 +73,7 @@ protected:
     void Rich() {
         auto* res = ResoursesManager::Instance();
         ASSERT_NE(res, nullptr);
-        for (int r = 0; r < 6; ++r) res->resoursesCount[static_cast<size_t>(r)] = 100000;
+        for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(r, 100000);
     }
     // What the layout check finds under `path` (checked from its screen's root, as it is drawn).
     std::vector<std::string> Problems(const std::string& path) {
@@ -333,7 +333,7 @@ TEST_F(ItemsScreensTest, BothScreensLayOutCleanlyAtPhoneSizesInBothLanguages) {
             StartColony(size, lang);
             // A dialog the colony cannot pay for marks the costs and locks its button.
             ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/workshopBt"));
-            for (int r = 0; r < 6; ++r) ResoursesManager::Instance()->resoursesCount[static_cast<size_t>(r)] = 0;
+            for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(r, 0);
             Frame();
             ASSERT_FALSE(CraftLogic::Instance()->itemsList.empty());
             ASSERT_TRUE(player::Tap(*engine, "MainScene/craft/body/list/content/item" +

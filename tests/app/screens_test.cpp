@@ -157,9 +157,9 @@ void ExpectCleanLayout(Engine& e, HeadlessBackend& backend, std::set<std::string
 // The survivors' window with a class taken and skills chosen, its dialogs, the squad's skill
 // screen and the level bonus dialog, each opened by taps.
 void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
-    ResoursesManager::Instance()->resoursesCount[10] = 999;
+    ColonyModel::Instance().SetResourse(10, 999);
     BuildingsManager* bm = BuildingsManager::Instance();
-    bm->buildings[BuildingsManager::TRAINING_GROUND].lvl = 3;
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 3);
     bm->RefreshBuildLvls();
     ColonyLvlManager::Instance()->freePoints = 2;
     e.RunFrame(1.0 / 60);
@@ -318,7 +318,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "main menu");
                     MainMenuLogic::Instance()->OnCloseBtClick();
-                    GameManager::Instance()->health = 1;
+                    ColonyModel::Instance().SetHealth(1);
                     GUIController::Instance()->OnHealingAlertClick();
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "healing");
@@ -351,8 +351,8 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     Frame();
                     Frame();
                     ASSERT_EQ(engine->Modals().Count(), 0u);
-                    gm->colonyExp = 1234;
-                    gm->coinCount = 999999;
+                    ColonyModel::Instance().SetExp(1234);
+                    ColonyModel::Instance().SetCoins(999999);
                     ASSERT_TRUE(player::Tap(*engine, "MainScene/resources/res3"));
                     ASSERT_TRUE(player::Tap(*engine, "MainScene/top/stats/level/expBt"));
                     gm->vkCardShown = true;

@@ -43,7 +43,7 @@ TEST_F(BattleTest, ColonyHealthFollowsTheGameManagerEveryFrame) {
     Frame();  // a new game starts with 5
     Frame();
     EXPECT_EQ(units->colonyHealth, 5);
-    gm->health = 3;
+    ColonyModel::Instance().SetHealth(3);
     Frame();
     EXPECT_EQ(units->colonyHealth, 3);
     gm->Destroy();

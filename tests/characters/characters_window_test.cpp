@@ -19,7 +19,7 @@ protected:
         engine->SetBackend(backend_.get());
         Open("MainScene");
         player::DismissFirstStartCards(*engine);
-        Res()->resoursesCount[10] = 100;
+        ColonyModel::Instance().SetResourse(10, 100);
         Frame();
         Frame();
     }
@@ -66,7 +66,7 @@ TEST_F(CharactersWindowTest, ATakenClassIsDimmedAndItsPanelIgnoresTaps) {
     EXPECT_FLOAT_EQ(accept->opacity, 1.f);
     // Without the essence the class button is greyed and takes no tap.
     ASSERT_TRUE(Tap("Overlay/modals/classChooser/window/header/close"));
-    Res()->resoursesCount[10] = 24;
+    ColonyModel::Instance().SetResourse(10, 24);
     Frame();
     Frame();
     auto* classBt = dynamic_cast<engine::Button*>(engine->FindWidget(chars + "char1/mid/chooseClass/chooseClassBt"));
@@ -123,7 +123,7 @@ TEST_F(CharactersWindowTest, TheDescriptionButtonsKeepTheirPlaceSoASecondTapClos
 
 TEST_F(CharactersWindowTest, TheSquadSkillsShowTheirNamesLevelsAndPricesAcrossTheWindow) {
     BuildingsManager* bm = BuildingsManager::Instance();
-    bm->buildings[BuildingsManager::TRAINING_GROUND].lvl = 4;
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 4);
     bm->RefreshBuildLvls();
     SkillManager& sm = *SkillManager::Instance();
     sm.GetSkillById(1)->lvl = 1;

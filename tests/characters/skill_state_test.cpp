@@ -37,7 +37,7 @@ protected:
             if (row.manager == std::string("SkillManager")) row.deliver(s);
     }
     void SetTrainingGround(int lvl) {
-        BuildingsManager::Instance()->buildings[BuildingsManager::TRAINING_GROUND].lvl = lvl;
+        ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, lvl);
         BuildingsManager::Instance()->RefreshBuildLvls();
     }
 };
@@ -125,7 +125,7 @@ TEST_F(SkillStateTest, ATrainingGroundUpgradeAnnouncesTheSkillItOpens) {
     SetTrainingGround(2);
     announcer->OnNewSkillAvailable();
     EXPECT_EQ(SkillsManager::Instance()->lastMessage, Loc("skill_available") + "\n" + Loc(SkillsManager::Instance()->skills[1]->name));
-    SetTrainingGround(40);  // beyond the list: no message
+    SetTrainingGround(0);  // no training ground: no message
     SkillsManager::Instance()->lastMessage.clear();
     announcer->OnNewSkillAvailable();
     EXPECT_EQ(SkillsManager::Instance()->lastMessage, "");

@@ -36,12 +36,13 @@ protected:
         Advance(0.5);
     }
     SkillManager& Sm() { return *SkillManager::Instance(); }
-    int& Essence() { return ResoursesManager::Instance()->resoursesCount[kEssence]; }
+    int Essence() { return ResoursesManager::Instance()->resoursesCount[kEssence]; }
+    void SetEssence(int v) { ColonyModel::Instance().SetResourse(kEssence, v); }
     void SetTrainingGround(int lvl) {
         SetBuilding(BuildingsManager::TRAINING_GROUND, lvl);
     }
     void SetBuilding(int type, int lvl) {
-        BuildingsManager::Instance()->buildings[static_cast<size_t>(type)].lvl = lvl;
+        ColonyModel::Instance().SetBuildLvl(type, lvl);
         BuildingsManager::Instance()->RefreshBuildLvls();
     }
     CharacterInventory& Inv(int c) { return *InventoryLogic::Instance()->Inventory(c); }
@@ -96,7 +97,7 @@ TEST_F(CharactersTest, ClassAndWeaponDecideTheBattleFigures) {
 }
 
 TEST_F(CharactersTest, ATakenClassIsDimmedAndIgnoresClicks) {
-    Essence() = 100;
+    SetEssence(100);
     ASSERT_TRUE(TakeClass(0, 1));  // RANGER
     EXPECT_EQ(Sm().charStats[0].classType, Skill::RANGER);
     EXPECT_EQ(Essence(), 75);
@@ -124,11 +125,11 @@ TEST_F(CharactersTest, ATakenClassIsDimmedAndIgnoresClicks) {
 }
 
 TEST_F(CharactersTest, ClassAcceptWithoutEssenceIsRefusedAtPaying) {
-    Essence() = 30;
+    SetEssence(30);
     Sm().OnChooseClassClick(0);
     Sm().classChooser.OnClassClick(0);
     ASSERT_TRUE(Sm().classChooser.acceptEnabled);
-    Essence() = 24;  // spent elsewhere while the dialog stood open
+    SetEssence(24);  // spent elsewhere while the dialog stood open
     EXPECT_FALSE(Sm().classChooser.OnAcceptClick());
     EXPECT_EQ(Sm().classChooser.message, "not_enough_essence");
     EXPECT_EQ(Essence(), 24);
@@ -153,7 +154,7 @@ TEST_F(CharactersTest, TrainingGroundThreeOpensTiersZeroAndOne) {
 }
 
 TEST_F(CharactersTest, AGeneralSkillLearnedOnceServesEveryClass) {
-    Essence() = 1000;
+    SetEssence(1000);
     for (int c = 0; c < 3; ++c) ASSERT_TRUE(TakeClass(c, c));
     std::shared_ptr<Skill> general = SkillOf(101);  // a general passive skill
     ASSERT_TRUE(general && general->classType == Skill::GENERAL);
@@ -171,7 +172,7 @@ TEST_F(CharactersTest, AGeneralSkillLearnedOnceServesEveryClass) {
 }
 
 TEST_F(CharactersTest, BuyUpgradeAndChooseFollowTheRules) {
-    Essence() = 1000;
+    SetEssence(1000);
     ASSERT_TRUE(TakeClass(0, 0));  // WARRIOR
     SkillChooserGUI& ch = Sm().skillChooser;
     std::shared_ptr<Skill> passive = SkillOf(102);  // warrior passive
@@ -205,13 +206,13 @@ TEST_F(CharactersTest, BuyUpgradeAndChooseFollowTheRules) {
     EXPECT_EQ(passive->lvl, 3);
     EXPECT_EQ(Sm().midGuis[0].cells[1].lvl, 3);
     // A purchase the essence no longer covers is refused and takes nothing.
-    Essence() = active->cost[0] - 1;
+    SetEssence(active->cost[0] - 1);
     EXPECT_FALSE(ch.OnSkillBuyClick(active));
     EXPECT_EQ(ch.message, "not_enough_essence");
     EXPECT_EQ(Essence(), active->cost[0] - 1);
     EXPECT_EQ(active->lvl, 0);
     // Nor is a skill of another class or of a tier the training ground has not opened.
-    Essence() = 1000;
+    SetEssence(1000);
     SetTrainingGround(0);
     for (int id : {4, 7}) {  // a ranger's skill; a warrior's of tier 1
         SCOPED_TRACE(id);
@@ -243,7 +244,7 @@ TEST_F(CharactersTest, BrokenSavedSkillsAreSkipped) {
 }
 
 TEST_F(CharactersTest, TheSkillResetTakesClassesAndSkillsBack) {
-    Essence() = 500;
+    SetEssence(500);
     ASSERT_TRUE(TakeClass(2, 2));
     Sm().OnSkillSelect(Skill::SUPPORT, 2, 0);
     ASSERT_TRUE(Sm().skillChooser.OnSkillBuyClick(SkillOf(5)));

@@ -26,7 +26,7 @@ TEST_F(BonusTest, BackgroundCatchUpIsCappedAtTwelveHours) {
     Wear(1, 1, Constants::BRONZE, 4, ToolIncome::IDLE);
     Frame();
     int simple = Res()->resoursesCount[0], bronze = Res()->resoursesCount[1];
-    Bonus()->healthTimer = 0;
+    ColonyModel::Instance().SetHealthTimer(0);
     Away(20 * 3600);
     // A BRONZE tool yields BRONZE and SIMPLE: 4 an hour for 12 hours each.
     EXPECT_EQ(Res()->resoursesCount[0] - simple, 48);
@@ -45,13 +45,13 @@ TEST_F(BonusTest, TimersConvertWholeUnitsAndKeepTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         int before = Res()->resoursesCount[c.index];
-        bonus->resTimer[c.index] = c.timer;
+        ColonyModel::Instance().SetResTimer(c.index, c.timer);
         bonus->UpdateSliders();
         EXPECT_EQ(Res()->resoursesCount[c.index] - before, c.units);
         EXPECT_NEAR(bonus->resTimer[c.index], c.rest, 0.01);
     }
     // The four further counters accrue but never pay out.
-    bonus->resTimer[6] = 90000;
+    ColonyModel::Instance().SetResTimer(6, 90000);
     int six = Res()->resoursesCount[6];
     Advance(1);
     EXPECT_EQ(Res()->resoursesCount[6], six);
@@ -63,22 +63,22 @@ TEST_F(BonusTest, ToolsFeedTheirOwnAndEveryLowerMaterialByKind) {
     struct Case {
         Constants::ResourseType res;
         ToolIncome::IncomeType type;
-        std::array<int, 10> SkillsAndBonusManager::*rates;
+        ColonyModel::Income rates;
         int highest;
     } cases[] = {
-        {Constants::STEEL, ToolIncome::TAP, &SkillsAndBonusManager::resTapIncoming, 3},
-        {Constants::IRON, ToolIncome::ACTIVE, &SkillsAndBonusManager::resActiveIncoming, 2},
-        {Constants::HYPER, ToolIncome::IDLE, &SkillsAndBonusManager::resIdleIncoming, 5},
-        {Constants::HEALTH, ToolIncome::TAP, &SkillsAndBonusManager::resTapIncoming, -1},
+        {Constants::STEEL, ToolIncome::TAP, ColonyModel::Income::Tap, 3},
+        {Constants::IRON, ToolIncome::ACTIVE, ColonyModel::Income::Active, 2},
+        {Constants::HYPER, ToolIncome::IDLE, ColonyModel::Income::Idle, 5},
+        {Constants::HEALTH, ToolIncome::TAP, ColonyModel::Income::Tap, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.res));
         for (int s : {0, 1}) Bonus()->inventories[0]->Empty(s);
         Bonus()->Recalculate();
-        std::array<int, 10> base = Bonus()->*c.rates;
+        std::array<int, 10> base = ColonyModel::Instance().Rate(c.rates);
         Wear(0, 0, c.res, 5, c.type);
         Bonus()->Recalculate();
-        const std::array<int, 10>& now = Bonus()->*c.rates;
+        const std::array<int, 10>& now = ColonyModel::Instance().Rate(c.rates);
         for (int k = 0; k < 10; ++k) EXPECT_EQ(now[k] - base[k], k <= c.highest ? 5 : 0) << "material " << k;
     }
 }
@@ -118,7 +118,7 @@ TEST_F(BonusTest, FactorsFollowTheWorkshopAndColonyPoints) {
         {10, 0, 0, 4, 0.5f, 1.0f, 0.8f},
     };
     for (const Case& c : cases) {
-        B(BuildingsManager::WORKSHOP).lvl = c.workshop;
+        ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, c.workshop);
         Bm()->RefreshBuildLvls();
         colony->craftSpeedBonus = c.craftPoints;
         colony->toolIncomeBonus = c.toolPoints;
@@ -135,12 +135,38 @@ TEST_F(BonusTest, FactorsFollowTheWorkshopAndColonyPoints) {
 
 TEST_F(BonusTest, HealthRecoversOnePointPerMinuteOfPlay) {
     Open("Rules");
-    Gm()->health = 1;
-    Bonus()->healthTimer = 0;
+    ColonyModel::Instance().SetHealth(1);
+    ColonyModel::Instance().SetHealthTimer(0);
     Advance(59);
     EXPECT_EQ(Gm()->health, 1);
     Advance(2);
     EXPECT_EQ(Gm()->health, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The rates are derived from what they are made of when that changes, not every frame: frames
+// that change nothing derive nothing, and a tool worn, a building raised or a work opened each
+// bring the new rates on the frame they happen.
+TEST_F(BonusTest, RatesFollowTheirSourcesInsteadOfEveryFrame) {
+    Open("Rules");
+    Advance(1);
+    int before = Bonus()->recalculations;
+    Advance(10);  // 600 frames
+    EXPECT_EQ(Bonus()->recalculations, before) << "idle frames derive nothing";
+
+    Wear(2, 0, Constants::SIMPLE, 7, ToolIncome::ACTIVE);
+    Frame();
+    EXPECT_GT(Bonus()->recalculations, before);
+    EXPECT_GE(Bonus()->resActiveIncoming[0], 7) << "the kit's change brings the tool's rate";
+
+    int wood = Bonus()->resWorkIncoming[0];
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 1);
+    EXPECT_EQ(Bonus()->resWorkIncoming[0], Works::Instance()->GetWorkPower(Constants::SIMPLE))
+        << "a building level brings the works' rates at once";
+    EXPECT_GT(Bonus()->resWorkIncoming[0], wood) << "the first mine level doubles wood";
 }
 
 }  // namespace

@@ -77,18 +77,18 @@ TEST_F(GameManagerTest, CatchUpStopsBeforeAPendingEvent) {
 
 TEST_F(GameManagerTest, ColonyLevelRisesOneStepAFrameAndStopsAtTwentyFive) {
     Open("Rules");
-    Gm()->colonyExp = 100 + 250 + 10;
+    ColonyModel::Instance().SetExp(100 + 250 + 10);
     Frame();
     EXPECT_EQ(Gm()->colonyLvl, 1);
     Frame();
     EXPECT_EQ(Gm()->colonyLvl, 2);
     EXPECT_EQ(Gm()->colonyExp, 10);
-    Gm()->colonyLvl = 24;
-    Gm()->colonyExp = 72005;
+    ColonyModel::Instance().SetLvl(24);
+    ColonyModel::Instance().SetExp(72005);
     Frame();
     EXPECT_EQ(Gm()->colonyLvl, 25);
     EXPECT_EQ(Gm()->colonyExp, 5);
-    Gm()->colonyExp = 999999;
+    ColonyModel::Instance().SetExp(999999);
     Frame();
     EXPECT_EQ(Gm()->colonyLvl, 25);
     // The new caps reach the buildings.
@@ -105,21 +105,21 @@ TEST_F(GameManagerTest, MaximumHealthFollowsTheHideoutAndHealthKeepsItsShare) {
     // Without the buildings the game manager takes the maximum of no hideout.
     EXPECT_EQ(GameManager::kNoHideoutMaxHealth, BuildingsManager::MaxHealthForHideout(0));
     Open("Rules");
-    B(BuildingsManager::HIDEOUT).lvl = 11;  // maximum 65
-    Frame();  // the building levels are refreshed
+    ASSERT_TRUE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 10));  // maximum 55
+    EXPECT_FALSE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 11)) << "above the top level";
     Gm()->maxHealthTemp = 50;  // health was last scaled at a maximum of 50
-    Gm()->maxHealth = 50;
-    Gm()->health = 30;
+    ColonyModel::Instance().SetMaxHealth(50);
+    ColonyModel::Instance().SetHealth(30);
     Frame();
-    EXPECT_EQ(Gm()->maxHealth, 65);
-    EXPECT_EQ(Gm()->health, 39);  // 30 of 50 is 39 of 65
+    EXPECT_EQ(Gm()->maxHealth, 55);
+    EXPECT_EQ(Gm()->health, 33);  // 30 of 50 is 33 of 55
 }
 
 TEST_F(GameManagerTest, EachColonyKeepsItsOwnHealthScale) {
     // A colony left behind (a screen, an engine) must not set the share of the next one.
     GameManager earlier, next;
     earlier.maxHealthTemp = 65;
-    next.health = 10;
+    ColonyModel::Instance().SetHealth(10);
     EXPECT_EQ(next.maxHealthTemp, 0);
     EXPECT_FLOAT_EQ(next.GetFloathHealth(), 0.f);
 }

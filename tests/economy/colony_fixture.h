@@ -35,12 +35,21 @@ protected:
     }
 
     // Loads a screen; `beforeStart` runs once its objects exist and before they start
-    // (where the save's delivery would write into them). Then lets the start-up settle.
+    // (where the save's delivery would write into them). The next frame starts them: the
+    // colony's start-up has run by its end. A screen with a loading cover is then played
+    // until the cover has faded (a look, not the rules: half a second or so).
     void Open(const std::string& name, const std::function<void()>& beforeStart = {}) {
         engine->LoadScene(name);
         Frame();
         if (beforeStart) beforeStart();
-        Advance(2.0);
+        Frame();
+        WaitForCover(name);
+    }
+    void WaitForCover(const std::string& screen) {
+        engine::Widget* cover = engine->FindWidget(screen + "/loadCover");
+        if (!cover) return;
+        for (int frame = 0; cover->visible && frame < 600; ++frame) Frame();
+        Frame();  // what waited for the cover opens
     }
     // The app goes to the background for `seconds` of wall-clock time and comes back.
     void Away(double seconds) {
@@ -73,6 +82,6 @@ protected:
     }
     void SetMaterials(std::initializer_list<int> counts) {
         int i = 0;
-        for (int v : counts) Res()->resoursesCount[i++] = v;
+        for (int v : counts) ColonyModel::Instance().SetResourse(i++, v);
     }
 };

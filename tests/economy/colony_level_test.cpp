@@ -3,6 +3,7 @@
 #include "app/player_tap.h"
 #include "app/views/top_message_view.h"
 #include "characters/skill_manager.h"
+#include "core/colony_model.h"
 #include "core/top_message_manager.h"
 #include "economy/colony_fixture.h"
 
@@ -84,7 +85,7 @@ TEST_F(ColonyLevelTest, TheThirteenthPointGivesEssenceOrResetsTheSkills) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Open("Rules");
-        Res()->resoursesCount[10] = 30;
+        ColonyModel::Instance().SetResourse(10, 30);
         Lvl().spendPoints = 13;
         ASSERT_TRUE(Spend(c.option));
         EXPECT_EQ(Res()->resoursesCount[10], c.essenceAfter);
@@ -182,7 +183,7 @@ TEST_F(ColonyLevelTest, ALevelUpShowsWhatItOpenedAtTheTopThenTheChest) {
     };
     auto levelUp = [&] {
         int lvl = Gm()->colonyLvl;
-        Gm()->colonyExp = Constants::expForLvl[static_cast<size_t>(lvl)];
+        ColonyModel::Instance().SetExp(Constants::expForLvl[static_cast<size_t>(lvl)]);
         Advance(1.1);
         ASSERT_EQ(Gm()->colonyLvl, lvl + 1);
     };

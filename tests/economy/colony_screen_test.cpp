@@ -64,7 +64,7 @@ TEST_F(ColonyScreenTest, TappingAPlotOpensItsMenuAndBuildStartsTheUpgrade) {
 
 TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
     DismissFirstStart();
-    Gm()->coinCount = 100;
+    ColonyModel::Instance().SetCoins(100);
     ASSERT_TRUE(Tap("MainScene/colony/ground/plot0/plotBt"));  // the hideout needs colony level 2
     Advance(0.2);
     auto* view = BuildMenuView::Instance();
@@ -83,7 +83,7 @@ TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
     Advance(0.2);
     EXPECT_EQ(view->lvlReqObj->text, Loc("build_never"));
     EXPECT_FALSE(Tap(kMenu + "/window/buttons/buildBt"));
-    B(BuildingsManager::WORKSHOP).lvl = 10;
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, 10);
     B(BuildingsManager::WORKSHOP).maxLvl = 10;
     BuildMenuControl::Instance()->OpenBuildMenu(BuildingsManager::WORKSHOP);
     Advance(0.2);
@@ -97,7 +97,7 @@ TEST_F(ColonyScreenTest, AMaxedBuildingShowsItsRequirementAndNoButtons) {
 // A level-0 plot says what opens it, and follows the colony level.
 TEST_F(ColonyScreenTest, LockedPlotsNameWhatOpensThem) {
     DismissFirstStart();
-    Gm()->colonyLvl = 1;
+    ColonyModel::Instance().SetLvl(1);
     Bm()->LoadMaxLvls({0, 0, 1, 0, 1, 0});
     Frame();
     auto hint = [this](int plot) {
@@ -113,7 +113,7 @@ TEST_F(ColonyScreenTest, LockedPlotsNameWhatOpensThem) {
     EXPECT_EQ(hint(BuildingsManager::WORKSHOP), Loc("build"));
     EXPECT_EQ(hint(BuildingsManager::MINE), Loc("build"));
     // Colony level 2 opens the hideout: its plot offers the build; the warehouse stays shut.
-    Gm()->colonyLvl = 2;
+    ColonyModel::Instance().SetLvl(2);
     {
         auto caps = ColonyLvlManager::Instance()->GetMaxLvls(2);
         Bm()->LoadMaxLvls(std::vector<int>(caps.begin(), caps.end()));
@@ -135,7 +135,7 @@ TEST_F(ColonyScreenTest, AnUnaffordableInstantFinishSaysWhereCoinsComeFrom) {
     } cases[] = {{0, false, "coins_from_group"}, {1, true, "coins_none"}, {2, false, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
-        Gm()->coinCount = c.coins;
+        ColonyModel::Instance().SetCoins(c.coins);
         Gm()->vkReward = c.groupJoined;
         ASSERT_TRUE(Tap("MainScene/colony/ground/plot4/plotBt"));  // the mine: 2 coins at level 0
         Advance(0.2);

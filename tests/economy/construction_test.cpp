@@ -44,7 +44,7 @@ TEST_F(ConstructionFixture, BuildSpeedPointsAndBoostsShortenTheUpgrade) {
         if (c.boost >= 0) Boosts()->UseBoost(c.boost);
         ColonyLvlManager::Instance()->buildSpeedBonus = c.points;
         Bonus()->CalculateCraftAndBuildSpeed();
-        B(WORKSHOP).lvl = 2;  // table time 540 s
+        ColonyModel::Instance().SetBuildLvl(WORKSHOP, 2);  // table time 540 s
         B(WORKSHOP).inBuild = false;
         Frame();
         Frame();  // the boost totals of this frame reach the build times on the next
@@ -55,7 +55,7 @@ TEST_F(ConstructionFixture, BuildSpeedPointsAndBoostsShortenTheUpgrade) {
 }
 
 TEST_F(ConstructionFixture, AnUpgradeRunsOnGameTimeAndCompletes) {
-    B(MINE).lvl = 0;
+    ColonyModel::Instance().SetBuildLvl(MINE, 0);
     Frame();
     Logic()->OnBuildClick(MINE);
     EXPECT_TRUE(B(MINE).inBuild);
@@ -70,8 +70,8 @@ TEST_F(ConstructionFixture, AnUpgradeRunsOnGameTimeAndCompletes) {
 }
 
 TEST_F(ConstructionFixture, InstantBuildCostsMaterialsAndCoinsAndEndsWithinTwoFrames) {
-    B(WORKSHOP).lvl = 3;
-    Gm()->coinCount = 10;
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 3);
+    ColonyModel::Instance().SetCoins(10);
     Frame();
     Logic()->OnInstantBuildClick(WORKSHOP);
     EXPECT_EQ(Res()->resoursesCount[0], 5000 - 600);
@@ -96,7 +96,7 @@ TEST_F(ConstructionFixture, CancellingRefundsExactlyThePrice) {
     for (int lvl : {0, 4, 9}) {
         SCOPED_TRACE(lvl);
         SetMaterials({5000, 5000, 5000, 5000, 5000, 5000});
-        B(WORKSHOP).lvl = lvl;
+        ColonyModel::Instance().SetBuildLvl(WORKSHOP, lvl);
         Frame();
         Logic()->OnBuildClick(WORKSHOP);
         ASSERT_TRUE(B(WORKSHOP).inBuild);
@@ -113,8 +113,8 @@ TEST_F(ConstructionFixture, CancellingRefundsExactlyThePrice) {
 }
 
 TEST_F(ConstructionFixture, TwoBuildingsUpgradeSideBySide) {
-    B(WORKSHOP).lvl = 2;  // 540 s
-    B(MINE).lvl = 4;      // 1300 s
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 2);  // 540 s
+    ColonyModel::Instance().SetBuildLvl(MINE, 4);      // 1300 s
     Frame();
     Logic()->OnBuildClick(WORKSHOP);
     Logic()->OnBuildClick(MINE);
@@ -135,16 +135,14 @@ TEST_F(ConstructionFixture, TwoBuildingsUpgradeSideBySide) {
 }
 
 TEST_F(ConstructionFixture, AdvertsFinishAnUpgradeOnceEveryDotIsGreen) {
-    B(MINE).lvl = 9;  // 10000 s: the long kind
+    ColonyModel::Instance().SetBuildLvl(MINE, 9);  // 10000 s: the long kind
     Frame();
     Logic()->OnBuildClick(MINE);
     ASSERT_EQ(Logic()->adBts.size(), 1u);
     int dots = static_cast<int>(Logic()->adBts[0]->dots.size());
     EXPECT_EQ(dots, Logic()->adBtDots[2]);
     for (int i = 0; i < dots; ++i) Logic()->OnAdCompleted("b4");
-    Frame();
-    Frame();
-    Frame();
+    Advance(0.1);  // the last second left runs out on the ticker's next steps
     EXPECT_EQ(B(MINE).lvl, 10);
     EXPECT_TRUE(Logic()->adBts.empty());
 }
@@ -157,11 +155,11 @@ TEST_F(ConstructionFixture, AdvertButtonKindFollowsTheTableTime) {
 }
 
 TEST_F(ConstructionFixture, TimeAwayFinishesAnUpgradeInTheBackground) {
-    B(MINE).lvl = 9;  // 10000 s
+    ColonyModel::Instance().SetBuildLvl(MINE, 9);  // 10000 s
     Frame();
     Logic()->OnBuildClick(MINE);
     Advance(1);
-    Bm()->buildTimes[MINE] = 7200;  // two hours left
+    ColonyModel::Instance().SetBuildTime(MINE, 7200);  // two hours left
     Away(10 * 3600);
     Frame();
     EXPECT_EQ(B(MINE).lvl, 10);
@@ -170,9 +168,9 @@ TEST_F(ConstructionFixture, TimeAwayFinishesAnUpgradeInTheBackground) {
 TEST_F(ColonyTest, AnUpgradeWithTwoHoursLeftIsDoneWhenTheScreenOpensTenHoursLater) {
     // As the save's delivery leaves it: an upgrade under way and the time since the save.
     Open("Rules", [&] {
-        B(MINE).lvl = 3;
+        ColonyModel::Instance().SetBuildLvl(MINE, 3);
         B(MINE).inBuild = true;
-        Bm()->buildTimes[MINE] = 7200;
+        ColonyModel::Instance().SetBuildTime(MINE, 7200);
         Gm()->timePassed = 10 * 3600;
     });
     EXPECT_EQ(B(MINE).lvl, 4);
@@ -182,7 +180,7 @@ TEST_F(ColonyTest, AnUpgradeWithTwoHoursLeftIsDoneWhenTheScreenOpensTenHoursLate
 TEST_F(ConstructionFixture, MenuShowsPriceBonusAndRequirement) {
     auto* menu = engine->ActiveScene()->Add<BuildMenu>();
     auto* colonyLvl = Gm();
-    B(WORKSHOP).lvl = 10;
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 10);
     Frame();
     menu->CreateBuildMenu(B(WORKSHOP));
     EXPECT_TRUE(menu->shown);  // no view: the menu's state stands on its own
@@ -196,7 +194,7 @@ TEST_F(ConstructionFixture, MenuShowsPriceBonusAndRequirement) {
                  {WORKSHOP, 2, " 120%"},                 {BuildingsManager::WALL, 3, " +12"},
                  {BuildingsManager::TRAINING_GROUND, 6, ""}};
     for (const Case& c : cases) {
-        B(c.type).lvl = c.lvl;
+        ColonyModel::Instance().SetBuildLvl(static_cast<int>(c.type), c.lvl);
         std::string text = BuildMenu::BonusTextFor(B(c.type));
         EXPECT_EQ(text.substr(text.size() - c.bonusTail.size()), c.bonusTail) << text;
     }
@@ -208,8 +206,8 @@ TEST_F(ConstructionFixture, MenuShowsPriceBonusAndRequirement) {
 namespace {
 
 TEST_F(ConstructionFixture, InstantBuildWithoutCoinsDoesNothing) {
-    B(WORKSHOP).lvl = 3;
-    Gm()->coinCount = 7;
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 3);
+    ColonyModel::Instance().SetCoins(7);
     Frame();
     Logic()->OnInstantBuildClick(WORKSHOP);
     EXPECT_FALSE(B(WORKSHOP).inBuild);
@@ -218,7 +216,7 @@ TEST_F(ConstructionFixture, InstantBuildWithoutCoinsDoesNothing) {
 }
 
 TEST_F(ConstructionFixture, AClockSetBackNeitherRewindsNorLengthens) {
-    B(MINE).lvl = 2;
+    ColonyModel::Instance().SetBuildLvl(MINE, 2);
     Frame();
     Logic()->OnBuildClick(MINE);
     float left = Bm()->buildTimes[MINE];
@@ -244,9 +242,9 @@ public:
 TEST_F(ConstructionFixture, AFaultAtTheEndOfAnUpgradeIsNotSwallowed) {
     // A half-finished end (level raised, bonuses not refreshed) must not pass for a good frame.
     engine->ActiveScene()->Add<BrokenWorkshop>();
-    B(WORKSHOP).lvl = 0;
+    ColonyModel::Instance().SetBuildLvl(WORKSHOP, 0);
     Logic()->OnBuildClick(WORKSHOP);
-    Bm()->buildTimes[WORKSHOP] = 0.5f;
+    ColonyModel::Instance().SetBuildTime(WORKSHOP, 0.5f);
     EXPECT_THROW(Frame(), std::runtime_error);
 }
 

@@ -43,15 +43,27 @@ TEST(Counter, AddHoldsTheSumWithinTheCapAndWholeTakesWhatACounterCan) {
 class CounterCapTest : public ColonyTest {};
 
 TEST_F(CounterCapTest, EveryGainStopsAtTheCap) {
-    const auto wood = [this]() -> int& { return Res()->resoursesCount[0]; };
+    // Each counter as read through its manager, and set through the model.
+    struct Counted {
+        std::function<int()> read;
+        std::function<void(int)> set;
+    };
+    const Counted wood{[this] { return Res()->resoursesCount[0]; },
+                       [](int v) { ColonyModel::Instance().SetResourse(0, v); }};
+    const Counted essence{[this] { return Res()->resoursesCount[10]; },
+                          [](int v) { ColonyModel::Instance().SetResourse(10, v); }};
+    const Counted coins{[this] { return Gm()->coinCount; }, [](int v) { ColonyModel::Instance().SetCoins(v); }};
+    const Counted exp{[this] { return Gm()->colonyExp; }, [](int v) { ColonyModel::Instance().SetExp(v); }};
+    const Counted chests{[] { return ColonyLvlManager::Instance()->chestsCount[0]; },
+                         [](int v) { ColonyLvlManager::Instance()->chestsCount[0] = v; }};
     struct Case {
         const char* name;
         int start;
-        std::function<int&()> counter;
+        Counted counter;
         std::function<void()> gain;
     };
     const Case cases[] = {
-        {"wood at 2,147,483,640 and 130 s of play (a unit a second)", 2'147'483'640, wood,
+        {"wood 100 below the cap and 130 s of play (a unit a second)", kCap - 100, wood,
          [this] {
              Wear(0, 0, Constants::SIMPLE, 3600, ToolIncome::ACTIVE);
              Advance(130);
@@ -64,16 +76,16 @@ TEST_F(CounterCapTest, EveryGainStopsAtTheCap) {
          }},
         {"a reward's wood", kCap - 1, wood,
          [] { ResourseReward({10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "").GetReward(""); }},
-        {"a reward's essence", kCap - 1, [this]() -> int& { return Res()->resoursesCount[10]; },
+        {"a reward's essence", kCap - 1, essence,
          [] { ResourseReward({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0}, "").GetReward(""); }},
-        {"a reward's coins", kCap - 1, [this]() -> int& { return Gm()->coinCount; },
+        {"a reward's coins", kCap - 1, coins,
          [] { ResourseReward({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}, "").GetReward(""); }},
-        {"experience", kCap - 1, [this]() -> int& { return Gm()->colonyExp; },
+        {"experience", kCap - 1, exp,
          [] { ExpReward(100, "").GetReward(""); }},
-        {"chests", kCap - 1, [this]() -> int& { return ColonyLvlManager::Instance()->chestsCount[0]; },
+        {"chests", kCap - 1, chests,
          [] { ColonyLvlManager::Instance()->AddChest(0, 5); }},
         {"the debug grant", 0, wood, [this] { Gm()->OnGetResClick(0, 2'000'000'000); }},
-        {"coins of the debug grant", kCap - 1, [this]() -> int& { return Gm()->coinCount; },
+        {"coins of the debug grant", kCap - 1, coins,
          [this] { Gm()->OnGetResClick(10, 2'000'000'000); }},
         // The refund of an upgrade called off: paid for at full stocks, then refunded on top.
         {"a cancelled upgrade's materials", kCap - 1, wood,
@@ -83,7 +95,7 @@ TEST_F(CounterCapTest, EveryGainStopsAtTheCap) {
              SetMaterials({kCap, kCap, kCap, kCap, kCap, kCap});
              Logic()->OnBuildClick(BuildingsManager::MINE);
              ASSERT_TRUE(B(BuildingsManager::MINE).inBuild);
-             Res()->resoursesCount[0] = kCap - 1;
+             ColonyModel::Instance().SetResourse(0, kCap - 1);
              Logic()->OnBuildCancelClick(BuildingsManager::MINE);
          }},
     };
@@ -92,9 +104,10 @@ TEST_F(CounterCapTest, EveryGainStopsAtTheCap) {
         TearDown();
         SetUp();
         Open("Rules");
-        c.counter() = c.start;
+        c.counter.set(c.start);
+        ASSERT_EQ(c.counter.read(), c.start);
         c.gain();
-        EXPECT_EQ(c.counter(), kCap);
+        EXPECT_EQ(c.counter.read(), kCap);
     }
 }
 

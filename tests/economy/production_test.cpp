@@ -17,10 +17,10 @@ TEST_F(ProductionTest, WorksAreOrderedAndOnlyTheFirstIsOpenAtStart) {
     }
     // A cleared cave and a MINE of the needed level open work 1 for good.
     works->mineCaveCompleted[0] = true;
-    B(BuildingsManager::MINE).lvl = works->works[1].mineLvlReq;
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, works->works[1].mineLvlReq);
     Frame();
     EXPECT_TRUE(works->works[1].isAvailable);
-    B(BuildingsManager::MINE).lvl = 0;
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 0);
     Frame();
     EXPECT_TRUE(works->works[1].isAvailable);
 }
@@ -55,20 +55,28 @@ TEST_F(ProductionTest, WorksProduceOverGameTime) {
     int rate = Works::Instance()->works[0].baseSpeed;  // units an hour
     ASSERT_GT(rate, 0);
     int before = Res()->resoursesCount[0];
-    Bonus()->resTimer[0] = 0;
+    ColonyModel::Instance().SetResTimer(0, 0);
     Advance(3600);
     EXPECT_NEAR(Res()->resoursesCount[0] - before, rate, 1);
 }
 
-TEST_F(ProductionTest, MaterialsAreFlooredAtZeroButOtherCountersAreNot) {
+TEST_F(ProductionTest, ASpendingBeyondTheStockIsRefusedNotClippedLater) {
     Open("Rules");
-    Res()->resoursesCount[2] = -40;
-    Res()->resoursesCount[7] = -3;
-    Res()->resoursesCount[10] = -1;
+    ColonyModel& model = ColonyModel::Instance();
+    model.SetResourse(2, 40);
+    model.SetResourse(10, 1);
+    ColonyModel::Amounts cost{};
+    cost[2] = 80;
+    cost[10] = 1;
+    ColonyResult paid = model.Pay(cost);
+    EXPECT_FALSE(paid);
+    EXPECT_NE(paid.reason.find("counter 2"), std::string::npos) << paid.reason;
+    EXPECT_EQ(Res()->resoursesCount[2], 40) << "a refused payment takes nothing";
+    EXPECT_EQ(Res()->resoursesCount[10], 1);
+    // Counters a save brought below zero stay as they came: no frame rewrites them.
+    model.SetResourse(7, -3);
     Frame();
-    EXPECT_EQ(Res()->resoursesCount[2], 0);
     EXPECT_EQ(Res()->resoursesCount[7], -3);
-    EXPECT_EQ(Res()->resoursesCount[10], -1);
 }
 
 TEST_F(ProductionTest, GenerateResourseByPowerAlwaysYields) {
@@ -104,7 +112,7 @@ TEST_F(ProductionTest, StreakRisesToItsTenthLevelAndHoldsThere) {
 TEST_F(ProductionTest, FirstLevelAlreadyMultipliesAndAPauseEndsTheStreak) {
     Open("Rules");
     auto* gui = WorksGui();
-    Bonus()->resTimer[0] = 0;
+    ColonyModel::Instance().SetResTimer(0, 0);
     int power = gui->GetTapPower(0);
     ASSERT_GT(power, 0);
     for (int i = 0; i < 10; ++i) gui->TapStep(0);

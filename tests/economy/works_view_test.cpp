@@ -48,7 +48,7 @@ TEST_P(WorksViewLayoutTest, TheTabAndItsAdviceFitEveryPhone) {
             engine->GetDevice().languageOverride = lang;
             Open("MainScene");
             // Row 1 meets its MINE level but its cave is not cleared: the lock shows the cave button.
-            B(BuildingsManager::MINE).lvl = 2;
+            ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 2);
             player::DismissFirstStartCards(*engine);
             ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/worksTab"));
             Advance(0.5);
@@ -99,7 +99,7 @@ TEST_P(WorksViewLayoutTest, TheIdleIncomeDialogFitsEveryPhone) {
             Open("MainScene");
             player::DismissFirstStartCards(*engine);  // it would wait behind them
             // Four materials of two units or more: two rows of cards.
-            for (int k : {0, 1, 2, 3}) Bonus()->resTimer[k] = 3 * 3600;
+            for (int k : {0, 1, 2, 3}) ColonyModel::Instance().SetResTimer(k, 3 * 3600);
             ASSERT_TRUE(Bonus()->SetIdleIncomeDialog());
             Frame();
             engine::Widget* dialog = engine->FindWidget("Overlay/modals/idleIncomeDialog");

@@ -180,7 +180,7 @@ TEST_F(EventManagerTest, EveryResultIsSavedWithItsChangesApplied) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.won);
         Open();
         Gm()->timeMove = 0;
-        Gm()->health = 5;
+        ColonyModel::Instance().SetHealth(5);
         Units()->lastCompletedLvl = -1;
         int essence = Res()->resoursesCount[10];
         int exp = Gm()->colonyExp;
@@ -257,7 +257,7 @@ TEST_F(EventManagerTest, ExperienceOfAFightHalvesOnDefeatAndFollowsTheBoost) {
         SCOPED_TRACE(testing::Message() << c.won << " " << c.boost);
         Open();
         BoostManager::Instance()->expBoost = c.boost;
-        Gm()->health = 5;
+        ColonyModel::Instance().SetHealth(5);
         int before = Gm()->colonyExp;
         auto attack = std::make_shared<Attack>();
         attack->ind = 1000;  // a daily attack: no level progress
@@ -390,7 +390,7 @@ TEST_F(EventManagerTest, AFightLeftEarlyCostsHealthOnceAndDropsItsEvent) {
         ASSERT_TRUE(Em()->started);
         // Delivered before the start, the left fight's event is matched by its time.
         Gm()->timeMove = 0;
-        Gm()->health = 5;
+        ColonyModel::Instance().SetHealth(5);
         auto left = AddEvent(-30);
         AddEvent(900);
         Em()->takenDamage = 3;
@@ -415,8 +415,8 @@ TEST_F(EventManagerTest, TheFightButtonLeavesForTheBattleWithACarrier) {
     Frame();
     ASSERT_EQ(Em()->defenceEvent, ev);
     ASSERT_EQ(engine->TimeScale(), 0);
-    BuildingsManager::Instance()->buildsLvl[BuildingsManager::WALL] = 2;
-    BuildingsManager::Instance()->buildsLvl[BuildingsManager::TRAINING_GROUND] = 4;
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::WALL, 2);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 4);
     EXPECT_TRUE(Em()->DoManualBttle(ev));
     Advance(0.5);
     EXPECT_EQ(engine->ActiveSceneName(), EventManager::kBattleScene);

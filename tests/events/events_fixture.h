@@ -57,7 +57,10 @@ protected:
     void Open() {
         engine->LoadScene("Threats");
         Frame();
-        Advance(1.0);
+        Frame();  // the screen's objects start, and the colony's start-up runs
+        // The colony clock ticks every second from its start; half a second on, the tests'
+        // whole-second advances never end on a tick.
+        Advance(0.5);
     }
     // An event `seconds` ahead of the colony's clock, with one wave of one zombie.
     std::shared_ptr<Event> AddEvent(int seconds, int power = 4) {

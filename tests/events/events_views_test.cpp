@@ -16,6 +16,8 @@ protected:
         engine->RegisterScene(EventManager::kBattleScene, [](engine::Scene&) {});
         Open("MainScene");
         player::DismissFirstStartCards(*engine);
+        // Off the colony clock's tick, which the counting down below reads second by second.
+        Advance(0.5);
         Gm()->timeMove = 0;
         auto ev = std::make_shared<Event>();
         ev->time = Gm()->mainGameTime;

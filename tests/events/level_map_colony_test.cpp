@@ -32,8 +32,8 @@ TEST_F(ColonyNavTest, TheSkillTreeButtonWaitsForATrainingGround) {
     MainMenuLogic::Instance()->onOpenSkills.AddListener([&] { ++opened; });
     for (int level : {0, 1}) {
         SCOPED_TRACE("training ground level " + std::to_string(level));
-        B(BuildingsManager::TRAINING_GROUND).lvl = level;
-        Bm()->buildsLvl[BuildingsManager::TRAINING_GROUND] = level;
+        ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, level);
+        ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, level);
         ASSERT_TRUE(Tap("MainScene/nav/menuBt"));
         Frame();
         const std::string skills = "Overlay/modals/mainMenu/window/skillsBt";
@@ -54,8 +54,8 @@ TEST_F(ColonyNavTest, TheSkillTreeButtonWaitsForATrainingGround) {
 
 // Each of the menu's buttons that leads on closes the menu and opens what it names.
 TEST_F(ColonyNavTest, TheMenusButtonsOpenWhatTheyName) {
-    B(BuildingsManager::TRAINING_GROUND).lvl = 1;
-    Bm()->buildsLvl[BuildingsManager::TRAINING_GROUND] = 1;
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 1);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 1);
     const std::pair<const char*, const char*> buttons[] = {{"settingsBt", "settings"}, {"skillsBt", "skillsScreen"}};
     for (const auto& [button, dialog] : buttons) {
         SCOPED_TRACE(button);
@@ -76,10 +76,10 @@ TEST_F(ColonyNavTest, TheMenusButtonsOpenWhatTheyName) {
 }
 
 TEST_F(ColonyNavTest, TheHealingAlertShowsWhileHurtAndOpensItsDialog) {
-    Gm()->health = Gm()->maxHealth;
+    ColonyModel::Instance().SetHealth(Gm()->maxHealth);
     Frame();
     EXPECT_FALSE(W("MainScene/nav/healingAlertBt")->visible);
-    Gm()->health = 1;
+    ColonyModel::Instance().SetHealth(1);
     Frame();
     ASSERT_TRUE(Tap("MainScene/nav/healingAlertBt"));
     Frame();
@@ -113,8 +113,8 @@ TEST_F(ColonyNavTest, TabsAndTheTutorialsHighlightFollowTheRules) {
 
 TEST_F(ColonyNavTest, TheTripToTheMapAndBackKeepsTheColony) {
     // A colony with progress and a few levels of its own.
-    Gm()->coinCount = 4321;
-    Res()->resoursesCount[3] = 77;
+    ColonyModel::Instance().SetCoins(4321);
+    ColonyModel::Instance().SetResourse(3, 77);
     UnitsManager* units = UnitsManager::Instance();
     ASSERT_NE(units, nullptr);
     units->levels.assign(200, nullptr);

@@ -110,7 +110,7 @@ TEST_F(CraftTest, QueuingChecksTheCostAndTheQueueAgain) {
     Materials(10);
     ItemPtr saw = queued[0];
     ASSERT_TRUE(Craft()->CheckResToCraft(*saw));
-    Res()->resoursesCount[0] = 9;  // spent elsewhere meanwhile
+    ColonyModel::Instance().SetResourse(0, 9);  // spent elsewhere meanwhile
     EXPECT_FALSE(Craft()->OnCraftClick(saw));
     EXPECT_EQ(Craft()->lastMessage, "craft_not_enough");
     EXPECT_EQ(Res()->resoursesCount[0], 9);

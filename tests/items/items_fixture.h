@@ -32,7 +32,9 @@ protected:
             Add(s, kColony | kProduction | kItems | kBoosts | kAds);
         });
         engine->LoadScene("Rules");
-        Advance(2.0);  // every start routine has run
+        Frame();
+        Frame();  // the screen's objects start, and the colony's start-up runs
+        Frame();  // the texts are read a frame after the localization starts
     }
 
     MainInventoryManager* Wh() { return MainInventoryManager::Instance(); }
@@ -48,11 +50,11 @@ protected:
     }
     void SetWorkshop(int lvl) {
         auto* bm = BuildingsManager::Instance();
-        bm->buildings[BuildingsManager::WORKSHOP].lvl = lvl;
+        ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, lvl);
         bm->RefreshBuildLvls();
     }
     void Materials(int each) {
-        for (int r = 0; r < 6; ++r) Res()->resoursesCount[static_cast<size_t>(r)] = each;
+        for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(r, each);
     }
     // The app goes to the background for `seconds` of wall-clock time and comes back.
     void Away(double seconds) {

@@ -36,7 +36,7 @@ TEST_F(SavedItemsTest, EquipmentWarehouseAndQueueComeBackAfterARestart) {
     ASSERT_TRUE(inv->Equip(0, InventoryLogic::TOOL_SLOT_1, Wh()->mainItemList[0]));  // the saw
     ASSERT_TRUE(inv->Equip(1, InventoryLogic::WEAPON_SLOT, Wh()->mainItemList[0]));  // sword 11
     ASSERT_TRUE(inv->Equip(2, InventoryLogic::ARMOR_SLOT, Wh()->mainItemList[0]));   // armour 2001
-    for (int r = 0; r < 6; ++r) ResoursesManager::Instance()->resoursesCount[static_cast<size_t>(r)] = 500;
+    for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(r, 500);
     ASSERT_TRUE(Craft()->OnCraftClick(1020));
     ASSERT_TRUE(Craft()->OnCraftClick(1000));
     Advance(0.5);
@@ -75,7 +75,7 @@ TEST_F(SavedItemsTest, EquipmentWarehouseAndQueueComeBackAfterARestart) {
 TEST_F(SavedItemsTest, ThreeQueuedItemsAreInTheWarehouseADayLater) {
     StartAndTap();
     Advance(1.0);
-    for (int r = 0; r < 6; ++r) ResoursesManager::Instance()->resoursesCount[static_cast<size_t>(r)] = 500;
+    for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(r, 500);
     for (int code : {1000, 1010, 1020}) ASSERT_TRUE(Craft()->OnCraftClick(code));
     ASSERT_TRUE(SaveNow());
     Restart(86400);
@@ -129,7 +129,7 @@ TEST_F(SavedItemsTest, AnItemHeldForRoomSurvivesASaveAndARestart) {
 TEST_F(SavedItemsTest, ACraftCatchUpFailureIsSentAsALoadErrorReport) {
     StartAndTap();
     Advance(1.0);
-    for (int r = 0; r < 6; ++r) ResoursesManager::Instance()->resoursesCount[static_cast<size_t>(r)] = 500;
+    for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(r, 500);
     ASSERT_TRUE(Craft()->OnCraftClick(1000));
     while (!Wh()->IsFull()) ASSERT_TRUE(Wh()->GiveItemById(11));
     // The finished saw finds the warehouse full, and telling the player fails.

@@ -131,10 +131,10 @@ TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
 TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
     OpenColony();
     auto* gm = GameManager::Instance();
-    gm->colonyExp = 321;
-    gm->colonyLvl = 4;
-    gm->health = 17;
-    gm->coinCount = 55;
+    ColonyModel::Instance().SetExp(321);
+    ColonyModel::Instance().SetLvl(4);
+    ColonyModel::Instance().SetHealth(17);
+    ColonyModel::Instance().SetCoins(55);
     gm->vkReward = true;
     gm->essenceBonusTaken = true;
     gm->timeScale = 1;
@@ -142,13 +142,13 @@ TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
     gm->boostTime = engine->Clock().Now();
     gm->startTime = "01.01.2026 10:00:00";
     gm->mainGameTime = GameTime(1, 2, 3, 4);
-    for (size_t i = 0; i < 11; ++i) ResoursesManager::Instance()->resoursesCount[i] = static_cast<int>(10 * i + 3);
+    for (size_t i = 0; i < 11; ++i) ColonyModel::Instance().SetResourse(static_cast<int>(i), static_cast<int>(10 * i + 3));
     Works::Instance()->firstTap = false;
     Works::Instance()->mineCaveCompleted = {true, false, true, false, false};
     auto* bm = BuildingsManager::Instance();
-    for (size_t i = 0; i < bm->buildings.size(); ++i) bm->buildings[i].lvl = static_cast<int>(i % 3);
+    for (size_t i = 0; i < bm->buildings.size(); ++i) ColonyModel::Instance().SetBuildLvl(static_cast<int>(i), static_cast<int>(i % 3));
     bm->buildings[3].inBuild = true;
-    bm->buildTimes = {1, 2, 42.5f, 4, 5, 6};
+    ColonyModel::Instance().SetBuildTimes({1, 2, 42.5f, 4, 5, 6});
     auto* c = ColonyLvlManager::Instance();
     c->freePoints = 3;
     c->spendPoints = 4;
@@ -158,8 +158,8 @@ TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
     c->toolIncomeBonus = 4;
     c->workCountBonus = 5;
     c->workTapBonus = 6;
-    SkillsAndBonusManager::Instance()->healthTimer = 12.5f;
-    SkillsAndBonusManager::Instance()->resTimer[4] = 7.25f;
+    ColonyModel::Instance().SetHealthTimer(12.5f);
+    ColonyModel::Instance().SetResTimer(4, 7.25f);
     BoostManager::Instance()->activeBoost.push_back(BoostManager::BoostState(2, 5));
     WorksGUIController::Instance()->workBoostCd = 99;
     auto captured = Dumps();
@@ -174,6 +174,42 @@ TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
     auto delivered = Dumps();
     ASSERT_EQ(delivered.size(), captured.size());
     for (const auto& [key, dump] : captured) EXPECT_EQ(delivered[key], dump) << key;
+}
+
+// The colony is whole on the frame its state is delivered: the figures it brought, the income
+// rates they give, and what the time away finished, with no start-up waits to sit out.
+TEST_F(StateRowsTest, TheFirstFrameAfterDeliveryShowsTheDeliveredColony) {
+    auto s = std::make_shared<GameState>();
+    s->timeOfSave = engine->Clock().Now().AddSeconds(-600).ToGeneralText();  // ten minutes ago
+    s->coinCount = 77;
+    s->resoures[0] = 1234;
+    s->resoures[10] = 9;
+    s->colonyExp = 40;
+    s->buildsLevels[BuildingsManager::MINE] = 3;
+    s->buildsState[BuildingsManager::WORKSHOP] = true;
+    s->bildsTime[BuildingsManager::WORKSHOP] = 300;  // five minutes left when it was saved
+    s->buildMaxLvl = std::vector<int>{0, 0, 1, 0, 3, 0};
+    LoadDataComponent::Create(s);
+    engine->LoadScene("MainScene");
+    Frame();  // the screen is built
+    ASSERT_FALSE(Logic() && Logic()->hasLoaded);
+    Frame();  // its objects start, the state is delivered and the colony starts up
+    ASSERT_TRUE(Logic()->hasLoaded);
+    EXPECT_EQ(GameManager::Instance()->coinCount, 77);
+    EXPECT_EQ(GameManager::Instance()->colonyExp, 40);
+    EXPECT_EQ(ResoursesManager::Instance()->resoursesCount[0], 1234);
+    EXPECT_EQ(ResoursesManager::Instance()->resoursesCount[10], 9);
+    const Building& mine = BuildingsManager::Instance()->buildings[BuildingsManager::MINE];
+    EXPECT_EQ(mine.lvl, 3);
+    const Building& workshop = BuildingsManager::Instance()->buildings[BuildingsManager::WORKSHOP];
+    EXPECT_EQ(workshop.lvl, 1) << "the upgrade ran out while the colony was away";
+    EXPECT_FALSE(workshop.inBuild);
+    auto* bonus = SkillsAndBonusManager::Instance();
+    int wood = Works::Instance()->GetWorkPower(Constants::SIMPLE);
+    EXPECT_GT(wood, 0);
+    EXPECT_EQ(bonus->resWorkIncoming[0], wood) << "the works' rates are there on the first frame";
+    EXPECT_GE(bonus->resTapIncoming[0], Works::Instance()->GetWorkTapPower(Constants::SIMPLE));
+    EXPECT_TRUE(bonus->started);
 }
 
 // Text the file cannot carry is replaced at capture, with a line in the log, and the save goes on.
@@ -206,26 +242,26 @@ TEST_F(StateRowsTest, CaptureReplacesWhatTheFileCannotCarry) {
 TEST_F(StateRowsTest, CaptureReadsEveryColonyManager) {
     OpenColony();
     auto* gm = GameManager::Instance();
-    gm->colonyExp = 321;
-    gm->colonyLvl = 4;
-    gm->health = 17;
-    gm->coinCount = 55;
+    ColonyModel::Instance().SetExp(321);
+    ColonyModel::Instance().SetLvl(4);
+    ColonyModel::Instance().SetHealth(17);
+    ColonyModel::Instance().SetCoins(55);
     gm->vkReward = true;
     gm->essenceBonusTaken = true;
     gm->timeScale = 1;
     gm->startTime = "01.01.2026 10:00:00";
     gm->mainGameTime = GameTime(1, 2, 3, 4);
-    ResoursesManager::Instance()->resoursesCount[10] = 9;
-    ResoursesManager::Instance()->resoursesCount[0] = 123;
+    ColonyModel::Instance().SetResourse(10, 9);
+    ColonyModel::Instance().SetResourse(0, 123);
     Works::Instance()->firstTap = false;
     Works::Instance()->mineCaveCompleted[2] = true;
     auto* bm = BuildingsManager::Instance();
-    bm->buildings[3].lvl = 2;
+    ColonyModel::Instance().SetBuildLvl(3, 2);
     bm->buildings[3].inBuild = true;
-    bm->buildTimes[3] = 42.5f;
+    ColonyModel::Instance().SetBuildTime(3, 42.5f);
     ColonyLvlManager::Instance()->freePoints = 3;
     ColonyLvlManager::Instance()->workTapBonus = 2;
-    SkillsAndBonusManager::Instance()->healthTimer = 12.5f;
+    ColonyModel::Instance().SetHealthTimer(12.5f);
     BoostManager::Instance()->activeBoost.push_back(BoostManager::BoostState(2, 5));
     WorksGUIController::Instance()->workBoostCd = 99.9f;
 
@@ -284,8 +320,8 @@ TEST_F(StateRowsTest, DeliveryHandsTheRecordBack) {
     s.boostStates = {BoostState{1, 60}, std::nullopt};  // an absent item is no boost
     s.workBoostCd = 30;
     s.colonySpendPoints = 6;
-    BuildingsManager::Instance()->buildTimes[1] = 5;
-    SkillsAndBonusManager::Instance()->resTimer[0] = 4;
+    ColonyModel::Instance().SetBuildTime(1, 5);
+    ColonyModel::Instance().SetResTimer(0, 4);
     ASSERT_TRUE(Deliver(s));
     auto* gm = GameManager::Instance();
     EXPECT_EQ(gm->timePassed, 90);
@@ -334,8 +370,8 @@ TEST_F(StateRowsTest, DeliveryFailsOnWhatTheManagersCannotTake) {
 
 TEST_F(StateRowsTest, TheColonyComesBackAfterARestartWithTheTimeAway) {
     OpenColony();
-    GameManager::Instance()->coinCount = 31;
-    ResoursesManager::Instance()->resoursesCount[2] = 44;
+    ColonyModel::Instance().SetCoins(31);
+    ColonyModel::Instance().SetResourse(2, 44);
     ASSERT_TRUE(Logic()->Save());
     // A new run of the program on the same data folder, an hour later.
     TearDownKeepingData();

@@ -49,11 +49,11 @@ protected:
 TEST_F(BackgroundTest, ThirtySecondsMinimisedMoveEveryTimerByThirtySeconds) {
     engine->LoadScene("MainScene");
     Run(3.0);
-    for (int i = 0; i < 6; ++i) Res()->resoursesCount[i] = 100000;
+    for (int i = 0; i < 6; ++i) ColonyModel::Instance().SetResourse(i, 100000);
     B(BuildingsManager::MINE).maxLvl = 10;
     Logic()->OnBuildClick(BuildingsManager::MINE);
     Boosts()->activeBoost.emplace_back(0, 10);
-    Bonus()->healthTimer = 100;
+    ColonyModel::Instance().SetHealthTimer(100);
     Run(1.0);
     ASSERT_TRUE(B(BuildingsManager::MINE).inBuild);
     ASSERT_EQ(Boosts()->activeBoost.size(), 1u);

@@ -120,6 +120,28 @@ void ColonyTopBarView::Awake() {
         Click();
         if (auto* gm = GameManager::Instance()) gm->OnNewGameClick();
     });
+    modelChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
+        if (c == ColonyModel::Change::Health) ShowHealth();
+        if (c == ColonyModel::Change::Coins) ShowCoins();
+    });
+    ShowHealth();
+    ShowCoins();
+}
+
+void ColonyTopBarView::ShowHealth() {
+    const ColonyModel& m = ColonyModel::Instance();
+    if (m.Health() == shown_.health && m.MaxHealth() == shown_.maxHealth) return;
+    shown_.health = m.Health();
+    shown_.maxHealth = m.MaxHealth();
+    healthBar->fillAmount = m.MaxHealth() > 0 ? static_cast<float>(m.Health()) / static_cast<float>(m.MaxHealth()) : 0.f;
+    healthText->text = std::to_string(m.Health()) + "/" + std::to_string(m.MaxHealth());
+}
+
+void ColonyTopBarView::ShowCoins() {
+    const int coins = ColonyModel::Instance().Coins();
+    if (coins == shown_.coins) return;
+    shown_.coins = coins;
+    coinText->text = std::to_string(coins);
 }
 
 void ColonyTopBarView::Update() {
@@ -134,16 +156,6 @@ void ColonyTopBarView::Update() {
     if (!gm->ready) return;
     // Texts are rebuilt only when what they show changed: most frames change nothing.
     const bool texts = views::TextsReady();
-    if (gm->health != shown_.health || gm->maxHealth != shown_.maxHealth) {
-        shown_.health = gm->health;
-        shown_.maxHealth = gm->maxHealth;
-        healthBar->fillAmount = gm->maxHealth > 0 ? static_cast<float>(gm->health) / static_cast<float>(gm->maxHealth) : 0.f;
-        healthText->text = std::to_string(gm->health) + "/" + std::to_string(gm->maxHealth);
-    }
-    if (gm->coinCount != shown_.coins) {
-        shown_.coins = gm->coinCount;
-        coinText->text = std::to_string(gm->coinCount);
-    }
     StepLevelBar(gm->colonyLvl > 24 ? -1.f : gm->GetLevelProgress());
     if (!texts) return;
     int clock = gm->mainGameTime.GetSeconds() / 60;  // the clock shows minutes

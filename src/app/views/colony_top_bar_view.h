@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/widgets.h"
 
 // The colony's top bar: coins, health with its recovery timer, the colony level bar
@@ -51,4 +52,8 @@ private:
     struct Shown {
         int health = -1, maxHealth = -1, coins = -1, clockMinutes = -1, lvl = -1000, timerSeconds = -2;
     } shown_;
+    // Health and coins are rewritten when the colony's model tells they changed.
+    void ShowHealth();
+    void ShowCoins();
+    engine::Connection modelChanged_;
 };

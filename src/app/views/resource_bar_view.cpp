@@ -43,16 +43,23 @@ void ResourceBarView::Awake() {
         resTexts[static_cast<size_t>(i)] = count;
         cell->onClick.AddListener([this, i] { ShowTip(i); });
     }
+    countersChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
+        if (c == ColonyModel::Change::Resourses) ShowCounts();
+    });
+    ShowCounts();
+}
+
+void ResourceBarView::ShowCounts() {
+    const ColonyModel::Amounts& counts = ColonyModel::Instance().Resourses();
+    for (int i : kShown) {
+        auto k = static_cast<size_t>(i);
+        if (shown_[k] == counts[k]) continue;
+        shown_[k] = counts[k];
+        resTexts[k]->text = std::to_string(shown_[k]);
+    }
 }
 
 void ResourceBarView::Update() {
-    if (ResoursesManager* res = ResoursesManager::Instance())
-        for (int i : kShown) {
-            auto k = static_cast<size_t>(i);
-            if (shown_[k] == res->resoursesCount[k]) continue;  // most frames change nothing
-            shown_[k] = res->resoursesCount[k];
-            resTexts[k]->text = std::to_string(shown_[k]);
-        }
     if (tip_ && engine::E().Time().unscaledTime >= tipUntil_) {
         tip_->visible = false;
         tipRes_ = -1;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/widgets.h"
 
 // The resource bar under the top bar: the six materials and essence, each a picture and
@@ -25,5 +26,8 @@ private:
     engine::Text* tipRate_ = nullptr;
     int tipRes_ = -1;
     std::array<int, 11> shown_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // the counts the texts show
+    // The counts are rewritten when the colony's counters change, not looked at every frame.
+    void ShowCounts();
+    engine::Connection countersChanged_;
     double tipUntil_ = 0;
 };
