@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/counter.h"
+#include "core/colony_service.h"
 #include "platform/engine.h"
 
 namespace {
@@ -13,13 +14,7 @@ bool Finite(float v) { return std::isfinite(v); }
 
 }  // namespace
 
-ColonyModel& ColonyModel::Instance() {
-    engine::Engine& e = engine::E();
-    if (ColonyModel* m = e.Service<ColonyModel>()) return *m;
-    auto made = std::make_shared<ColonyModel>();
-    e.SetService(made);
-    return *made;
-}
+ColonyModel& ColonyModel::Instance() { return ColonyService<ColonyModel>(); }
 
 ColonyResult ColonyModel::CanPay(const Amounts& cost) const {
     for (int i = 0; i < kCounters; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,7 +33,7 @@ struct ColonyResult {
 // One per engine, held as an engine service: a test's engine gets a fresh one, and so does a
 // battle world. A colony screen's managers reset their share when they are made, as their
 // fields did, and the screen's delivery then brings the saved state.
-class ColonyModel {
+class ColonyModel : public std::enable_shared_from_this<ColonyModel> {
 public:
     static constexpr int kCounters = 11;   // materials 0..5, counters 6..9, essence 10
     static constexpr int kEssence = 10;

@@ -3,15 +3,10 @@
 #include <memory>
 
 #include "core/colony_state.h"
+#include "core/colony_service.h"
 #include "platform/engine.h"
 
-ColonyStartup& ColonyStartup::Instance() {
-    engine::Engine& e = engine::E();
-    if (ColonyStartup* s = e.Service<ColonyStartup>()) return *s;
-    auto made = std::make_shared<ColonyStartup>();
-    e.SetService(made);
-    return *made;
-}
+ColonyStartup& ColonyStartup::Instance() { return ColonyService<ColonyStartup>(); }
 
 engine::Connection ColonyStartup::Connect(Step step, std::function<void()> run) {
     pending_ = true;

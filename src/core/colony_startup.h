@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "platform/signal.h"
 
@@ -28,7 +29,7 @@
 // runs at the next Update that finds the state delivered.
 //
 // One per engine, held as an engine service.
-class ColonyStartup {
+class ColonyStartup : public std::enable_shared_from_this<ColonyStartup> {
 public:
     enum class Step {
         GameManager,

@@ -2,15 +2,10 @@
 
 #include <memory>
 
+#include "core/colony_service.h"
 #include "platform/engine.h"
 
-ColonyTicker& ColonyTicker::Instance() {
-    engine::Engine& e = engine::E();
-    if (ColonyTicker* t = e.Service<ColonyTicker>()) return *t;
-    auto made = std::make_shared<ColonyTicker>();
-    e.SetService(made);
-    return *made;
-}
+ColonyTicker& ColonyTicker::Instance() { return ColonyService<ColonyTicker>(); }
 
 engine::Connection ColonyTicker::Connect(Stage stage, std::function<void(float)> step) {
     return stages_[static_cast<size_t>(stage)].Connect(std::move(step));

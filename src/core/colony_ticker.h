@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "platform/signal.h"
 
@@ -20,7 +21,7 @@
 // stage whose manager is absent is simply not connected.
 //
 // One per engine, held as an engine service, like ColonyModel.
-class ColonyTicker {
+class ColonyTicker : public std::enable_shared_from_this<ColonyTicker> {
 public:
     enum class Stage { Production, Health, Construction, Crafting, Boosts };
     static constexpr size_t kStages = 5;
