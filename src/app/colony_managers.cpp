@@ -62,7 +62,6 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         for (int c = 0; c < 3; ++c) {
             auto* inv = s.Add<CharacterInventory>();
             inv->charCode = c;
-            inv->bonus = bonus;
             bonus->inventories[c] = inv;
         }
     }

@@ -113,6 +113,7 @@ void SkillManager::SetCharClass(int classInd, int charInd) {
     if (type == Skill::GENERAL) return;
     charStats[static_cast<size_t>(charInd)].classType = type;
     UpdateMidCanvas(charInd);
+    classChanged.Emit(charInd);
 }
 
 void SkillManager::UpdateMidCanvas(int charInd) {
@@ -132,6 +133,7 @@ void SkillManager::OnNewGame() {
     classChooser.shown = false;
     skillChooser.shown = false;
     RefreshMidCanvas();
+    classChanged.Emit(-1);
 }
 
 void SkillManager::ResetClassesAndSkills() {
@@ -141,6 +143,7 @@ void SkillManager::ResetClassesAndSkills() {
     }
     for (const auto& s : skillList) s->lvl = 0;
     RefreshMidCanvas();
+    classChanged.Emit(-1);
 }
 
 ActiveSkillPtr SkillManager::BattleActive(int charInd) const {

@@ -66,7 +66,6 @@ public:
     int ResActiveIncoming(int r) const override { return resActiveIncoming[static_cast<size_t>(r)]; }
     int ResIdleIncoming(int r) const override { return resIdleIncoming[static_cast<size_t>(r)]; }
     int ResTapIncoming(int r) const override { return resTapIncoming[static_cast<size_t>(r)]; }
-    void RecalculateIncome() override { Recalculate(); }
 
     void CalculateCraftAndBuildSpeed() override;
     void Recalculate() override;

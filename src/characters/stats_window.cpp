@@ -19,7 +19,28 @@ void StatsGuiController::Awake() {
         if (chars[i].is_object()) baseHealth[i] = JsonGet(chars[i], "health", baseHealth[i]);
 }
 
+void StatsGuiController::Start() {
+    ConnectKits();
+    for (int c = 0; c < 3; ++c) Derive(c);
+}
+
+void StatsGuiController::ConnectKits() {
+    for (CharacterInventory* inv : engine::E().FindObjectsOfType<CharacterInventory>()) {
+        if (inv->charCode < 0 || inv->charCode > 2) continue;
+        const int c = inv->charCode;
+        engine::Connection& link = kitChanged_[static_cast<size_t>(c)];
+        if (!link.Connected()) link = inv->kitChanged.Connect([this, c] { Derive(c); });
+    }
+}
+
+void StatsGuiController::Derive(int c) {
+    ++derivations;
+    figures[static_cast<size_t>(c)] = FiguresOf(c);
+    ++figuresRevision;
+}
+
 void StatsGuiController::Open() {
+    ConnectKits();  // a survivor made after this manager
     shown = true;
     CloseDiscriptionsOpen();
 }

@@ -151,6 +151,7 @@ void ColonyLvlManager::Recompute() {
         bonus->Recalculate();
     }
     if (auto* works = Works::Instance()) works->RecalculateReward();
+    bonusesChanged.Emit();
 }
 
 int ColonyLvlManager::RefundFor(int lastCompletedLvl) {

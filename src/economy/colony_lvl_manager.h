@@ -5,6 +5,7 @@
 
 #include "core/colony_economy.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 
 class BuildingsManager;
 
@@ -55,6 +56,8 @@ public:
     int fireworksLaunched = 0;
     unsigned fireworksRevision = 0;  // counts level-ups, so a second one restarts the show
     std::string lastMessage;         // the last top message this manager raised
+    // A point was spent: the six bonuses may have moved (the worn kit reads the health bonus).
+    engine::Signal<> bonusesChanged;
 
     void Start() override;
     void Update() override;

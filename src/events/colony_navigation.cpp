@@ -41,16 +41,23 @@ void GUIController::OnAttackClick() {
     leaving = true;
     loadScreen = true;
     healingDialog = false;
+    changed.Emit();
     if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
     pipeline->LeaveMainScene("LevelScene", true);
 }
 
 void GUIController::OnHealingAlertClick() {
     if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+    if (healingDialog) return;
     healingDialog = true;
+    changed.Emit();
 }
 
-void GUIController::OnHealingBackClick() { healingDialog = false; }
+void GUIController::OnHealingBackClick() {
+    if (!healingDialog) return;
+    healingDialog = false;
+    changed.Emit();
+}
 
 bool GUIController::HealingAlertShown() const {
     GameManager* gm = GameManager::Instance();

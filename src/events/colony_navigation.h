@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 
 // The colony screen's navigation: its main tabs, the way to the level map and the healing
 // dialog opened from the alert shown while the colony is hurt.
@@ -16,6 +17,8 @@ public:
     bool healingDialog = false;      // the healing dialog is open
     bool loadScreen = false;         // the loading screen covers the colony on the way out
     bool leaving = false;
+    // The healing dialog opened or closed, or the loading cover came: the screen follows then.
+    engine::Signal<> changed;
 
     void Start() override;
     nlohmann::ordered_json Dump() const override;

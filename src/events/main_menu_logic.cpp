@@ -18,28 +18,36 @@ bool MainMenuLogic::TrainingGroundBuilt() {
     return bm && bm->GetBuildLvl(BuildingsManager::TRAINING_GROUND) > 0;
 }
 
+void MainMenuLogic::Set(bool canvas, bool skills) {
+    if (canvas == mainMenuCanvas && skills == mainSkillsButton) return;
+    mainMenuCanvas = canvas;
+    mainSkillsButton = skills;
+    changed.Emit();
+}
+
 void MainMenuLogic::OnMenuBtClick() {
     Click();
-    mainMenuCanvas = true;
-    mainSkillsButton = TrainingGroundBuilt();
+    Set(true, TrainingGroundBuilt());
 }
 
 void MainMenuLogic::OnCloseBtClick() {
     Click();
-    mainMenuCanvas = false;
+    Set(false, mainSkillsButton);
 }
 
 void MainMenuLogic::OnSkillsBtClick() {
     // The training ground may have gone since the menu opened (a new game).
-    mainSkillsButton = TrainingGroundBuilt();
-    if (!mainSkillsButton) return;
+    if (!TrainingGroundBuilt()) {
+        Set(mainMenuCanvas, false);
+        return;
+    }
     Click();
-    mainMenuCanvas = false;
+    Set(false, true);
     onOpenSkills.Invoke();
 }
 
 void MainMenuLogic::OnSettingsBtClick() {
-    mainMenuCanvas = false;
+    Set(false, mainSkillsButton);
     if (auto* settings = SettingsManager::Instance()) settings->OnSettingsBtClick();
 }
 

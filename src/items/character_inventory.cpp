@@ -2,21 +2,42 @@
 
 #include <algorithm>
 
+#include "core/colony_model.h"
 #include "core/colony_startup.h"
 #include "core/colony_state.h"
 #include "economy/buildings_manager.h"
 #include "economy/colony_lvl_manager.h"
 #include "items/armor_item_manager.h"
 #include "items/character_class_rules.h"
-#include "items/item_bonus_source.h"
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
-void CharacterInventory::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Equipment, [this] { RestoreSteps(); }); }
+void CharacterInventory::Start() {
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Equipment, [this] { RestoreSteps(); });
+    ConnectOutside();
+}
+
+void CharacterInventory::ConnectOutside() {
+    if (!buildingsChanged_.Connected())
+        buildingsChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
+            if (c == ColonyModel::Change::BuildingLevels) OutsideChanged();
+        });
+    if (auto* classes = engine::Instance<ICharacterClassRules>(); classes && !classChanged_.Connected())
+        classChanged_ = classes->classChanged.Connect([this](int c) {
+            if (c < 0 || c == charCode) OutsideChanged();
+        });
+    if (auto* colony = ColonyLvlManager::Instance(); colony && !colonyBonusChanged_.Connected())
+        colonyBonusChanged_ = colony->bonusesChanged.Connect([this] { OutsideChanged(); });
+}
+
+void CharacterInventory::OutsideChanged() {
+    if (ready && OutsideInputs() != outside_) Refresh();
+}
 
 void CharacterInventory::RestoreSteps() {
+    ConnectOutside();  // a manager made after this one's Start
     ready = false;
     RestoreFromCodes();
 }
@@ -54,19 +75,12 @@ void CharacterInventory::RestoreFromCodes() {
 
 void CharacterInventory::Update() {
     ColonyStartup::Instance().RunIfReady();
-    if (ready && OutsideInputs() != outside_) Refresh();
 }
 
 std::array<int, 3> CharacterInventory::OutsideInputs() const {
     auto* colony = ColonyLvlManager::Instance();
     auto* bm = BuildingsManager::Instance();
     return {ClassType(), colony ? colony->healthBonus : 0, bm ? bm->GetBuildLvl(BuildingsManager::HIDEOUT) : 0};
-}
-
-void CharacterInventory::RequestRecalculate() {
-    ++recalculations;
-    if (!bonus) bonus = engine::E().FindObjectOfType<IItemBonusSource>();
-    if (bonus) bonus->RecalculateIncome();
 }
 
 bool CharacterInventory::Wear(int slot, const HeldItem& item) {
@@ -110,10 +124,9 @@ void CharacterInventory::Refresh() {
     SetFists();
     outside_ = OutsideInputs();
     CalcCharBonuses();
-    const bool toolsMoved = toolsCode != oldTools;
-    if (toolsMoved) RequestRecalculate();
+    // Production listens too: a tool changed reaches the income rates through this one notice.
     // The first refresh hands the kit over whatever it found: nothing was handed over before.
-    if (!handedOver_ || toolsMoved || weaponCode != oldWeapon || armorCode != oldArmor || !(statsBonus == oldBonus) ||
+    if (!handedOver_ || toolsCode != oldTools || weaponCode != oldWeapon || armorCode != oldArmor || !(statsBonus == oldBonus) ||
         !(charWeapon == oldWeaponItem) || !(charArmor == oldArmorItem))
         kitChanged.Emit();
 }

@@ -6,8 +6,6 @@
 #include "platform/behaviour.h"
 #include "platform/signal.h"
 
-class IItemBonusSource;
-
 // What one character wears: a weapon, an armour and two tool slots, with the item codes
 // the save keeps. Restored from those codes once the save is in; from then on the slots
 // change only through the wear commands, which keep the codes, the bonus and the battle's
@@ -19,13 +17,11 @@ public:
     HeldWeapon charWeapon{std::make_shared<const Weapon>()};
     HeldArmor charArmor{std::make_shared<const Armor>()};
     int charCode = 0;
-    IItemBonusSource* bonus = nullptr;  // the colony's bonus manager; found when the screen leaves it unset
     int weaponCode = ItemCodes::kBareHands;
     int armorCode = ItemCodes::kNoArmor;
     std::array<int, 2> toolsCode{-1, -1};
     bool ready = false;
     StatsBonus statsBonus;  // CalcCharBonuses' result, handed to the battle record
-    int recalculations = 0;     // production refreshes this character's tool changes asked for
     int bonusRefreshes = 0;     // times the codes and the bonus were derived again
     // What this character wears or the bonus it gives changed (a slot filled, emptied or swapped,
     // the class or the colony's health bonus): production, the battle's hand-over and the screens
@@ -33,8 +29,6 @@ public:
     engine::Signal<> kitChanged;
 
     void Start() override;
-    // Looks only whether what the bonus reads from outside the kit (the class, the colony's and
-    // the hideout's health) moved, and derives it again then.
     void Update() override;
     nlohmann::ordered_json Dump() const override;
 
@@ -62,7 +56,11 @@ private:
     // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
     void RestoreSteps();
     engine::Connection startupStep_;
-    void RequestRecalculate();
+    // What the bonus reads from outside the kit (the class, the colony's and the hideout's
+    // health) tells its changes; the bonus is derived again when one of the three moved.
+    void ConnectOutside();
+    void OutsideChanged();
+    engine::Connection classChanged_, colonyBonusChanged_, buildingsChanged_;
     void HandOver();
     std::array<int, 3> OutsideInputs() const;
     std::array<int, 3> outside_{};

@@ -10,6 +10,4 @@ public:
     virtual float BonusToolsIncome() const = 0;  // factor on tool income
     virtual int CraftBoost() const = 0;          // craft boost total, a percentage added to the time
     virtual float HealthInfluence() const { return 1.0f; }
-    // The worn tools changed: production rates are refreshed now, not a frame later.
-    virtual void RecalculateIncome() {}
 };

@@ -2,6 +2,7 @@
 // back key, the new-game question, the social card, the top bar and the resource bar.
 #include "app/known_layout_issues.h"
 #include "app/player_tap.h"
+#include "app/views/colony_nav_view.h"
 #include "app/views/colony_top_bar_view.h"
 #include "app/views/resource_bar_view.h"
 #include "core/colony_model.h"
@@ -220,6 +221,58 @@ TEST_F(ColonyShellTest, TheHealthTimerSaysFullAtFullHealth) {
         EXPECT_EQ(label->text, Loc("health_full"));
         EXPECT_EQ(time->text, "");
     }
+}
+
+// The navigation strip reads its managers and the colony's health only when they tell a
+// change: idle frames read nothing, and what a tap or a hurt changes shows on that frame.
+TEST_F(ColonyShellTest, TheNavigationFollowsItsChangesAndIdleFramesReadNothing) {
+    DismissCards();
+    auto* nav = engine->FindObjectOfType<ColonyNavView>();
+    ASSERT_NE(nav, nullptr);
+    ColonyModel& colony = ColonyModel::Instance();
+    ASSERT_TRUE(colony.SetHealth(colony.MaxHealth()));
+    Frame();
+    auto syncs = [&] { return nav->Dump()["syncs"].get<int>(); };
+    auto shown = [&](const std::string& path) {
+        engine::Widget* w = engine->FindWidget(path);
+        return w && w->VisibleInTree();
+    };
+    const int idle = syncs();
+    for (int i = 0; i < 600; ++i) Frame();
+    EXPECT_EQ(syncs(), idle);
+    EXPECT_FALSE(shown("MainScene/nav/healingAlertBt"));
+
+    // Hurt: the alert shows on the next frame, and its dialog on the frame of the tap.
+    ASSERT_TRUE(colony.Hurt(5));
+    Frame();
+    ASSERT_TRUE(shown("MainScene/nav/healingAlertBt"));
+    ASSERT_TRUE(Tap("MainScene/nav/healingAlertBt"));
+    auto* figure = dynamic_cast<engine::Text*>(engine->FindWidget("Overlay/modals/healingDialog/window/health"));
+    ASSERT_NE(figure, nullptr);
+    const std::string max = std::to_string(colony.MaxHealth());
+    EXPECT_EQ(figure->text, "❤️ " + std::to_string(colony.MaxHealth() - 5) + "/" + max);
+    ASSERT_TRUE(colony.Heal(2));
+    Frame();
+    EXPECT_EQ(figure->text, "❤️ " + std::to_string(colony.MaxHealth() - 3) + "/" + max);
+    ASSERT_TRUE(Tap("Overlay/modals/healingDialog/window/back"));
+    EXPECT_EQ(engine->FindWidget("Overlay/modals/healingDialog"), nullptr);
+    ASSERT_TRUE(colony.Heal(3));
+    Frame();
+    EXPECT_FALSE(shown("MainScene/nav/healingAlertBt"));
+
+    // The menu opens and closes on the frame of the tap; without a training ground its
+    // skill-tree button takes no tap.
+    ASSERT_TRUE(Tap("MainScene/nav/menuBt"));
+    ASSERT_TRUE(shown("Overlay/modals/mainMenu"));
+    auto* skills = dynamic_cast<engine::Button*>(engine->FindWidget("Overlay/modals/mainMenu/window/skillsBt"));
+    ASSERT_NE(skills, nullptr);
+    EXPECT_FALSE(skills->interactable);
+    ASSERT_TRUE(Tap("Overlay/modals/mainMenu/window/close"));
+    EXPECT_FALSE(shown("Overlay/modals/mainMenu"));
+
+    const int after = syncs();
+    for (int i = 0; i < 600; ++i) Frame();
+    EXPECT_EQ(syncs(), after);
 }
 
 TEST_F(ColonyShellTest, AMaterialTappedTellsItsNameAndRate) {

@@ -6,6 +6,7 @@
 
 #include "app/known_layout_issues.h"
 #include "app/player_tap.h"
+#include "app/views/equipment_view.h"
 #include "app/views/item_card.h"
 #include "app/screens.h"
 #include "characters/skills_and_bonus_manager.h"
@@ -197,6 +198,34 @@ TEST_F(ItemsScreensTest, ASawPutOnByTapsRaisesTheIncomeAndComesBackOnTakingOff) 
     Advance(0.2);
     EXPECT_EQ(wh->CountOfItemInWarehouse(kSaw), 1);
     EXPECT_EQ(bonus->resActiveIncoming[0], before);
+}
+
+// The equipment screen draws a survivor's kit again only when that kit tells a change: idle
+// frames read no kit, and a saw put on by taps shows in its slot and figures on that frame.
+TEST_F(ItemsScreensTest, TheEquipmentScreenReadsAKitOnlyWhenItChanges) {
+    StartColony({720, 1560}, "en");
+    auto* wh = MainInventoryManager::Instance();
+    auto* view = engine->FindObjectOfType<EquipmentView>();
+    ASSERT_TRUE(wh && view);
+    ASSERT_TRUE(wh->GiveItemById(kSaw));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/equipmentBt"));
+    Advance(0.5);
+    auto reads = [&] { return view->Dump()["kitReads"].get<int>(); };
+    const std::string tools = "MainScene/equipment/body/chars/char0/tools";
+    EXPECT_EQ(TextAt(tools), Loc("no_tools"));
+    const int idle = reads();
+    for (int i = 0; i < 300; ++i) Frame();
+    EXPECT_EQ(reads(), idle);
+
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/chars/char0/slots/slot0"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/warehouse/content/cell0"));
+    EXPECT_EQ(reads(), idle) << "choosing reads no kit";
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/equipment/body/detail/row/info/buttons/actionBt"));
+    EXPECT_EQ(reads(), idle + 1) << "the one survivor whose kit changed";
+    EXPECT_NE(TextAt(tools), Loc("no_tools"));
+    EXPECT_NE(TextAt(tools).find("+"), std::string::npos) << TextAt(tools);
+    for (int i = 0; i < 300; ++i) Frame();
+    EXPECT_EQ(reads(), idle + 1);
 }
 
 TEST_F(ItemsScreensTest, DismantleAsksWithTheRefundAndCombineWarnsWhenShort) {

@@ -96,6 +96,33 @@ TEST_F(CharactersTest, ClassAndWeaponDecideTheBattleFigures) {
     }
 }
 
+// A class taken reaches its survivor's kit and the window's figures the moment it is taken,
+// and no other survivor's; frames in between read no kit.
+TEST_F(CharactersTest, AClassTakenReachesTheKitAndTheFiguresAtOnce) {
+    SetEssence(1000);
+    StatsGuiController& stats = *StatsGuiController::Instance();
+    const int derivations = stats.derivations;
+    const int refreshes = Inv(1).bonusRefreshes;
+    for (int i = 0; i < 300; ++i) Frame();
+    EXPECT_EQ(stats.derivations, derivations);
+    EXPECT_EQ(Inv(1).bonusRefreshes, refreshes);
+
+    const int others = Inv(0).bonusRefreshes;
+    ASSERT_TRUE(TakeClass(1, 0));  // a warrior: +15 armour
+    EXPECT_EQ(Inv(1).statsBonus.armorBonus, 15);
+    EXPECT_EQ(stats.figures[1].armour, 15);
+    EXPECT_EQ(stats.figures[0].armour, 0);
+    EXPECT_EQ(Inv(0).bonusRefreshes, others);
+
+    // The skill reset takes every class back.
+    Sm().ResetClassesAndSkills();
+    EXPECT_EQ(Inv(1).statsBonus.armorBonus, 0);
+    EXPECT_EQ(stats.figures[1].armour, 0);
+    const int settled = stats.derivations;
+    for (int i = 0; i < 300; ++i) Frame();
+    EXPECT_EQ(stats.derivations, settled);
+}
+
 TEST_F(CharactersTest, ATakenClassIsDimmedAndIgnoresClicks) {
     SetEssence(100);
     ASSERT_TRUE(TakeClass(0, 1));  // RANGER

@@ -164,35 +164,33 @@ TEST_F(WarehouseTest, OneRecalculationPerToolChange) {
     ASSERT_TRUE(Wh()->GiveItemById(1010));  // a picaxe: idle SIMPLE income
     Frame();
     CharacterInventory* c = Char(2);
-    int before = c->recalculations;
+    int before = Bonus()->recalculations;
     int idle = Bonus()->resIdleIncoming[0];
     ASSERT_TRUE(Inv()->Equip(2, InventoryLogic::TOOL_SLOT_1, Wh()->mainItemList[0]));
-    Frame();
-    EXPECT_EQ(c->recalculations, before + 1);
+    EXPECT_EQ(Bonus()->recalculations, before + 1);  // at once, and once
     EXPECT_EQ(Bonus()->resIdleIncoming[0], idle + 5);
     EXPECT_EQ(c->toolsCode[1], 1010);
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(c->recalculations, before + 1);
+    EXPECT_EQ(Bonus()->recalculations, before + 1);
 
     ASSERT_TRUE(Inv()->TakeOff(2, InventoryLogic::TOOL_SLOT_1));
-    Frame();
-    EXPECT_EQ(c->recalculations, before + 2);
+    EXPECT_EQ(Bonus()->recalculations, before + 2);
     EXPECT_EQ(c->toolsCode[1], -1);
     EXPECT_EQ(Bonus()->resIdleIncoming[0], idle);
     Frame();
     ASSERT_TRUE(Inv()->Equip(2, InventoryLogic::TOOL_SLOT_1, Wh()->mainItemList[0]));
-    Frame();
-    EXPECT_EQ(c->recalculations, before + 3);
+    EXPECT_EQ(Bonus()->recalculations, before + 3);
 }
 
 // The kit tells when it changes and only then: the battle's hand-over follows at once, and
-// frames with nothing new derive nothing.
+// frames with nothing new derive nothing. What the bonus reads from outside the kit (the
+// colony's health points, the hideout) reaches it when that changes, not by a frame looking.
 TEST_F(WarehouseTest, TheKitTellsItsChangesAndFramesDeriveNothing) {
     CharacterInventory* c = Char(1);
     int told = 0;
     engine::Connection listen = c->kitChanged.Connect([&] { ++told; });
     const int refreshes = c->bonusRefreshes;
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 300; ++i) Frame();
     EXPECT_EQ(c->bonusRefreshes, refreshes);
     EXPECT_EQ(told, 0);
 
@@ -202,14 +200,27 @@ TEST_F(WarehouseTest, TheKitTellsItsChangesAndFramesDeriveNothing) {
     EXPECT_EQ(c->weaponCode, 11);  // no frame in between
     EXPECT_EQ(ColonyEquipment::Find()->worn[1].weapon.Code(), 11);
 
-    // From outside the kit: the colony's health bonus moves the bonus, told once.
+    // The colony's fourth point goes to health (+2), told once, with no frame in between.
     const int health = c->statsBonus.heatlhBonus;
-    ColonyLvlManager::Instance()->healthBonus += 4;
-    Frame();
-    Frame();
+    ColonyLvlManager* colony = ColonyLvlManager::Instance();
+    colony->freePoints = 1;
+    colony->spendPoints = 3;
+    colony->OnBonusClick();
+    colony->OnOptionClick(0);
+    ASSERT_TRUE(colony->OnRewardAccepted());
     EXPECT_EQ(told, 2);
-    EXPECT_EQ(c->statsBonus.heatlhBonus, health + 4);
+    EXPECT_EQ(c->statsBonus.heatlhBonus, health + 2);
     EXPECT_EQ(ColonyEquipment::Find()->worn[1].bonus, c->statsBonus);
+
+    // The hideout's second level adds the colony's health; another building's level moves nothing.
+    ASSERT_TRUE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, 3));
+    EXPECT_EQ(told, 2);
+    ASSERT_TRUE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 2));
+    EXPECT_EQ(told, 3);
+    EXPECT_GT(c->statsBonus.heatlhBonus, health + 2);
+
+    for (int i = 0; i < 300; ++i) Frame();
+    EXPECT_EQ(told, 3);
 }
 
 TEST_F(WarehouseTest, SavedCodesLoadInOrderSkippingZerosAndUnknownCodes) {

@@ -197,6 +197,7 @@ void CharactersView::Update() {
         screen->visible = true;
         screen->BringToFront();
         for (CharPanel& cp : chars_) cp.shownRevision = 0;
+        shownFigures_ = ~0u;
         shownDiscription_ = -2;
     }
     if (!backGuard) {
@@ -206,6 +207,10 @@ void CharactersView::Update() {
         });
     }
     for (int c = 0; c < 3; ++c) RefreshChar(c);
+    if (shownFigures_ != ctrl->figuresRevision) {
+        shownFigures_ = ctrl->figuresRevision;
+        for (int c = 0; c < 3; ++c) ShowFigures(c);
+    }
     if (auto* sm = SkillManager::Instance()) views::SetText(essence_, pictures::Glyph(pictures::kEssence) + " " + std::to_string(sm->Essence()));
     if (shownDiscription_ != ctrl->discription) {
         shownDiscription_ = ctrl->discription;
@@ -229,16 +234,6 @@ void CharactersView::RefreshChar(int c) {
     views::SetText(cp.name, Loc("char_name" + std::to_string(c + 1)));
     int entry = ClassChooser::EntryOf(stats.classType);
     views::SetText(cp.className, entry >= 0 ? std::string(kClassIcons[entry] + 6) + " " + Loc(kClassKeys[entry]) : "");
-    StatsGuiController::Figures f = ctrl->FiguresOf(c);
-    views::SetText(cp.health, "❤️ " + Loc("stats_health") + ": " + std::to_string(f.health));
-    views::SetText(cp.attack, "⚔️ " + Loc("stats_damage") + ": " + MiscFunc::OneDecimal(f.damage.GetSum()) + "   ⏱ " +
-                                  Loc("stats_interval") + " " + MiscFunc::OneDecimal(f.attackInterval) + " " +
-                                  Loc("seconds_short"));
-    std::string armour = "🛡 " + Loc("stats_armour") + ": " + std::to_string(f.armour);
-    if (f.hasArmour)
-        armour += "   " + Loc("stats_defence") + ": " + Percent(f.defence.slash) + " / " + Percent(f.defence.piersing) +
-                  " / " + Percent(f.defence.smash);
-    views::SetText(cp.armour, armour);
 
     const MidGUI& mid = sm->midGuis[static_cast<size_t>(c)];
     cp.chooseClassGroup->visible = mid.chooseClassGroup;
@@ -249,6 +244,22 @@ void CharactersView::RefreshChar(int c) {
         cp.shownRevision = mid.revision;
         ShowSlots(c);
     }
+}
+
+void CharactersView::ShowFigures(int c) {
+    CharPanel& cp = chars_[static_cast<size_t>(c)];
+    auto* ctrl = StatsGuiController::Instance();
+    if (!ctrl) return;
+    const StatsGuiController::Figures& f = ctrl->figures[static_cast<size_t>(c)];
+    views::SetText(cp.health, "❤️ " + Loc("stats_health") + ": " + std::to_string(f.health));
+    views::SetText(cp.attack, "⚔️ " + Loc("stats_damage") + ": " + MiscFunc::OneDecimal(f.damage.GetSum()) + "   ⏱ " +
+                                  Loc("stats_interval") + " " + MiscFunc::OneDecimal(f.attackInterval) + " " +
+                                  Loc("seconds_short"));
+    std::string armour = "🛡 " + Loc("stats_armour") + ": " + std::to_string(f.armour);
+    if (f.hasArmour)
+        armour += "   " + Loc("stats_defence") + ": " + Percent(f.defence.slash) + " / " + Percent(f.defence.piersing) +
+                  " / " + Percent(f.defence.smash);
+    views::SetText(cp.armour, armour);
 }
 
 void CharactersView::ShowSlots(int c) {

@@ -46,8 +46,10 @@ private:
     void BuildScreen();
     void RefreshChar(int c);
     void ShowSlots(int c);
+    void ShowFigures(int c);  // when the survivors' kit told a change (figuresRevision)
     std::array<CharPanel, 3> chars_{};
     std::array<engine::Text*, 4> discTexts_{};
     engine::Text* essence_ = nullptr;
     int shownDiscription_ = -2;
+    unsigned shownFigures_ = ~0u;
 };

@@ -3,7 +3,7 @@
 #include "app/views/colony_view.h"
 #include "app/views/main_tabs_view.h"
 #include "app/views/view_texts.h"
-#include "core/game_manager.h"
+#include "core/colony_model.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
 #include "ui/ui_focus_manager.h"
@@ -134,31 +134,68 @@ void ColonyNavView::ApplyFocus() {
             w->animator.SetBool(UiFocusManager::kFlag, on);
 }
 
+void ColonyNavView::Start() {
+    if (auto* g = GUIController::Instance()) guiChanged_ = g->changed.Connect([this] { dirty_ = true; });
+    if (auto* m = MainMenuLogic::Instance()) menuChanged_ = m->changed.Connect([this] { dirty_ = true; });
+    healthChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
+        if (c == ColonyModel::Change::Health) healthDirty_ = true;
+    });
+}
+
 void ColonyNavView::Update() {
+    // A dialog waits for the texts: the change stays marked until they are there.
+    if (dirty_) dirty_ = !Sync();
+    if (healthDirty_) {
+        healthDirty_ = false;
+        ShowHealth();
+    }
+    ApplyFocus();
+}
+
+bool ColonyNavView::Sync() {
+    ++syncs_;
+    bool done = true;
     GUIController* gui = GUIController::Instance();
     MainMenuLogic* menu = MainMenuLogic::Instance();
     // Closing first: closing a dialog closes the ones above it, so one opened this frame stays.
     if (healing_ && (!gui || !gui->healingDialog)) E().Modals().Close(healing_);
     if (menu_ && (!menu || !menu->mainMenuCanvas)) E().Modals().Close(menu_);
     if (gui) {
-        bool alert = gui->HealingAlertShown();
-        if (healingAlertBt->visible != alert) healingAlertBt->visible = alert;
         if (gui->loadScreen && loadScreen && !loadScreen->visible) {
             loadScreen->opacity = 1;
             loadScreen->visible = true;
             loadScreen->BringToFront();
         }
-        if (gui->healingDialog && !healing_ && views::TextsReady()) OpenHealing();
-        if (healingHealth_)
-            if (GameManager* gm = GameManager::Instance())
-                views::SetText(healingHealth_, "❤️ " + std::to_string(gm->health) + "/" + std::to_string(gm->maxHealth));
+        if (gui->healingDialog && !healing_) {
+            if (!views::TextsReady()) done = false;
+            else {
+                OpenHealing();
+                ShowHealth();
+            }
+        }
     }
     if (menu) {
-        if (menu->mainMenuCanvas && !menu_ && views::TextsReady()) OpenMenu();
+        if (menu->mainMenuCanvas && !menu_) {
+            if (!views::TextsReady()) done = false;
+            else OpenMenu();
+        }
         if (skillsBt_) {
             skillsBt_->interactable = menu->mainSkillsButton;
             skillsHint_->visible = !menu->mainSkillsButton;
         }
     }
-    ApplyFocus();
+    return done;
 }
+
+void ColonyNavView::ShowHealth() {
+    ++syncs_;
+    const ColonyModel& colony = ColonyModel::Instance();
+    GUIController* gui = GUIController::Instance();
+    bool alert = gui && gui->HealingAlertShown();
+    if (healingAlertBt->visible != alert) healingAlertBt->visible = alert;
+    if (healingHealth_)
+        views::SetText(healingHealth_,
+                       "❤️ " + std::to_string(colony.Health()) + "/" + std::to_string(colony.MaxHealth()));
+}
+
+nlohmann::ordered_json ColonyNavView::Dump() const { return {{"syncs", syncs_}}; }

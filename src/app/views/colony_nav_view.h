@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/widgets.h"
 
 // The colony's ways out and round: the main menu button, the healing alert and the attack
@@ -17,13 +18,23 @@ public:
     engine::Panel* loadScreen = nullptr;  // the colony's loading cover, set by the screen's builder
 
     void Awake() override;
+    void Start() override;
     void Update() override;
+    nlohmann::ordered_json Dump() const override;
 
 private:
     void OpenMenu();
     void CloseMenuIfDone();
     void OpenHealing();
     void ApplyFocus();
+    bool Sync();  // false while a dialog waits for the texts
+    void ShowHealth();
+    // The navigation's managers and the colony's health tell their changes; a frame with none
+    // reads nothing of them.
+    engine::Connection guiChanged_, menuChanged_, healthChanged_;
+    bool dirty_ = true;        // the dialogs, the cover or the skill-tree button to follow
+    bool healthDirty_ = true;  // the alert and the healing dialog's figure to follow
+    int syncs_ = 0;            // times the view read the managers again (the automation dump)
     engine::Panel* menu_ = nullptr;
     engine::Button* skillsBt_ = nullptr;
     engine::Text* skillsHint_ = nullptr;

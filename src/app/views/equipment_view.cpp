@@ -5,6 +5,7 @@
 
 #include "app/views/item_card.h"
 #include "core/misc_func.h"
+#include "economy/colony_lvl_manager.h"
 #include "economy/content.h"
 #include "items/character_inventory.h"
 #include "items/inventory_logic.h"
@@ -53,6 +54,19 @@ void EquipmentView::Start() {
         for (size_t i = 0; i < data["characters"].size() && i < 3; ++i)
             chars_[i].panel->FindAs<Image>("head/portrait")->sprite =
                 ContentValue<std::string>(data["characters"][i], "sprite", "emoji:🧑");
+    ConnectKits();
+}
+
+void EquipmentView::ConnectKits() {
+    for (CharacterInventory* inv : E().FindObjectsOfType<CharacterInventory>()) {
+        if (inv->charCode < 0 || inv->charCode > 2) continue;
+        const int c = inv->charCode;
+        engine::Connection& link = kitChanged_[static_cast<size_t>(c)];
+        if (!link.Connected()) link = inv->kitChanged.Connect([this, c] { kitDirty_[static_cast<size_t>(c)] = true; });
+    }
+    // A tool's yield shown includes the colony's tool-income points.
+    if (auto* colony = ColonyLvlManager::Instance(); colony && !bonusesChanged_.Connected())
+        bonusesChanged_ = colony->bonusesChanged.Connect([this] { kitDirty_.fill(true); });
 }
 
 void EquipmentView::BuildScreen() {
@@ -184,6 +198,7 @@ void EquipmentView::BuildScreen() {
 void EquipmentView::Open() {
     if (!screen) return;
     Click();
+    ConnectKits();  // a survivor made after this screen
     screen->visible = true;
     screen->BringToFront();
     if (!backGuard) {
@@ -264,39 +279,51 @@ void EquipmentView::RefreshChars() {
     auto* inv = InventoryLogic::Instance();
     for (int c = 0; c < 3; ++c) {
         CharPanel& cp = chars_[static_cast<size_t>(c)];
-        CharacterInventory* ci = inv ? inv->Inventory(c) : nullptr;
         cp.name->text = Loc("char_name" + std::to_string(c + 1));
-        if (!ci) continue;
-        const StatsBonus& b = ci->statsBonus;
-        HeldItem worn[4] = {ci->charTools[0], ci->charTools[1], ci->charWeapon, ci->charArmor};
         for (int s = 0; s < 4; ++s) {
-            bool selected = inv->warehouseOpen && inv->charInd == c && inv->itemInd == s;
+            bool selected = inv && inv->warehouseOpen && inv->charInd == c && inv->itemInd == s;
             cp.slots[static_cast<size_t>(s)]->color = selected ? th.colour.accent : th.colour.panelDark;
-            const HeldItem& item = worn[s];
-            // Bare hands and no armour read as empty slots.
-            bool bare = item && (item->itemCode == ItemCodes::kBareHands || item->itemCode == ItemCodes::kNoArmor);
-            ItemCard::SetIcon(cp.icons[static_cast<size_t>(s)], bare ? HeldItem() : item,
-                              kSlotEmpty[s]);
         }
-        cp.hp->text = "❤️ " + std::to_string(baseHealth_[static_cast<size_t>(c)] + b.heatlhBonus);
-        const Weapon& w = *ci->charWeapon;
-        cp.attack->text = "⚔️ " + MiscFunc::OneDecimal(w.damage.GetSum() * b.dmgBonus) + "  ⏱ " +
-                          MiscFunc::OneDecimal(b.GetAs(w));
-        const Armor& a = *ci->charArmor;
-        if (CharacterInventory::HasIcon(ci->charArmor) && a.itemCode != ItemCodes::kNoArmor)
-            cp.defence->text = "🛡 " + std::to_string(a.armorPower + b.armorBonus) + "  " + Percent(a.defence.slash) + " " +
-                               Percent(a.defence.piersing) + " " + Percent(a.defence.smash);
-        else
-            cp.defence->text = "🛡 " + std::to_string(b.armorBonus);
-        std::string tools;
-        for (const HeldTool& t : ci->charTools) {
-            if (!CharacterInventory::HasIcon(t)) continue;
-            if (!tools.empty()) tools += "\n";
-            tools += ItemCard::ToolBonus(*t);
+        if (kitDirty_[static_cast<size_t>(c)]) {
+            kitDirty_[static_cast<size_t>(c)] = false;
+            ShowKit(c);
         }
-        cp.tools->text = tools.empty() ? Loc("no_tools") : tools;
-        cp.tools->color = tools.empty() ? th.colour.textDim : th.colour.good;
     }
+}
+
+void EquipmentView::ShowKit(int c) {
+    const Theme& th = Theme::Current();
+    auto* inv = InventoryLogic::Instance();
+    CharacterInventory* ci = inv ? inv->Inventory(c) : nullptr;
+    if (!ci) return;
+    ++kitReads_;
+    CharPanel& cp = chars_[static_cast<size_t>(c)];
+    const StatsBonus& b = ci->statsBonus;
+    HeldItem worn[4] = {ci->charTools[0], ci->charTools[1], ci->charWeapon, ci->charArmor};
+    for (int s = 0; s < 4; ++s) {
+        const HeldItem& item = worn[s];
+        // Bare hands and no armour read as empty slots.
+        bool bare = item && (item->itemCode == ItemCodes::kBareHands || item->itemCode == ItemCodes::kNoArmor);
+        ItemCard::SetIcon(cp.icons[static_cast<size_t>(s)], bare ? HeldItem() : item, kSlotEmpty[s]);
+    }
+    cp.hp->text = "❤️ " + std::to_string(baseHealth_[static_cast<size_t>(c)] + b.heatlhBonus);
+    const Weapon& w = *ci->charWeapon;
+    cp.attack->text = "⚔️ " + MiscFunc::OneDecimal(w.damage.GetSum() * b.dmgBonus) + "  ⏱ " +
+                      MiscFunc::OneDecimal(b.GetAs(w));
+    const Armor& a = *ci->charArmor;
+    if (CharacterInventory::HasIcon(ci->charArmor) && a.itemCode != ItemCodes::kNoArmor)
+        cp.defence->text = "🛡 " + std::to_string(a.armorPower + b.armorBonus) + "  " + Percent(a.defence.slash) + " " +
+                           Percent(a.defence.piersing) + " " + Percent(a.defence.smash);
+    else
+        cp.defence->text = "🛡 " + std::to_string(b.armorBonus);
+    std::string tools;
+    for (const HeldTool& t : ci->charTools) {
+        if (!CharacterInventory::HasIcon(t)) continue;
+        if (!tools.empty()) tools += "\n";
+        tools += ItemCard::ToolBonus(*t);
+    }
+    cp.tools->text = tools.empty() ? Loc("no_tools") : tools;
+    cp.tools->color = tools.empty() ? th.colour.textDim : th.colour.good;
 }
 
 void EquipmentView::RefreshDetail() {
@@ -382,5 +409,6 @@ void EquipmentView::Update() {
 }
 
 nlohmann::ordered_json EquipmentView::Dump() const {
-    return {{"open", screen && screen->visible}, {"cells", cells_.size()}, {"destroyDialog", destroyDialog != nullptr}};
+    return {{"open", screen && screen->visible}, {"cells", cells_.size()}, {"destroyDialog", destroyDialog != nullptr},
+            {"kitReads", kitReads_}};
 }

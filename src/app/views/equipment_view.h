@@ -5,6 +5,7 @@
 
 #include "items/item.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 #include "platform/widgets.h"
 
 // The equipment screen: the three survivors with what they wear and their battle
@@ -37,6 +38,10 @@ private:
     };
     void BuildScreen();
     void RefreshChars();
+    // What a survivor wears and its figures, drawn again when the kit tells a change (or the
+    // screen opens), not every frame.
+    void ConnectKits();
+    void ShowKit(int c);
     void RefreshDetail();
     void RefreshGrid();
     void OpenDestroyDialog();
@@ -59,4 +64,8 @@ private:
     std::vector<engine::Button*> cells_;
     std::vector<HeldItem> shownCells_;
     bool destroyAnswered_ = false;
+    std::array<engine::Connection, 3> kitChanged_;
+    engine::Connection bonusesChanged_;
+    std::array<bool, 3> kitDirty_{true, true, true};
+    int kitReads_ = 0;  // times a kit was read again (the automation dump)
 };
