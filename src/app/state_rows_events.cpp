@@ -1,5 +1,6 @@
 // The threats' share of the saved state: the events, the level list, the progress through the
 // levels and the event generator's clock.
+#include "app/state_links.h"
 #include "app/state_rows.h"
 #include "battle/units_manager.h"
 #include "events/event_generator.h"
@@ -44,54 +45,41 @@ std::vector<std::shared_ptr<Attack>> CopyLevels(const std::vector<std::shared_pt
 
 }  // namespace
 
+// The links of the members list (persistence/game_state_fields.h) that need code of their own.
+
+StateLink<EventManager> EventsLink() {
+    return {nullptr,
+            [](const EventManager& em, GameState& s) {
+                s.events.clear();
+                // An absent item read from a save is written back as one.
+                for (const auto& ev : em.listOfEvents)
+                    s.events.push_back(ev ? std::optional<EventState>(ToState(*ev)) : std::nullopt);
+            },
+            [](EventManager& em, const GameState& s) {
+                em.listOfEvents.clear();
+                for (const auto& st : s.events) em.listOfEvents.push_back(st ? FromState(*st) : nullptr);
+            }};
+}
+
+StateLink<UnitsManager> LastCompletedLvlLink() {
+    return {nullptr, [](const UnitsManager& u, GameState& s) { s.lastCompletedLvl = u.lastCompletedLvl; },
+            [](UnitsManager& u, const GameState& s) {
+                // A save with no level list was written before the colony had levels: its 0 is the
+                // record's blank, not a won level.
+                u.lastCompletedLvl = s.levels ? s.lastCompletedLvl : -1;
+            }};
+}
+
+StateLink<LevelGenerator> LevelsLink() {
+    return {nullptr, [](const LevelGenerator& lg, GameState& s) { s.levels = CopyLevels(lg.levels); },
+            [](LevelGenerator& lg, const GameState& s) {
+                lg.levels = s.levels ? CopyLevels(*s.levels) : std::vector<std::shared_ptr<Attack>>{};
+            }};
+}
+
 void AddEventsStateRows(StateRowTable& table) {
-    using EM = EventManager;
-    table.Add(MakeRow<EM>(
-        3, "EventManager",
-        {
-            {"events",
-             [](const EM& em, GameState& s) {
-                 s.events.clear();
-                 // An absent item read from a save is written back as one.
-                 for (const auto& ev : em.listOfEvents)
-                     s.events.push_back(ev ? std::optional<EventState>(ToState(*ev)) : std::nullopt);
-             },
-             [](EM& em, const GameState& s) {
-                 em.listOfEvents.clear();
-                 for (const auto& st : s.events) em.listOfEvents.push_back(st ? FromState(*st) : nullptr);
-             }},
-            // A fight left early is told once: the capture writes the values of no such fight, so a
-            // later save cannot charge it again.
-            {"takenDamage", [](const EM&, GameState& s) { s.takenDamage = 0; },
-             [](EM& em, const GameState& s) { em.takenDamage = s.takenDamage; }},
-            {"attackInd", [](const EM&, GameState& s) { s.attackInd = -1; },
-             [](EM& em, const GameState& s) { em.attackInd = s.attackInd; }},
-            {"leaveEventTime", [](const EM&, GameState& s) { s.leaveEventTime = GameTime(); },
-             [](EM& em, const GameState& s) { em.leaveEventTime = s.leaveEventTime; }},
-        }));
-
-    table.Add(MakeRow<UnitsManager>(
-        5, "UnitsManager",
-        {{"lastCompletedLvl",
-          [](const UnitsManager& u, GameState& s) { s.lastCompletedLvl = u.lastCompletedLvl; },
-          [](UnitsManager& u, const GameState& s) {
-              // A save with no level list was written before the colony had levels: its 0 is the
-              // record's blank, not a won level.
-              u.lastCompletedLvl = s.levels ? s.lastCompletedLvl : -1;
-          }}},
-        [](UnitsManager& u) { u.lastCompletedLvl = -1; }));
-
-    table.Add(MakeRow<EventGenerator>(6, "EventGenerator",
-                                      {
-                                          Same("attackTime", &GameState::attackTime, &EventGenerator::attackEventTime),
-                                          Same("eventGeneratorIsEnable", &GameState::eventGeneratorIsEnable,
-                                               &EventGenerator::isEnable),
-                                      }));
-
-    table.Add(MakeRow<LevelGenerator>(
-        9, "LevelGenerator",
-        {{"levels", [](const LevelGenerator& lg, GameState& s) { s.levels = CopyLevels(lg.levels); },
-          [](LevelGenerator& lg, const GameState& s) {
-              lg.levels = s.levels ? CopyLevels(*s.levels) : std::vector<std::shared_ptr<Attack>>{};
-          }}}));
+    table.Add(RowOf<EventManager, 3>("EventManager"));
+    table.Add(RowOf<UnitsManager, 5>("UnitsManager", [](UnitsManager& u) { u.lastCompletedLvl = -1; }));
+    table.Add(RowOf<EventGenerator, 6>("EventGenerator"));
+    table.Add(RowOf<LevelGenerator, 9>("LevelGenerator"));
 }

@@ -25,18 +25,19 @@ struct StateRow {
 
 // One record member as a manager gives and takes it. A row is made of links, so a member
 // captured and never delivered (or the other way round) cannot be written down.
-template <typename M>
+// (The record is the saved game's; tests link records of their own.)
+template <typename M, typename R = GameState>
 struct StateLink {
     const char* field;
-    std::function<void(const M&, GameState&)> capture;
-    std::function<void(M&, const GameState&)> deliver;
+    std::function<void(const M&, R&)> capture;
+    std::function<void(M&, const R&)> deliver;
 };
 
 // A member copied as it is in both directions.
-template <typename M, typename S, typename T>
-StateLink<M> Same(const char* field, S GameState::*record, T M::*manager) {
-    return {field, [=](const M& m, GameState& s) { s.*record = static_cast<S>(m.*manager); },
-            [=](M& m, const GameState& s) { m.*manager = static_cast<T>(s.*record); }};
+template <typename M, typename S, typename T, typename R>
+StateLink<M, R> Same(const char* field, S R::*record, T M::*manager) {
+    return {field, [=](const M& m, R& s) { s.*record = static_cast<S>(m.*manager); },
+            [=](M& m, const R& s) { m.*manager = static_cast<T>(s.*record); }};
 }
 
 // The row of manager type `M`, found through its Instance() as managers find each other.

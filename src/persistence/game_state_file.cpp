@@ -4,6 +4,7 @@
 // reader, the report's JSON, the clean-up before a write and the range check all walk the
 // same tables, so a member cannot be known to one and not the others.
 #include "persistence/game_state.h"
+#include "persistence/game_state_fields.h"
 #include "persistence/record_file.h"
 
 #include <cstdint>
@@ -304,87 +305,19 @@ struct Table<Statistic> {
     }
 };
 
+// The warehouse is read with its own codec.
+template <>
+struct RowCodec<&GameState::warehouseInvent> {
+    using type = WarehouseCodec;
+};
+
+// The rows come from the members' list (game_state_fields.h): name, codec and bounds; the
+// list's links are the app's.
 template <>
 struct Table<GameState> {
     static const std::vector<Field<GameState>>& Fields() {
         using R = GameState;
-        static const std::vector<Field<R>> f = {
-            F<R, &R::charactersWeapon>("charactersWeapon", List<int>(3, kMaxArray, Count())),
-            F<R, &R::charactersArmor>("charactersArmor", List<int>(3, kMaxArray, Count())),
-            F<R, &R::charactersTools>("charactersTools", List<int>(6, kMaxArray, Range(-1, INT32_MAX))),
-            F<R, &R::charLvls>("charLvls", List<int>(0, kMaxArray)),
-            F<R, &R::warehouseInvent, WarehouseCodec>("warehouseInvent", List<int>(0, GameState::kWarehouseSlots, Count())),
-            F<R, &R::resoures>("resoures", List<int>(11, kMaxArray, Amount())),
-            F<R, &R::buildsLevels>("buildsLevels", BuildingLvls(6, kMaxArray)),
-            F<R, &R::buildsState>("buildsState", List<bool>(6, kMaxArray)),
-            F<R, &R::bildsTime>("bildsTime", ListOrEmpty<float>(6, kMaxArray, Countdown())),
-            F<R, &R::worksState>("worksState", List<bool>(0, kMaxArray)),
-            F<R, &R::worksTime>("worksTime", List<float>(0, kMaxArray, Countdown())),
-            F<R, &R::timeOfSave>("timeOfSave"),
-            F<R, &R::timeOfStart>("timeOfStart"),
-            F<R, &R::events>("events", List<std::optional<EventState>>(0, kMaxEvents)),
-            // Made good by the game manager's start: a save between a hit and the next frame may hold less than 0.
-            F<R, &R::health>("health"),
-            F<R, &R::craftItemCode>("craftItemCode", IfPresent(List<int>(0, kMaxCraftQueue, Count()))),
-            F<R, &R::craftItemTime>("craftItemTime", Range(0, kMaxWholeSeconds)),
-            F<R, &R::colonyLvl>("colonyLvl", Range(0, kMaxColonyLvl)),
-            F<R, &R::colonyExp>("colonyExp", Amount()),
-            F<R, &R::char1Skills>("char1Skills", List<int>(2, kMaxArray, Count())),
-            F<R, &R::char2Skills>("char2Skills", List<int>(2, kMaxArray, Count())),
-            F<R, &R::char3Skills>("char3Skills", List<int>(2, kMaxArray, Count())),
-            F<R, &R::charClasses>("charClasses", List<int>(3, kMaxArray, Range(0, kMaxClass))),
-            F<R, &R::healthTimer>("healthTimer", Seconds()),
-            F<R, &R::resTimer>("resTimer", ListOrEmpty<float>(10, kMaxArray, Seconds())),
-            F<R, &R::quest>("quest"),
-            F<R, &R::lastCompletedLvl>("lastCompletedLvl", Range(-1, kMaxLevels)),
-            F<R, &R::attackTime>("attackTime", Clock()),
-            F<R, &R::eventGeneratorIsEnable>("eventGeneratorIsEnable"),
-            F<R, &R::timeSkip>("timeSkip"),
-            F<R, &R::gameTime>("gameTime", Clock()),
-            F<R, &R::coinCount>("coinCount", Amount()),
-            F<R, &R::speedBoost>("speedBoost", Range(0, kMaxSpeedBoost)),
-            F<R, &R::speedBoostStart>("speedBoostStart"),
-            F<R, &R::evAtBtEnable>("evAtBtEnable", List<bool>(2, kMaxArray)),
-            F<R, &R::attacksTimer>("attacksTimer", List<GameTime>(0, kMaxArray, Clock())),
-            F<R, &R::takenDamage>("takenDamage", Count()),
-            F<R, &R::attackInd>("attackInd", Range(-1, kMaxEvents)),
-            F<R, &R::leaveEventTime>("leaveEventTime", Clock()),
-            F<R, &R::dailyEvents>("dailyEvents", IfPresent(List<std::shared_ptr<Attack>>(0, kMaxLevels))),
-            F<R, &R::levels>("levels", IfPresent(List<std::shared_ptr<Attack>>(0, kMaxLevels))),
-            F<R, &R::dailyComplete>("dailyComplete", IfPresent(List<int>(0, kMaxLevels, Count()))),
-            F<R, &R::workFirstTap>("workFirstTap"),
-            F<R, &R::audioState>("audioState"),
-            F<R, &R::wkReward>("wkReward"),
-            F<R, &R::buildMaxLvl>("buildMaxLvl", IfPresent(BuildingLvls(0, kMaxArray))),
-            F<R, &R::skillState>("skillState"),
-            F<R, &R::essenceBonusTaken>("essenceBonusTaken"),
-            F<R, &R::healthBonus>("healthBonus", Range(0, kMaxBonusPoints)),
-            F<R, &R::minDamageBonus>("minDamageBonus"),
-            F<R, &R::maxDamageBonus>("maxDamageBonus"),
-            F<R, &R::workCountBonus>("workCountBonus", Range(0, kMaxBonusPoints)),
-            F<R, &R::workTapBonus>("workTapBonus", Range(0, kMaxBonusPoints)),
-            // Each speed point takes 5 % off, so twenty would leave no time at all.
-            F<R, &R::buildSpeedBonus>("buildSpeedBonus", Range(0, kMaxSpeedBonusPoints)),
-            F<R, &R::craftSpeedBonus>("craftSpeedBonus", Range(0, kMaxSpeedBonusPoints)),
-            F<R, &R::toolIncomeBonus>("toolIncomeBonus", Range(0, kMaxBonusPoints)),
-            F<R, &R::speedBonus>("speedBonus"),
-            F<R, &R::defenceBonus>("defenceBonus"),
-            F<R, &R::damageBonus>("damageBonus"),
-            F<R, &R::towerDamageBonus>("towerDamageBonus"),
-            F<R, &R::wallHealthBonus>("wallHealthBonus"),
-            F<R, &R::colonyFreePoints>("colonyFreePoints", Count()),
-            F<R, &R::colonySpendPoints>("colonySpendPoints", Count()),
-            F<R, &R::dailyRewardRow>("dailyRewardRow", Count()),
-            F<R, &R::chestCount>("chestCount", IfPresent(List<int>(0, kMaxArray, Amount()))),
-            F<R, &R::mineCaveCompleted>("mineCaveCompleted", List<bool>(5, kMaxArray)),
-            F<R, &R::workBoostCd>("workBoostCd", Range(INT32_MIN, kMaxWholeSeconds)),
-            F<R, &R::boostStates>("boostStates", List<std::optional<BoostState>>(0, kMaxBoosts)),
-            F<R, &R::vers>("vers"),
-            F<R, &R::marketState>("marketState"),
-            F<R, &R::statistic>("statistic"),
-            F<R, &R::latestSeenTime>("latestSeenTime"),
-            F<R, &R::waitingItems>("waitingItems", IfPresent(List<int>(0, kMaxArray, Count()))),
-        };
+        static const std::vector<Field<R>> f = {GAME_STATE_FIELDS(RECORD_FILE_ROW)};
         return f;
     }
 };

@@ -346,6 +346,17 @@ Field<R> P(const char* name) {
     };
 }
 
+// The codec a member is read and written with: its type's own, unless a record's file
+// names another for that member.
+template <auto Member>
+struct RowCodec {
+    using type = Codec<typename MemberOf<decltype(Member)>::type>;
+};
+
+// One entry X(member, bound, link) of a members' list as its row of the table of `R` (in
+// scope); the link is the app's and is not read here.
+#define RECORD_FILE_ROW(member, bound, link) F<R, &R::member, RowCodec<&R::member>::type>(#member, bound),
+
 template <typename R>
 struct Table;  // static const std::vector<Field<R>>& Fields(); static constexpr const char* kItem
 

@@ -1,9 +1,10 @@
-// The rows of a record's table: each carries its member's file name, codec and bounds, and
-// those drive the file, the error report and the range check alike.
+// The rows of a record's table: each carries its member's file name, codec, bounds and link, and
+// those drive the file, the error report, the range check and the capture and delivery alike.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "app/state_links.h"
 #include "persistence/game_state_check.h"
 #include "persistence/record_file.h"
 #include "state_fixture.h"
@@ -248,12 +249,26 @@ TEST(RecordRows, EachMemberIsHeldToTheBoundsOfItsRow) {
     }
 }
 
-// A record of the tests' own: its two rows are all it takes to have a file form, a report
-// and bounds.
+// A record of the tests' own and the manager that keeps it: its two entries are all it takes to
+// have a file form, a report, bounds and the capture and delivery.
 struct Larder {
     int jars = 0;
     std::vector<float> shelves = std::vector<float>(2);
 };
+struct Pantry {
+    long jars = 0;
+    std::vector<float> shelves;
+};
+
+#define LARDER_FIELDS(X)                           \
+    X(jars, Range(0, 12), SAME(1, Pantry, jars)) \
+    X(shelves, List<float>(2, 3, Seconds()), FRESH(1, Pantry, shelves))
+
+template <typename M, int Step>
+std::vector<StateLink<M, Larder>> LarderLinks() {
+    using Record = Larder;
+    return STATE_LINKS_OF(LARDER_FIELDS);
+}
 
 }  // namespace
 
@@ -263,10 +278,7 @@ struct Table<Larder> {
     static const std::vector<Field<Larder>>& Fields() {
         using R = Larder;
         using namespace GameStateCheck;
-        static const std::vector<Field<R>> f = {
-            F<R, &R::jars>("jars", Range(0, 12)),
-            F<R, &R::shelves>("shelves", List<float>(2, 3, Seconds())),
-        };
+        static const std::vector<Field<R>> f = {LARDER_FIELDS(RECORD_FILE_ROW)};
         return f;
     }
 };
@@ -309,6 +321,25 @@ TEST(RecordRows, ARecordOfTwoRowsHasItsFileReportAndBounds) {
     EXPECT_EQ(Problem(l), "larder.shelves[2] is 2e+09, not a time the game can count (0..1e+09 s)");
     l.shelves.resize(1);
     EXPECT_EQ(Problem(l), "larder.shelves has 1 entries, the game holds 2..3");
+
+    // The links: the manager at step 1 has both, in the order of the entries; one at another step none.
+    auto links = LarderLinks<Pantry, 1>();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_STREQ(links[0].field, "jars");
+    EXPECT_STREQ(links[1].field, "shelves");
+    EXPECT_TRUE((LarderLinks<Pantry, 2>().empty()));
+    Pantry pantry{9, {4.f}};
+    Larder captured;
+    captured.shelves = {3.f, 3.f, 3.f};
+    for (const auto& link : links) link.capture(pantry, captured);
+    EXPECT_EQ(captured.jars, 9);
+    EXPECT_EQ(captured.shelves, Larder{}.shelves);  // captured as a fresh record holds it
+    Larder delivered;
+    delivered.jars = 5;
+    delivered.shelves = {1.f, 2.f};
+    for (const auto& link : links) link.deliver(pantry, delivered);
+    EXPECT_EQ(pantry.jars, 5);
+    EXPECT_EQ(pantry.shelves, delivered.shelves);
 }
 
 }  // namespace
