@@ -53,7 +53,6 @@ void CharacterInventory::RestoreFromCodes() {
 }
 
 void CharacterInventory::Update() {
-    ColonyStartup::Instance().RunIfReady();
     if (ready && OutsideInputs() != outside_) Refresh();
 }
 
