@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/colony_state.h"
+#include "core/colony_startup.h"
 #include "economy/buildings_manager.h"
 #include "economy/resourses_manager.h"
 #include "platform/engine.h"
@@ -32,12 +32,14 @@ void SkillManager::Awake() {
 }
 
 void SkillManager::Start() {
-    if (primary_) StartRoutine(StartSteps());
+    if (!primary_) return;
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Skills, [this] {
+        RefreshMidCanvas();
+        StartRoutine(NameSteps());
+    });
 }
 
-engine::Routine SkillManager::StartSteps() {
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    RefreshMidCanvas();
+engine::Routine SkillManager::NameSteps() {
     while (!LocalizationManager::instance || !LocalizationManager::instance->isReady) {
         co_await engine::NextFrame();
         if (!LocalizationManager::instance) co_return;  // no texts on this screen: the keys stay

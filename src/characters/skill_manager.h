@@ -12,6 +12,7 @@
 #include "economy/skill_links.h"
 #include "items/character_class_rules.h"
 #include "platform/behaviour.h"
+#include "platform/signal.h"
 
 class SkillManager;
 
@@ -72,6 +73,7 @@ public:
     void ResetClassesAndSkills() override;
 
 private:
-    engine::Routine StartSteps();
+    engine::Routine NameSteps();
     bool primary_ = false;
+    engine::Connection startupStep_;
 };

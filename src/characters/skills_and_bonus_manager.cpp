@@ -195,7 +195,6 @@ float SkillsAndBonusManager::HealthRecoveryFill() const {
 void SkillsAndBonusManager::FrameStep() {}
 
 void SkillsAndBonusManager::Update() {
-    ColonyStartup::Instance().RunIfReady();
     if (!started) return;
     FrameStep();
 }

@@ -151,7 +151,6 @@ int LastCompletedLvl() {
 }  // namespace
 
 void GameManager::Update() {
-    ColonyStartup::Instance().RunIfReady();
     if (!ready) return;
     ColonyModel& model = ColonyModel::Instance();
     // Health never leaves 0..maximum (the commands saturate), so only the maximum is followed here.

@@ -88,7 +88,6 @@ void BoostManager::CalculateTotals() {
 }
 
 void BoostManager::Update() {
-    ColonyStartup::Instance().RunIfReady();
     CalculateTotals();
 }
 

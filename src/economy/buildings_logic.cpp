@@ -225,8 +225,6 @@ void BuildingsLogic::Progress(float dt) {
     }
 }
 
-void BuildingsLogic::Update() { ColonyStartup::Instance().RunIfReady(); }
-
 engine::Routine BuildingsLogic::UpgradeMarks() {
     while (!ResoursesManager::Instance() || !BuildingsManager::Instance()) co_await engine::WaitForFixedUpdate();
     while (true) {

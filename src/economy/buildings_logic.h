@@ -54,7 +54,6 @@ public:
 
     void Start() override;
     void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
-    void Update() override;
     void OnApplicationPause(bool paused) override;
     nlohmann::ordered_json Dump() const override;
 

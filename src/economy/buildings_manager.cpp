@@ -160,7 +160,6 @@ void BuildingsManager::RecalculateBonusTimes() {
 }
 
 void BuildingsManager::Update() {
-    ColonyStartup::Instance().RunIfReady();
     RecalculateBonusTimes();
 }
 

@@ -62,7 +62,6 @@ void Works::StartRoutineBody() {
 }
 
 void Works::Update() {
-    ColonyStartup::Instance().RunIfReady();
     BuildingsManager* bm = BuildingsManager::Instance();
     int mine = bm ? bm->GetBuildLvl(BuildingsManager::MINE) : 0;
     bool changed = false;

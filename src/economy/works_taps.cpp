@@ -156,7 +156,6 @@ std::string WorksGUIController::IdleRateText(int idleRate) {
 }
 
 void WorksGUIController::Update() {
-    ColonyStartup::Instance().RunIfReady();
     if (!ready) return;
     // Streak timer: it ends the streak when it has run out at the start of a frame.
     if (currentTime <= 0) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/units_manager.h"
-#include "core/colony_state.h"
+#include "core/colony_startup.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
 #include "events/event_manager.h"
@@ -69,7 +69,7 @@ std::vector<std::vector<int>> EventGenerator::GenerateCustomStacksByPower(float 
 void EventGenerator::Start() {
     gameManager = GameManager::Instance();
     eventManager = EventManager::Instance();
-    StartRoutine(SwitchOnRoutine());
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Events, [this] { StartRoutine(SwitchOnRoutine()); });
 }
 
 bool EventGenerator::PastStartThreshold() const {
@@ -78,8 +78,7 @@ bool EventGenerator::PastStartThreshold() const {
 }
 
 engine::Routine EventGenerator::SwitchOnRoutine() {
-    // The clock and the flag are the colony's only once its state has arrived.
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
+    // Started by the colony's start-up: the clock and the flag are the colony's by then.
     while (!isEnable) {
         auto* gm = GameManager::Instance();
         if (gm && gm->ready && PastStartThreshold()) {

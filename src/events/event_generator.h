@@ -62,6 +62,7 @@ public:
 
 private:
     engine::Routine SwitchOnRoutine();
+    engine::Connection startupStep_;
     engine::Routine SuddenAttackRoutine(int seconds);
     bool PastStartThreshold() const;
     void AddToEvents(std::shared_ptr<Event> ev);

@@ -110,7 +110,6 @@ Event* EventManager::GetClosestEvent() {
 }
 
 void EventManager::Update() {
-    ColonyStartup::Instance().RunIfReady();
     now = engine::E().Clock().Now();
     auto* gm = GameManager::Instance();
     // Arrivals wait for the start routine: a fight just fought is applied and removed first.

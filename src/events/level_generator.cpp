@@ -110,7 +110,6 @@ void LevelGenerator::StartRoutineBody() {
 }
 
 void LevelGenerator::Update() {
-    ColonyStartup::Instance().RunIfReady();
     if (started && levelsDay != Today()) {
         engine::Log::Info("Levels: a new calendar day; the day's levels are drawn");
         DailyRebuild();

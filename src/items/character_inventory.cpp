@@ -73,10 +73,6 @@ void CharacterInventory::RestoreFromCodes() {
     Refresh();
 }
 
-void CharacterInventory::Update() {
-    ColonyStartup::Instance().RunIfReady();
-}
-
 std::array<int, 3> CharacterInventory::OutsideInputs() const {
     auto* colony = ColonyLvlManager::Instance();
     auto* bm = BuildingsManager::Instance();

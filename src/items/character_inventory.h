@@ -29,7 +29,6 @@ public:
     engine::Signal<> kitChanged;
 
     void Start() override;
-    void Update() override;
     nlohmann::ordered_json Dump() const override;
 
     // The restore from the saved codes (the save's delivery has written them).

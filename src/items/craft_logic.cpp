@@ -321,7 +321,6 @@ void CraftLogic::RefreshMessage() {
 }
 
 void CraftLogic::Update() {
-    ColonyStartup::Instance().RunIfReady();
     if (started) RefreshMessage();
 }
 

@@ -124,7 +124,6 @@ int MainInventoryManager::StoreWaiting() {
 }
 
 void MainInventoryManager::Update() {
-    ColonyStartup::Instance().RunIfReady();
     StoreWaiting();
     // "Full" is told while it is so.
     if (lastMessage.rfind("warehouse_full", 0) == 0 && !IsFull() && waitingItems.empty()) lastMessage.clear();

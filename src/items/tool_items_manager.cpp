@@ -1,7 +1,7 @@
 #include "items/tool_items_manager.h"
 #include "items/json_read.h"
 
-#include "core/colony_state.h"
+#include "core/colony_startup.h"
 #include "platform/engine.h"
 
 ToolItemsManager* ToolItemsManager::Instance() { return engine::Instance<ToolItemsManager>(); }
@@ -22,13 +22,11 @@ Tool ToolItemsManager::ReadTool(const nlohmann::json& e) {
 
 void ToolItemsManager::Start() {
     if (duplicate_ || built_) return;
-    StartRoutine(StartRoutineSteps());
+    SetStats();
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Tools, [this] { StartSteps(); });
 }
 
-engine::Routine ToolItemsManager::StartRoutineSteps() {
-    SetStats();
-    while (!GameStateReady()) co_await engine::WaitForFixedUpdate();
-    co_await engine::WaitForFixedUpdate();
+void ToolItemsManager::StartSteps() {
     RecalculateToolsIncome();
     engine::E().DontDestroyOnLoad(this);
     SetToolPower();

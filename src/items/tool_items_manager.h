@@ -4,6 +4,7 @@
 
 #include "items/item.h"
 #include "items/item_catalogue.h"
+#include "platform/signal.h"
 
 // The tools catalogue: one shared copy for the whole run. Its income bonus follows
 // the colony's tool-income factor.
@@ -40,5 +41,7 @@ private:
     std::vector<Kind> Kinds() { return {{"saws", &saws, 1000}, {"picaxes", &picaxes, 1010}, {"hammers", &hammers, 1020}}; }
     static Tool ReadEntry(const nlohmann::json& entry) { return ReadTool(entry); }
     void SetKindStats(Tool& copy, size_t kind, int u, int t) const;
-    engine::Routine StartRoutineSteps();
+    // Its start-up step: the income factor, the tools' power, the names.
+    void StartSteps();
+    engine::Connection startupStep_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/colony_startup.h"
 #include "persistence/directors.h"
 #include "persistence/game_state_check.h"
 #include "persistence/game_state_creator.h"
@@ -180,7 +181,13 @@ void SaveLoadLogic::NewGame() {
     backFromTrip = false;
     Log::Info("Save load logic: a new game begins");
     BeginNewGame();
+    Delivered();
+}
+
+void SaveLoadLogic::Delivered() {
     hasLoaded = true;
+    // The colony starts on this call, with every row applied: its first frame shows it whole.
+    ColonyStartup::Instance().Run();
 }
 
 void SaveLoadLogic::LoadGame(std::shared_ptr<GameState> state) {
@@ -203,7 +210,7 @@ void SaveLoadLogic::LoadGame(std::shared_ptr<GameState> state) {
 
 void SaveLoadLogic::HandleOnLoadComplete(bool success) {
     if (success) {
-        hasLoaded = true;
+        Delivered();
         return;
     }
     // The state could not be handed to the managers. Keep the file it came from aside and

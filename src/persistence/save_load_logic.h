@@ -11,7 +11,7 @@
 
 // The colony screen's save and load: takes the carried state (or the save on disk),
 // delivers it to the managers, saves on request, on going to the background and on quit.
-// Managers wait for `hasLoaded` before they read shared state.
+// Once the state is there it runs the colony's start-up (ColonyStartup).
 class SaveLoadLogic : public engine::Behaviour {
 public:
     static SaveLoadLogic* Instance();
@@ -73,6 +73,8 @@ public:
 private:
     engine::Routine LeaveRoutine(std::string target);
     void NewGame();
+    // The state is there (delivered, or a new game): the colony's start-up runs now.
+    void Delivered();
     void PruneDirectors();
     std::deque<std::unique_ptr<SaveDirector>> directors_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // answers of writes check it
