@@ -110,14 +110,15 @@ StateLink<BoostManager> BoostsLink() {
                 for (const auto& boost : b.activeBoost) s.boostStates.push_back(BoostState{boost.boostId, boost.time});
             },
             [](BoostManager& b, const GameState& s) {
-                b.activeBoost.clear();
+                std::vector<BoostManager::BoostState> running;
                 for (const auto& st : s.boostStates) {
                     if (!st) continue;  // an absent item is no boost
                     BoostManager::BoostState boost;
                     boost.boostId = st->boostId;
                     boost.time = st->time;
-                    b.activeBoost.push_back(boost);
+                    running.push_back(boost);
                 }
+                b.Deliver(std::move(running));
             }};
 }
 

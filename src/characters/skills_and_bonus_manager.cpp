@@ -75,8 +75,12 @@ void SkillsAndBonusManager::CalculateCraftAndBuildSpeed() {
     int idx = std::clamp((w + 1) / 2, 0, static_cast<int>(BuildingsManager::workshopBonus.size()) - 1);
     bonusCraftSpeed = 1.0f - static_cast<float>(BuildingsManager::workshopBonus[idx] + craftPoints * 5 - 100) / 100.0f;
     bonusToolsIncome = static_cast<float>(toolPoints) / 20.0f + 1.0f;
-    bonusBuildSpeed = 1.0f - static_cast<float>(buildPoints * 5) / 100.0f;
+    const float buildSpeed = 1.0f - static_cast<float>(buildPoints * 5) / 100.0f;
     bonusWorkReward = colony ? colony->workCountBonus : 0;
+    if (buildSpeed != bonusBuildSpeed) {
+        bonusBuildSpeed = buildSpeed;
+        if (bm) bm->RecalculateBonusTimes();  // the build times follow the factor
+    }
 }
 
 int SkillsAndBonusManager::ToolBonus(float factor, int count) { return ToolIncome{.count = count}.BonusAt(factor); }

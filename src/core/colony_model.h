@@ -149,10 +149,27 @@ public:
     // What changed, after each applied command.
     engine::Signal<Change> changed;
 
+    // A save's delivery brings the state as a whole: while one runs, readers that act on a change
+    // (a level-up, health rescaled to a new maximum) leave the delivered figures as they came,
+    // and the start-up takes them from there.
+    class Delivery {
+    public:
+        explicit Delivery(ColonyModel& model) : model_(model) { ++model_.deliveries_; }
+        ~Delivery() { --model_.deliveries_; }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+
+    private:
+        ColonyModel& model_;
+    };
+    bool Delivering() const { return deliveries_ > 0; }
+
 private:
     static bool IsCounter(int ind) { return ind >= 0 && ind < kCounters; }
     static bool Produced(int r) { return r >= 0 && r < kProduced; }
     static bool BuildingIndex(int b) { return b >= 0 && b < kBuildings; }
+
+    int deliveries_ = 0;
 
     Amounts resourses_{};
     int coins_ = 0;

@@ -28,7 +28,15 @@ int GameManager::MaxHealthNow() {
     return cap ? cap->MaxColonyHealth() : kNoHideoutMaxHealth;
 }
 
-void GameManager::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::GameManager, [this] { StartRoutineBody(); }); }
+void GameManager::Start() {
+    modelChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
+        // The start-up takes a delivered state as a whole.
+        if (!ready || ColonyModel::Instance().Delivering()) return;
+        if (c == ColonyModel::Change::BuildingLevels) FollowMaxHealth();
+        if (c == ColonyModel::Change::Experience || c == ColonyModel::Change::Level) CheckForLvlUp();
+    });
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::GameManager, [this] { StartRoutineBody(); });
+}
 
 void GameManager::StartRoutineBody() {
     LatestSeen();  // a new game's reckoning starts with the colony
@@ -59,6 +67,7 @@ void GameManager::StartRoutineBody() {
     StartRoutine(SaveTimer());
     ready = true;
     if (!vkReward) StartRoutine(VkPrompt());
+    CheckForLvlUp();  // a save may bring the experience of a level not yet taken
 }
 
 void GameManager::StartFromLoadedData(float t) {
@@ -152,14 +161,6 @@ int LastCompletedLvl() {
 
 void GameManager::Update() {
     if (!ready) return;
-    ColonyModel& model = ColonyModel::Instance();
-    // Health never leaves 0..maximum (the commands saturate), so only the maximum is followed here.
-    int newMax = MaxHealthNow();
-    if (newMax != maxHealth) model.SetMaxHealth(newMax);
-    if (maxHealthTemp < maxHealth) {
-        model.SetHealth(static_cast<int>(std::floor(GetFloathHealth() * static_cast<float>(maxHealth))));
-        maxHealthTemp = maxHealth;
-    }
     if (auto* settings = SettingsManager::Instance()) {
         int lastLvl = LastCompletedLvl();
         if (lastLvl > 2 && !settings->settingsState.reviewFirst) {
@@ -168,7 +169,18 @@ void GameManager::Update() {
         }
         if (settings->settingsState.reviewLater && trigger) StartRoutine(ReviewTimer());
     }
-    CheckForLvlUp();
+}
+
+void GameManager::FollowMaxHealth() {
+    ++maxHealthFollows;
+    ColonyModel& model = ColonyModel::Instance();
+    // Health never leaves 0..maximum (the commands saturate), so only the maximum is followed.
+    int newMax = MaxHealthNow();
+    if (newMax != maxHealth) model.SetMaxHealth(newMax);
+    if (maxHealthTemp < maxHealth) {
+        model.SetHealth(static_cast<int>(std::floor(GetFloathHealth() * static_cast<float>(maxHealth))));
+        maxHealthTemp = maxHealth;
+    }
 }
 
 float GameManager::GetFloathHealth() const {
@@ -176,10 +188,26 @@ float GameManager::GetFloathHealth() const {
 }
 
 void GameManager::CheckForLvlUp() {
+    ++lvlUpChecks;
     if (colonyLvl > 24 || colonyLvl < 0) return;
+    if (colonyExp < Constants::expForLvl[colonyLvl]) return;
+    const int64_t frame = engine::E().Time().frameCount;
+    if (frame == lvlUpFrame_) {
+        // This frame took its level (the step's own change lands here too): the surplus waits.
+        if (!lvlUpQueued_) StartRoutine(NextLvlUp());
+        return;
+    }
+    lvlUpFrame_ = frame;
     if (ColonyModel::Instance().LevelUp(Constants::expForLvl[colonyLvl])) {
         if (auto* colony = engine::Instance<IColonyLevelUp>()) colony->OnGetLevel(colonyLvl);
     }
+}
+
+engine::Routine GameManager::NextLvlUp() {
+    lvlUpQueued_ = true;
+    co_await engine::NextFrame();
+    lvlUpQueued_ = false;
+    CheckForLvlUp();
 }
 
 float GameManager::GetLevelProgress() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,7 +85,16 @@ public:
     engine::DateTime LatestSeen();
     // The reckoning starts again from `moment`, now.
     void SetLatestSeen(const engine::DateTime& moment);
+    // One level-up step when the experience reaches the level's need: at most one level a
+    // frame, the next step on the next frame while the surplus lasts. Runs when experience or
+    // the level changes, not every frame.
     void CheckForLvlUp();
+    // The maximum health follows the hideout (a building level changed); health keeps its share
+    // when the maximum grows.
+    void FollowMaxHealth();
+    // How many times each ran, for the tests.
+    int lvlUpChecks = 0;
+    int maxHealthFollows = 0;
     float GetLevelProgress() const;
     float GetFloathHealth() const;
     float GetHealthInfluence() const { return 1.0f; }
@@ -118,6 +128,10 @@ private:
     // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
     void StartRoutineBody();
     engine::Connection startupStep_;
+    engine::Connection modelChanged_;
+    engine::Routine NextLvlUp();
+    int64_t lvlUpFrame_ = -1;  // the frame of the last level-up step
+    bool lvlUpQueued_ = false;
     engine::Routine ClockStep();
     engine::Routine SaveTimer();
     engine::Routine ReviewTimer();

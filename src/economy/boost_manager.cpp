@@ -44,8 +44,12 @@ void BoostManager::StartRoutineBody() {
 }
 
 void BoostManager::Countdown(float step) {
-    for (BoostState& s : activeBoost) s.time -= step;
-    std::erase_if(activeBoost, [](const BoostState& s) { return s.time <= 0; });
+    for (BoostState& s : active_) s.time -= step;
+    if (DropEnded()) CalculateTotals();
+}
+
+bool BoostManager::DropEnded() {
+    return std::erase_if(active_, [](const BoostState& s) { return s.time <= 0; }) > 0;
 }
 
 engine::Routine BoostManager::LocalizeNames() {
@@ -58,37 +62,38 @@ engine::Routine BoostManager::LocalizeNames() {
     namesLocalized = true;
 }
 
-void BoostManager::UseBoost(int ind) {
-    if (ind < 0 || ind >= static_cast<int>(boostList.size())) return;
-    activeBoost.emplace_back(ind, boostList[ind].time);
+ColonyResult BoostManager::UseBoost(int ind) {
+    if (ind < 0 || ind >= static_cast<int>(boostList.size())) return ColonyResult::No("no such boost");
+    active_.emplace_back(ind, boostList[ind].time);
+    CalculateTotals();
+    return ColonyResult::Done();
+}
+
+void BoostManager::Deliver(std::vector<BoostState> states) {
+    active_ = std::move(states);
+    CalculateTotals();
 }
 
 void BoostManager::StartFromLoadedData(float timePassed) { ReduceTimeByIdle(static_cast<int>(timePassed)); }
 
 void BoostManager::ReduceTimeByIdle(int time) {
     if (time < 0) return;  // a clock set back must not lengthen boosts
-    for (BoostState& s : activeBoost) s.time -= static_cast<float>(time);
+    for (BoostState& s : active_) s.time -= static_cast<float>(time);
     // A boost that ended while away is gone at once, and so is its share of the totals.
-    std::erase_if(activeBoost, [](const BoostState& s) { return s.time <= 0; });
-    CalculateTotals();
+    if (DropEnded()) CalculateTotals();
 }
 
 void BoostManager::CalculateTotals() {
-    craftBoost = tapBoost = expBoost = buildBoost = 0;
-    for (const BoostState& s : activeBoost) {
+    ++totalsCalculations;
+    std::array<int, 4> totals{};
+    for (const BoostState& s : active_) {
         if (s.boostId < 0 || s.boostId >= static_cast<int>(boostList.size())) continue;
         const Boost& b = boostList[s.boostId];
-        switch (b.type) {
-            case Boost::TAP_BOOST: tapBoost += b.power; break;
-            case Boost::CRAFT_BOOST: craftBoost += b.power; break;
-            case Boost::BUILD_BOOST: buildBoost += b.power; break;
-            case Boost::EXP_BOOST: expBoost += b.power; break;
-        }
+        totals[static_cast<size_t>(b.type)] += b.power;
     }
-}
-
-void BoostManager::Update() {
-    CalculateTotals();
+    if (totals == totals_) return;
+    totals_ = totals;
+    totalsChanged.Emit();
 }
 
 void BoostManager::OnApplicationPause(bool paused) {
@@ -112,7 +117,7 @@ void BoostManager::CloseDescription() { shownBoost = -1; }
 
 nlohmann::ordered_json BoostManager::Dump() const {
     nlohmann::ordered_json states = nlohmann::ordered_json::array();
-    for (const BoostState& s : activeBoost) states.push_back({{"boostId", s.boostId}, {"time", s.time}});
+    for (const BoostState& s : active_) states.push_back({{"boostId", s.boostId}, {"time", s.time}});
     return {{"activeBoost", states}, {"tapBoost", tapBoost},   {"craftBoost", craftBoost},
             {"buildBoost", buildBoost}, {"expBoost", expBoost}, {"boostKinds", boostList.size()},
             {"shownBoost", shownBoost}};

@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
+#include "core/colony_model.h"
 #include "core/colony_ticker.h"
 #include "platform/behaviour.h"
 #include "core/misc_func.h"
@@ -20,6 +22,11 @@ struct Boost {
 
 // The running boosts: their per-kind totals, countdown and catch-up. The boost
 // strip shows a badge per running boost and the description asked for.
+//
+// The running list and the totals are read-only faces: a boost starts (UseBoost), comes with a
+// save (Deliver) or ends (its countdown, the time away), and each of these derives the totals
+// once and tells `totalsChanged` when they moved, so the build times and the like follow the
+// change instead of reading the list every frame.
 class BoostManager : public engine::Behaviour {
 public:
     struct BoostState {
@@ -31,13 +38,19 @@ public:
 
     static BoostManager* Instance();
 
-    std::vector<BoostState> activeBoost;
+private:
+    // Before the faces that read them.
+    std::vector<BoostState> active_;
+    std::array<int, 4> totals_{};  // by Boost::BoostType
+
+public:
+    const std::vector<BoostState>& activeBoost = active_;
     std::vector<Boost> boostList;
     int shownBoost = -1;  // the kind whose description is open, -1 for none
-    int craftBoost = 0;
-    int tapBoost = 0;
-    int expBoost = 0;
-    int buildBoost = 0;
+    const int& craftBoost = totals_[Boost::CRAFT_BOOST];
+    const int& tapBoost = totals_[Boost::TAP_BOOST];
+    const int& expBoost = totals_[Boost::EXP_BOOST];
+    const int& buildBoost = totals_[Boost::BUILD_BOOST];
     MiscFunc::AwayMark pauseTime;  // taken on going to the background
     bool pause = false;
     bool namesLocalized = false;
@@ -45,20 +58,30 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override { ColonyTicker::Instance().FixedStep(); }
-    void Update() override;
     void OnApplicationPause(bool paused) override;
     nlohmann::ordered_json Dump() const override;
 
-    void UseBoost(int ind);
+    // Starts a boost of kind `ind` for its full time.
+    ColonyResult UseBoost(int ind);
+    // The running boosts become `states`, as a save brought them (kinds and times kept as read;
+    // a kind the content lacks counts towards no total, a time run out ends at the next step).
+    void Deliver(std::vector<BoostState> states);
     void StartFromLoadedData(float timePassed);
     void ReduceTimeByIdle(int time);
     void OnBoostClick(int ind);
     void CloseDescription();
-    void CalculateTotals();
+    // Told after a change of the running boosts moved a total.
+    engine::Signal<> totalsChanged;
+    // How many times the totals were derived, for the tests and the dump.
+    int totalsCalculations = 0;
     // "4:05": whole minutes, a colon and two-digit seconds.
     static std::string TimeText(float seconds);
 
 private:
+    // The totals from the running list, once per change of it; tells when they moved.
+    void CalculateTotals();
+    // Ends the boosts whose time ran out; true when any did.
+    bool DropEnded();
     // The start-up step, run by ColonyStartup in the colony's order once the state is delivered.
     void StartRoutineBody();
     engine::Connection startupStep_;

@@ -51,7 +51,7 @@ std::string BuildMenu::BonusTextFor(const Building& b) {
 
 int BuildMenu::NeededColonyLvl(const Building& b, int colonyLvl) {
     // From the next level on: a new game's caps may run ahead of the colony level.
-    for (int j = std::clamp(b.lvl, 0, 10); j < 10; ++j)
+    for (int j = std::clamp(b.Lvl(), 0, 10); j < 10; ++j)
         if (b.buildLvlReq[j] > colonyLvl) return b.buildLvlReq[j];
     return 0;
 }
@@ -91,7 +91,7 @@ void BuildMenu::CreateBuildMenu(Building& b) {
         else if (never) requirement = Loc("build_never");
         else requirement = Loc("requiresLevel") + " " + std::to_string(need);
     } else {
-        int lvl = std::clamp(b.lvl, 0, 9);
+        int lvl = std::clamp(b.Lvl(), 0, 9);
         time = MiscFunc::TimeToString(b.buildTime[lvl] - b.bonusTime);
         for (int m = 0; m < 6; ++m)
             if (b.cost[lvl][m] != 0) costs.push_back({m, b.cost[lvl][m], 0});

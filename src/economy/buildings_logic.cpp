@@ -65,7 +65,7 @@ int BuildingsLogic::AdButtonKind(int tableTime) {
 }
 
 ColonyModel::Amounts BuildingsLogic::CostOf(const Building& b) {
-    return ColonyModel::Materials(b.cost[static_cast<size_t>(std::clamp(b.lvl, 0, 11))]);
+    return ColonyModel::Materials(b.cost[static_cast<size_t>(std::clamp(b.Lvl(), 0, 11))]);
 }
 
 bool BuildingsLogic::CanPay(const Building& b) const {
@@ -119,7 +119,7 @@ void BuildingsLogic::StartProcessView(int ind) {
     if (!bm || !scene) return;
     const Building& b = bm->buildings[ind];
     RemoveAdButtons(ind);
-    int kind = AdButtonKind(b.buildTime[std::clamp(b.lvl, 0, 9)]);
+    int kind = AdButtonKind(b.buildTime[std::clamp(b.Lvl(), 0, 9)]);
     auto* ad = scene->Add<CreateAdBtController>();
     ad->id = "b" + std::to_string(ind);
     ad->dots.assign(static_cast<size_t>(std::max(1, adBtDots[kind])), false);
@@ -140,7 +140,7 @@ float BuildingsLogic::BuildProgress(int ind) const {
         return 0;
     const Building& b = bm->buildings[ind];
     if (!b.inBuild) return 0;
-    float span = static_cast<float>(b.buildTime[std::clamp(b.lvl, 0, 9)] - b.bonusTime);
+    float span = static_cast<float>(b.buildTime[std::clamp(b.Lvl(), 0, 9)] - b.bonusTime);
     if (span <= 0) return 1;
     return std::clamp((span - bm->buildTimes[ind]) / span, 0.f, 1.f);
 }
@@ -157,7 +157,7 @@ void BuildingsLogic::OnBuildEnd(int ind) {
     Building& b = bm->buildings[ind];
     if (!b.inBuild) return;
     b.inBuild = false;
-    ColonyModel::Instance().RaiseBuildLvl(ind);  // the record's level follows the model's signal
+    ColonyModel::Instance().RaiseBuildLvl(ind);  // the record reads its level from the model
     if (ind == BuildingsManager::WORKSHOP)
         if (auto* craft = engine::Instance<IWorkshopCrafting>()) craft->RebuildCraftList();
     if (auto* bonus = engine::Instance<IEconomyBonusSource>()) {

@@ -59,11 +59,17 @@ void BuildingsManager::Awake() {
         }
     }
     ColonyModel& model = ColonyModel::Instance();
+    for (int i = 0; i < 6; ++i) buildings[i].lvl.level_ = &model.BuildLvls()[static_cast<size_t>(i)];
     model.ResetBuildings(lvls);
     levelsChanged_ = model.changed.Connect([this](ColonyModel::Change c) {
-        if (c == ColonyModel::Change::BuildingLevels) RefreshBuildLvls();
+        if (c == ColonyModel::Change::BuildingLevels) RecalculateBonusTimes();
     });
-    RefreshBuildLvls();
+}
+
+void BuildingsManager::ConnectBoosts() {
+    if (boostsChanged_.Connected()) return;
+    if (auto* boosts = BoostManager::Instance())
+        boostsChanged_ = boosts->totalsChanged.Connect([this] { RecalculateBonusTimes(); });
 }
 
 void BuildingsManager::ApplyTables(int i) {
@@ -82,12 +88,16 @@ void BuildingsManager::ApplyTables(int i) {
     }
 }
 
-void BuildingsManager::Start() { startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Buildings, [this] { StartRoutineBody(); }); }
+void BuildingsManager::Start() {
+    ConnectBoosts();
+    startupStep_ = ColonyStartup::Instance().Connect(ColonyStartup::Step::Buildings, [this] { StartRoutineBody(); });
+}
 
 void BuildingsManager::StartRoutineBody() {
+    ConnectBoosts();
     StartRoutine(NamingRoutine());
     for (int i = 0; i < 6; ++i) buildings[i].buildTime = Constants::BuildTimeOf(i);
-    RefreshBuildLvls();
+    RecalculateBonusTimes();
 }
 
 engine::Routine BuildingsManager::NamingRoutine() {
@@ -100,6 +110,7 @@ engine::Routine BuildingsManager::NamingRoutine() {
     }
     for (int i = 0; i < 6; ++i) buildings[i].name = Loc(nameKeys[i]);
     namesReady = true;
+    RecalculateBonusTimes();  // the tables were laid again
 }
 
 int BuildingsManager::MaxHealthForHideout(int hideoutLvl) {
@@ -139,28 +150,24 @@ engine::Routine BuildingsManager::AnnounceMaxLvls(std::array<int, 6> lvls) {
     for (int i = 0; i < 6; ++i) buildings[i].maxLvl = lvls[i];
 }
 
-void BuildingsManager::RefreshBuildLvls() {
-    for (size_t i = 0; i < buildings.size() && i < 6; ++i) buildings[i].lvl = buildsLvl[i];
-}
-
 void BuildingsManager::RecalculateBonusTimes() {
+    ++bonusTimeCalculations;
+    // An absent source reduces nothing.
     auto* bonus = engine::Instance<IEconomyBonusSource>();
     auto* gm = GameManager::Instance();
     auto* boosts = BoostManager::Instance();
-    if (!bonus || !gm || !boosts) return;
+    const float speed = bonus ? bonus->BonusBuildSpeed() : 1.0f;
+    const float health = gm ? gm->GetHealthInfluence() : 1.0f;
+    const int boost = boosts ? boosts->buildBoost : 0;
     for (Building& b : buildings) {
-        if (b.lvl > 9 || b.lvl < 0) continue;
-        int t = b.buildTime[b.lvl];
+        const int lvl = b.lvl;
+        if (lvl > 9 || lvl < 0) continue;
+        int t = b.buildTime[static_cast<size_t>(lvl)];
         // Float arithmetic as the factors are floats; the product is truncated.
-        float reduced = bonus->BonusBuildSpeed() * static_cast<float>(t) * gm->GetHealthInfluence() *
-                        static_cast<float>(boosts->buildBoost + 100) / 100.0f;
+        float reduced = speed * static_cast<float>(t) * health * static_cast<float>(boost + 100) / 100.0f;
         // A hair of slack so that 0.9 x 540 truncates to 486, not to 485.99.. = 485.
         b.bonusTime = t - static_cast<int>(std::floor(reduced + 0.0005f));
     }
-}
-
-void BuildingsManager::Update() {
-    RecalculateBonusTimes();
 }
 
 nlohmann::ordered_json BuildingsManager::Dump() const {
@@ -168,7 +175,7 @@ nlohmann::ordered_json BuildingsManager::Dump() const {
     for (const Building& b : buildings)
         list.push_back({{"type", static_cast<int>(b.type)},
                         {"name", b.name},
-                        {"lvl", b.lvl},
+                        {"lvl", b.Lvl()},
                         {"maxLvl", b.maxLvl},
                         {"inBuild", b.inBuild},
                         {"bonusTime", b.bonusTime}});

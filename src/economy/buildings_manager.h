@@ -10,7 +10,8 @@
 
 struct Building;
 
-// The six buildings, their bonus tables and the per-frame build-time reduction.
+// The six buildings, their bonus tables and the build-time reduction, derived again when a
+// building level, the boosts' totals or the build-speed factor changes.
 class BuildingsManager : public engine::Behaviour, public IColonyHealthCap {
 public:
     enum BuildingsTypes : int { HIDEOUT = 0, WAREHOUSE = 1, WORKSHOP = 2, WALL = 3, MINE = 4, TRAINING_GROUND = 5 };
@@ -39,7 +40,6 @@ public:
     ~BuildingsManager() override;
     void Awake() override;
     void Start() override;
-    void Update() override;
     nlohmann::ordered_json Dump() const override;
 
     int GetBuildLvl(BuildingsTypes type) const;
@@ -52,10 +52,11 @@ public:
     std::array<int, 6> GetMaxLvls() const;
     void LoadMaxLvls(const std::vector<int>& lvls);
     void SetMaxLvls(std::array<int, 6> lvls);
-    // Each building record's level from the model (it follows the model's change signal).
-    void RefreshBuildLvls();
-    // The per-frame reduction of every building's next build time.
+    // The reduction of every building's next build time, from the build-speed factor, the
+    // health influence and the build boost; run when one of them or a level changes.
     void RecalculateBonusTimes();
+    // How many times the reductions were derived, for the tests.
+    int bonusTimeCalculations = 0;
     // Resets a building's tables to those of its kind.
     void ApplyTables(int index);
 
@@ -65,7 +66,8 @@ private:
     engine::Connection startupStep_;
     engine::Routine NamingRoutine();
     engine::Routine AnnounceMaxLvls(std::array<int, 6> lvls);
-    engine::Connection levelsChanged_;
+    engine::Connection levelsChanged_, boostsChanged_;
+    void ConnectBoosts();
 };
 
 // One building of the colony.
@@ -79,7 +81,18 @@ struct Building {
     std::array<std::string, 2> propNames;
     std::string discription;
     bool inBuild = false;
-    int lvl = 0;  // the model's level, copied by BuildingsManager::RefreshBuildLvls
+    // The model's level under its saved name, read-only: it changes through ColonyModel's
+    // commands, and reads as an int.
+    class Level {
+    public:
+        operator int() const { return *level_; }
+
+    private:
+        friend class BuildingsManager;
+        static constexpr int kNone = 0;  // a record not bound to a building of the colony
+        const int* level_ = &kNone;
+    };
+    Level lvl;
     int maxLvl = 0;
     BuildingsManager::BuildingsTypes type = BuildingsManager::HIDEOUT;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/colony_model.h"
 #include "persistence/error_report.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -80,6 +81,7 @@ void LoadDataDeliver::DeliveLoadedData(std::shared_ptr<GameState> state) {
     else if (!table) failure = "no state rows on this screen";
     else
         try {
+            ColonyModel::Delivery delivering(ColonyModel::Instance());
             for (const StateRow& row : table->Rows())
                 if (row.deliver) row.deliver(*state);
         } catch (const std::exception& e) {

@@ -158,9 +158,7 @@ void ExpectCleanLayout(Engine& e, HeadlessBackend& backend, std::set<std::string
 // screen and the level bonus dialog, each opened by taps.
 void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
     ColonyModel::Instance().SetResourse(10, 999);
-    BuildingsManager* bm = BuildingsManager::Instance();
     ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 3);
-    bm->RefreshBuildLvls();
     ColonyLvlManager::Instance()->freePoints = 2;
     e.RunFrame(1.0 / 60);
     ASSERT_TRUE(player::Tap(e, "MainScene/nav/colonyBts/charactersBt"));

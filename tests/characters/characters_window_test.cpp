@@ -122,9 +122,7 @@ TEST_F(CharactersWindowTest, TheDescriptionButtonsKeepTheirPlaceSoASecondTapClos
 }
 
 TEST_F(CharactersWindowTest, TheSquadSkillsShowTheirNamesLevelsAndPricesAcrossTheWindow) {
-    BuildingsManager* bm = BuildingsManager::Instance();
     ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 4);
-    bm->RefreshBuildLvls();
     SkillManager& sm = *SkillManager::Instance();
     sm.GetSkillById(1)->lvl = 1;
     sm.GetSkillById(3)->lvl = 3;

@@ -38,7 +38,6 @@ protected:
     }
     void SetTrainingGround(int lvl) {
         ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, lvl);
-        BuildingsManager::Instance()->RefreshBuildLvls();
     }
 };
 

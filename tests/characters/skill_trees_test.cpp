@@ -43,7 +43,6 @@ protected:
     }
     void SetBuilding(int type, int lvl) {
         ColonyModel::Instance().SetBuildLvl(type, lvl);
-        BuildingsManager::Instance()->RefreshBuildLvls();
     }
     CharacterInventory& Inv(int c) { return *InventoryLogic::Instance()->Inventory(c); }
     std::shared_ptr<Skill> SkillOf(int id) { return Sm().GetSkillById(id); }

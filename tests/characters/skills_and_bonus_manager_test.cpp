@@ -119,7 +119,6 @@ TEST_F(BonusTest, FactorsFollowTheWorkshopAndColonyPoints) {
     };
     for (const Case& c : cases) {
         ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, c.workshop);
-        Bm()->RefreshBuildLvls();
         colony->craftSpeedBonus = c.craftPoints;
         colony->toolIncomeBonus = c.toolPoints;
         colony->buildSpeedBonus = c.buildPoints;

@@ -75,14 +75,16 @@ TEST_F(GameManagerTest, CatchUpStopsBeforeAPendingEvent) {
     EXPECT_EQ(Gm()->mainGameTime.GetSeconds() - start, 1000);
 }
 
-TEST_F(GameManagerTest, ColonyLevelRisesOneStepAFrameAndStopsAtTwentyFive) {
+TEST_F(GameManagerTest, ColonyLevelRisesOnTheGrantOneStepAFrameAndStopsAtTwentyFive) {
     Open("Rules");
     ColonyModel::Instance().SetExp(100 + 250 + 10);
+    EXPECT_EQ(Gm()->colonyLvl, 1) << "the grant itself takes the first step";
+    EXPECT_EQ(Gm()->colonyExp, 260);
     Frame();
-    EXPECT_EQ(Gm()->colonyLvl, 1);
-    Frame();
-    EXPECT_EQ(Gm()->colonyLvl, 2);
+    EXPECT_EQ(Gm()->colonyLvl, 2) << "the surplus takes the next on the next frame";
     EXPECT_EQ(Gm()->colonyExp, 10);
+    Advance(1);
+    EXPECT_EQ(Gm()->colonyLvl, 2);
     ColonyModel::Instance().SetLvl(24);
     ColonyModel::Instance().SetExp(72005);
     Frame();
@@ -105,14 +107,15 @@ TEST_F(GameManagerTest, MaximumHealthFollowsTheHideoutAndHealthKeepsItsShare) {
     // Without the buildings the game manager takes the maximum of no hideout.
     EXPECT_EQ(GameManager::kNoHideoutMaxHealth, BuildingsManager::MaxHealthForHideout(0));
     Open("Rules");
-    ASSERT_TRUE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 10));  // maximum 55
-    EXPECT_FALSE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 11)) << "above the top level";
-    Gm()->maxHealthTemp = 50;  // health was last scaled at a maximum of 50
-    ColonyModel::Instance().SetMaxHealth(50);
+    ASSERT_TRUE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 8));
+    EXPECT_EQ(Gm()->maxHealth, 45) << "on the level's change, with no frame between";
+    EXPECT_EQ(Gm()->health, 45) << "5 of 5 is 45 of 45";
     ColonyModel::Instance().SetHealth(30);
-    Frame();
+    ASSERT_TRUE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 10));
     EXPECT_EQ(Gm()->maxHealth, 55);
-    EXPECT_EQ(Gm()->health, 33);  // 30 of 50 is 33 of 55
+    EXPECT_EQ(Gm()->health, 36);  // 30 of 45 is 36 of 55, truncated
+    EXPECT_FALSE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 11)) << "above the top level";
+    EXPECT_EQ(Gm()->maxHealth, 55);
 }
 
 TEST_F(GameManagerTest, EachColonyKeepsItsOwnHealthScale) {

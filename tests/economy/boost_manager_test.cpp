@@ -52,7 +52,7 @@ TEST_F(BoostTest, BoostRunsItsMinutesThenItsTotalReturnsToZero) {
 
 TEST_F(BoostTest, ABoostThatRanOutWhileAwayGivesNothing) {
     int build = KindOf(Boost::BUILD_BOOST);
-    Boosts()->activeBoost.push_back(BoostManager::BoostState(build, 10));  // ten minutes left
+    Boosts()->Deliver({BoostManager::BoostState(build, 10)});  // ten minutes left
     Away(15 * 60);
     Frame();
     EXPECT_TRUE(Boosts()->activeBoost.empty());
@@ -61,7 +61,7 @@ TEST_F(BoostTest, ABoostThatRanOutWhileAwayGivesNothing) {
 
 TEST_F(ColonyTest, ABoostSavedWithTenMinutesLeftIsGoneAfterFifteenAway) {
     Open("Rules", [&] {
-        Boosts()->activeBoost.push_back(BoostManager::BoostState(0, 10));
+        Boosts()->Deliver({BoostManager::BoostState(0, 10)});
         Gm()->timePassed = 15 * 60;
     });
     EXPECT_TRUE(Boosts()->activeBoost.empty());
@@ -78,9 +78,9 @@ TEST_F(BoostTest, BadgeTextIsMinutesAndTwoDigitSeconds) {
 TEST_F(ColonyTest, ABadgeShowsTheTimeLeftFromItsFirstFrame) {
     Open("MainScene");
     auto* boosts = Boosts();
-    boosts->activeBoost.clear();
-    boosts->activeBoost.emplace_back(0, boosts->boostList[0].time);
-    boosts->activeBoost.back().time = 245;  // a boost reloaded with 4:05 left
+    BoostManager::BoostState reloaded(0, 0);
+    reloaded.time = 245;  // a boost reloaded with 4:05 left
+    boosts->Deliver({reloaded});
     BoostStripView::Instance()->Update();  // the badge is made with its time, not blank first
     auto* text = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/colony/boosts/boost0/time"));
     ASSERT_NE(text, nullptr);

@@ -40,15 +40,13 @@ TEST_F(ConstructionFixture, BuildSpeedPointsAndBoostsShortenTheUpgrade) {
     } cases[] = {{0, -1, 540}, {2, -1, 486}, {4, -1, 432}, {0, 2, 405}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        Boosts()->activeBoost.clear();
+        Boosts()->Deliver({});
         if (c.boost >= 0) Boosts()->UseBoost(c.boost);
         ColonyLvlManager::Instance()->buildSpeedBonus = c.points;
         Bonus()->CalculateCraftAndBuildSpeed();
         ColonyModel::Instance().SetBuildLvl(WORKSHOP, 2);  // table time 540 s
         B(WORKSHOP).inBuild = false;
-        Frame();
-        Frame();  // the boost totals of this frame reach the build times on the next
-        Logic()->OnBuildClick(WORKSHOP);
+        Logic()->OnBuildClick(WORKSHOP);  // on the same frame: the build times follow their sources
         EXPECT_FLOAT_EQ(Bm()->buildTimes[WORKSHOP], static_cast<float>(c.seconds));
         Logic()->OnBuildCancelClick(WORKSHOP);
     }
@@ -246,6 +244,66 @@ TEST_F(ConstructionFixture, AFaultAtTheEndOfAnUpgradeIsNotSwallowed) {
     Logic()->OnBuildClick(WORKSHOP);
     ColonyModel::Instance().SetBuildTime(WORKSHOP, 0.5f);
     EXPECT_THROW(Frame(), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+// The boost totals, the build-time reductions, the maximum health and the level-up check follow
+// their sources instead of running every frame: idle frames run none of them, and each change
+// runs what depends on it once, on the frame it happens.
+TEST_F(ConstructionFixture, DerivedFiguresFollowTheirChangesInsteadOfEveryFrame) {
+    struct Counts {
+        int totals, bonusTimes, maxHealth, lvlUp;
+    };
+    auto counts = [&] {
+        return Counts{Boosts()->totalsCalculations, Bm()->bonusTimeCalculations, Gm()->maxHealthFollows,
+                      Gm()->lvlUpChecks};
+    };
+    auto expectRuns = [&](const Counts& before, Counts runs, const char* what) {
+        SCOPED_TRACE(what);
+        Counts now = counts();
+        EXPECT_EQ(now.totals - before.totals, runs.totals) << "boost totals";
+        EXPECT_EQ(now.bonusTimes - before.bonusTimes, runs.bonusTimes) << "build-time reductions";
+        EXPECT_EQ(now.maxHealth - before.maxHealth, runs.maxHealth) << "maximum health";
+        EXPECT_EQ(now.lvlUp - before.lvlUp, runs.lvlUp) << "level-up checks";
+    };
+    Counts before = counts();
+    Advance(10);  // 600 idle frames
+    expectRuns(before, {0, 0, 0, 0}, "idle frames");
+
+    before = counts();
+    ASSERT_TRUE(ColonyModel::Instance().SetBuildLvl(WORKSHOP, 2));  // table time 540 s
+    expectRuns(before, {0, 1, 1, 0}, "a building level");
+    EXPECT_EQ(B(WORKSHOP).lvl, 2) << "the record reads the model's level";
+    EXPECT_EQ(B(WORKSHOP).bonusTime, 0);
+
+    before = counts();
+    ASSERT_TRUE(Boosts()->UseBoost(2));  // the build boost, -25%
+    expectRuns(before, {1, 1, 0, 0}, "a boost started");
+    EXPECT_EQ(B(WORKSHOP).bonusTime, 135);
+
+    before = counts();
+    ASSERT_TRUE(ColonyModel::Instance().SetBuildLvl(BuildingsManager::HIDEOUT, 2));
+    expectRuns(before, {0, 1, 1, 0}, "the hideout's level");
+    EXPECT_EQ(Gm()->maxHealth, 15);
+
+    before = counts();
+    ColonyModel::Instance().GrantExp(10);
+    expectRuns(before, {0, 0, 0, 1}, "experience short of the level");
+    ColonyModel::Instance().GrantExp(90);
+    EXPECT_EQ(Gm()->colonyLvl, 1) << "the level comes with the grant that completes it";
+
+    before = counts();
+    Advance(10);
+    expectRuns(before, {0, 0, 0, 0}, "idle frames again");
+
+    before = counts();
+    Advance(30 * 60 + 1);  // the boost runs out
+    EXPECT_TRUE(Boosts()->activeBoost.empty());
+    expectRuns(before, {1, 1, 0, 0}, "a boost ended");
+    EXPECT_EQ(B(WORKSHOP).bonusTime, 0);
 }
 
 }  // namespace

@@ -53,7 +53,11 @@ TEST_F(CounterCapTest, EveryGainStopsAtTheCap) {
     const Counted essence{[this] { return Res()->resoursesCount[10]; },
                           [](int v) { ColonyModel::Instance().SetResourse(10, v); }};
     const Counted coins{[this] { return Gm()->coinCount; }, [](int v) { ColonyModel::Instance().SetCoins(v); }};
-    const Counted exp{[this] { return Gm()->colonyExp; }, [](int v) { ColonyModel::Instance().SetExp(v); }};
+    // At the top level, where no level-up takes the experience.
+    const Counted exp{[this] { return Gm()->colonyExp; }, [](int v) {
+                          ColonyModel::Instance().SetLvl(25);
+                          ColonyModel::Instance().SetExp(v);
+                      }};
     const Counted chests{[] { return ColonyLvlManager::Instance()->chestsCount[0]; },
                          [](int v) { ColonyLvlManager::Instance()->chestsCount[0] = v; }};
     struct Case {

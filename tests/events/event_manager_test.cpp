@@ -256,7 +256,10 @@ TEST_F(EventManagerTest, ExperienceOfAFightHalvesOnDefeatAndFollowsTheBoost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.won << " " << c.boost);
         Open();
-        BoostManager::Instance()->expBoost = c.boost;
+        if (c.boost) {
+            ASSERT_TRUE(BoostManager::Instance()->UseBoost(3));  // the experience boost
+            ASSERT_EQ(BoostManager::Instance()->expBoost, c.boost);
+        }
         ColonyModel::Instance().SetHealth(5);
         int before = Gm()->colonyExp;
         auto attack = std::make_shared<Attack>();

@@ -49,9 +49,7 @@ protected:
         return item;
     }
     void SetWorkshop(int lvl) {
-        auto* bm = BuildingsManager::Instance();
         ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, lvl);
-        bm->RefreshBuildLvls();
     }
     void Materials(int each) {
         for (int r = 0; r < 6; ++r) ColonyModel::Instance().SetResourse(r, each);

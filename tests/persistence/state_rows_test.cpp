@@ -131,8 +131,8 @@ TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
 TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
     OpenColony();
     auto* gm = GameManager::Instance();
-    ColonyModel::Instance().SetExp(321);
     ColonyModel::Instance().SetLvl(4);
+    ColonyModel::Instance().SetExp(321);  // short of the level's 1000: no level-up takes it
     ColonyModel::Instance().SetHealth(17);
     ColonyModel::Instance().SetCoins(55);
     gm->vkReward = true;
@@ -160,7 +160,7 @@ TEST_F(StateRowsTest, ACapturedColonyDeliveredIntoAFreshScreenIsTheSame) {
     c->workTapBonus = 6;
     ColonyModel::Instance().SetHealthTimer(12.5f);
     ColonyModel::Instance().SetResTimer(4, 7.25f);
-    BoostManager::Instance()->activeBoost.push_back(BoostManager::BoostState(2, 5));
+    BoostManager::Instance()->Deliver({BoostManager::BoostState(2, 5)});
     WorksGUIController::Instance()->workBoostCd = 99;
     auto captured = Dumps();
     auto s = Capture();
@@ -242,8 +242,8 @@ TEST_F(StateRowsTest, CaptureReplacesWhatTheFileCannotCarry) {
 TEST_F(StateRowsTest, CaptureReadsEveryColonyManager) {
     OpenColony();
     auto* gm = GameManager::Instance();
-    ColonyModel::Instance().SetExp(321);
     ColonyModel::Instance().SetLvl(4);
+    ColonyModel::Instance().SetExp(321);  // short of the level's 1000: no level-up takes it
     ColonyModel::Instance().SetHealth(17);
     ColonyModel::Instance().SetCoins(55);
     gm->vkReward = true;
@@ -262,7 +262,7 @@ TEST_F(StateRowsTest, CaptureReadsEveryColonyManager) {
     ColonyLvlManager::Instance()->freePoints = 3;
     ColonyLvlManager::Instance()->workTapBonus = 2;
     ColonyModel::Instance().SetHealthTimer(12.5f);
-    BoostManager::Instance()->activeBoost.push_back(BoostManager::BoostState(2, 5));
+    BoostManager::Instance()->Deliver({BoostManager::BoostState(2, 5)});
     WorksGUIController::Instance()->workBoostCd = 99.9f;
 
     auto s = Capture();
@@ -322,7 +322,8 @@ TEST_F(StateRowsTest, DeliveryHandsTheRecordBack) {
     s.colonySpendPoints = 6;
     ColonyModel::Instance().SetBuildTime(1, 5);
     ColonyModel::Instance().SetResTimer(0, 4);
-    ASSERT_TRUE(Deliver(s));
+    std::string why;
+    ASSERT_TRUE(Deliver(s, &why)) << why;
     auto* gm = GameManager::Instance();
     EXPECT_EQ(gm->timePassed, 90);
     EXPECT_EQ(gm->colonyExp, 70);

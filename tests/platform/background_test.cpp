@@ -52,7 +52,7 @@ TEST_F(BackgroundTest, ThirtySecondsMinimisedMoveEveryTimerByThirtySeconds) {
     for (int i = 0; i < 6; ++i) ColonyModel::Instance().SetResourse(i, 100000);
     B(BuildingsManager::MINE).maxLvl = 10;
     Logic()->OnBuildClick(BuildingsManager::MINE);
-    Boosts()->activeBoost.emplace_back(0, 10);
+    ASSERT_TRUE(Boosts()->UseBoost(0));
     ColonyModel::Instance().SetHealthTimer(100);
     Run(1.0);
     ASSERT_TRUE(B(BuildingsManager::MINE).inBuild);

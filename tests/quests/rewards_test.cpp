@@ -27,7 +27,8 @@ TEST_F(RewardsTest, ResourcesAndCoinsGoWhereTheArrayPutsThem) {
         {"none", {}, {}, 0, 0},
     };
     Open();
-    BoostManager::Instance()->expBoost = 50;  // the experience boost leaves materials alone
+    ASSERT_TRUE(BoostManager::Instance()->UseBoost(3));  // the experience boost leaves materials alone
+    ASSERT_EQ(BoostManager::Instance()->expBoost, 50);
     auto* rm = RewardManager::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +59,9 @@ TEST_F(RewardsTest, ResourcesAndCoinsGoWhereTheArrayPutsThem) {
 
 TEST_F(RewardsTest, ExperiencePaysTheBoostAndShowsWhatWasPaid) {
     Open();
-    BoostManager::Instance()->expBoost = 50;
+    ASSERT_TRUE(BoostManager::Instance()->UseBoost(3));  // the experience boost: +50%
+    ASSERT_EQ(BoostManager::Instance()->expBoost, 50);
+    ColonyModel::Instance().SetLvl(1);  // a level of 250: the 150 take no level-up
     int before = Gm()->colonyExp;
     ExpReward reward(100, "");
     reward.GetReward("Quest");
