@@ -18,6 +18,9 @@ void AddCharactersStateRows(StateRowTable& table);  // state_rows_characters.cpp
 void AddBoostStateRows(StateRowTable& table);       // state_rows_economy.cpp: boosts and the works screen
 void AddItemsStateRows(StateRowTable& table);       // state_rows_items.cpp: equipment, warehouse, craft queue
 void AddEventsStateRows(StateRowTable& table);      // state_rows_events.cpp: events, level progress, levels
+void AddQuestStateRows(StateRowTable& table);       // state_rows_quests.cpp: the active quest, the threat buttons
+void AddChestStateRows(StateRowTable& table);       // state_rows_quests.cpp: the chest stock
+void AddDailyRewardStateRows(StateRowTable& table); // state_rows_quests.cpp: the daily reward's row
 
 // The colony screen's table on `engine`, with every row in the order of the capture and of the delivery.
 void InstallStateRows(engine::Engine& engine);

@@ -63,4 +63,7 @@ void InstallStateRows(engine::Engine& engine) {
     AddBoostStateRows(table);
     AddItemsStateRows(table);
     AddEventsStateRows(table);
+    AddQuestStateRows(table);
+    AddChestStateRows(table);
+    AddDailyRewardStateRows(table);
 }

@@ -53,8 +53,11 @@ public:
         Threats,
         Bonuses,
         Events,
+        Quests,
+        Chests,
+        DailyReward,
     };
-    static constexpr size_t kSteps = 15;
+    static constexpr size_t kSteps = 18;
 
     static ColonyStartup& Instance();
 
