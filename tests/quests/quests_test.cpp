@@ -219,6 +219,10 @@ TEST_F(QuestsTest, TheFirstQuestIsMetByTheColonysChangesAndSpendingDoesNotUndoIt
     EXPECT_EQ(Flags(), (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(Qm()->questCompleted);
     EXPECT_FALSE(Qm()->firstQuestDoneShown);
+    Frame();
+    ColonyModel::Instance().SetResourse(0, 30);  // found complete once: one sound
+    const auto& played = static_cast<engine::SilentAudio&>(engine->Audio()).History();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "questComplete"), 1);
     Advance(1.1);
     EXPECT_TRUE(Qm()->firstQuestDoneShown) << "the guidance's last screen comes a second later";
     Qm()->CloseFirstQuestDone();
@@ -365,6 +369,30 @@ TEST_F(QuestsTest, FlagsFollowTheTaskListWhateverTheSaveBrought) {
     ASSERT_EQ(lines.size(), 2u);  // an empty entry has no line
     EXPECT_EQ(lines[1].text, "wall");
     EXPECT_FALSE(Qm()->questCompleted) << "an empty task is never met";
+}
+
+}  // namespace
+
+#include "economy/colony_fixture.h"
+
+namespace {
+
+using QuestScreenTest = ColonyTest;
+
+// On the colony screen a new game begins with the first quest, and its tasks follow the colony.
+TEST_F(QuestScreenTest, ANewColonyBeginsTheChainAndItsTasksFollowTheColony) {
+    Open("MainScene");
+    Advance(2);
+    auto* qm = QuestManager::Instance();
+    ASSERT_TRUE(qm);
+    ASSERT_TRUE(qm->quest);
+    EXPECT_EQ(qm->quest->id, 0);
+    EXPECT_EQ(qm->QuestName(), Loc("q1Name"));
+    EXPECT_FALSE(qm->ButtonEnabled(QuestManager::ATTACK_BT));
+    ASSERT_EQ(qm->TaskLines().size(), 3u);
+    EXPECT_FALSE(qm->TaskLines()[1].done);
+    ASSERT_TRUE(MainInventoryManager::Instance()->GiveItemById(1000));
+    EXPECT_TRUE(qm->TaskLines()[1].done);
 }
 
 }  // namespace
