@@ -157,6 +157,8 @@ void QuestManager::BuildQuest(int ind) {
 void QuestManager::CheckTasks() {
     // A save's delivery brings the colony and the quest apart: the start-up checks them whole.
     if (!quest || checking_ || ColonyModel::Instance().Delivering()) return;
+    // The quest handed in stays until the next one has its texts: it is not found complete again.
+    if (startWaiting_) return;
     checking_ = true;
     auto& flags = quest->tasksState;
     if (!flags) flags.emplace();

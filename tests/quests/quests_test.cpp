@@ -354,6 +354,22 @@ TEST_F(QuestsTest, AQuestStartedBeforeTheTextsWaitsForThem) {
     Advance(1.6);
     ASSERT_EQ(Qm()->quest->id, 3);
     EXPECT_EQ(Qm()->TaskLines()[0].text, Loc("q4t1"));
+
+    // A quest handed in while the next one waits for its texts is not paid twice.
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::WORKSHOP, 1);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 1);
+    ASSERT_TRUE(Qm()->questCompleted);
+    LocalizationManager::instance->isReady = false;
+    int exp = Gm()->colonyExp, lvl = Gm()->colonyLvl;
+    ASSERT_TRUE(Qm()->OnGetRewardBtClick());
+    EXPECT_TRUE(Gm()->colonyExp > exp || Gm()->colonyLvl > lvl);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 2);
+    EXPECT_EQ(Qm()->quest->id, 3);
+    EXPECT_FALSE(Qm()->questCompleted);
+    EXPECT_FALSE(Qm()->OnGetRewardBtClick());
+    LocalizationManager::instance->isReady = true;
+    Advance(1.6);
+    EXPECT_EQ(Qm()->quest->id, 4);
 }
 
 TEST_F(QuestsTest, FlagsFollowTheTaskListWhateverTheSaveBrought) {
