@@ -32,6 +32,7 @@
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/scene.h"
+#include "quests/quest_manager.h"
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
@@ -103,4 +104,5 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<EventGenerator>();
         s.Add<EventManager>();
     }
+    if (parts & kQuests) s.Add<QuestManager>();
 }

@@ -20,6 +20,7 @@ enum Part : unsigned {
     kAds = 1u << 8,           // the rewarded advert
     kIncome = 1u << 9,        // the idle income window
     kThreats = 1u << 10,      // the enemy catalogue, rewards, the level map's camps, the events
+    kQuests = 1u << 11,       // the quest chain
     kAll = ~0u,
 };
 

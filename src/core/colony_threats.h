@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 
 class Event;
 
@@ -26,4 +27,23 @@ public:
     virtual void DailyRebuild() = 0;
     // Gives level `ind` its essence reward back.
     virtual void EssencingLevel(int ind) = 0;
+};
+
+// The quests' threats on the colony's clock (EventManager): the event a quest asks to be
+// fought, of threat type QUEST.
+class IQuestEvents {
+public:
+    virtual ~IQuestEvents() = default;
+    // The pending quest event, or none.
+    virtual std::shared_ptr<Event> GetQuestEvent() const = 0;
+    // Puts `ev` among the events on the clock.
+    virtual void AddEvent(std::shared_ptr<Event> ev) = 0;
+};
+
+// The event generator's sudden attack, which a quest schedules.
+class ISuddenAttack {
+public:
+    virtual ~ISuddenAttack() = default;
+    // An attack of `power` due `seconds` from now on the colony's clock.
+    virtual void SetSuddenAttack(int power, int seconds) = 0;
 };

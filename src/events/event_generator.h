@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/colony_threats.h"
 #include "core/game_time.h"
 #include "core/threat.h"
 #include "platform/behaviour.h"
@@ -16,7 +17,7 @@ class GameManager;
 
 // Brings events to the colony on its clock once the first half hour of a new game has passed,
 // one 600 s ahead at a time, and composes the enemy waves of every kind of threat.
-class EventGenerator : public engine::Behaviour {
+class EventGenerator : public engine::Behaviour, public ISuddenAttack {
 public:
     static EventGenerator* Instance();
 
@@ -48,7 +49,7 @@ public:
     int SecondsToNextEvent() const;
     std::vector<std::vector<int>> GenerateStacksByPower(float power, Threat::ThreatType type);
     std::vector<std::vector<int>> GenerateCustomStacksByPower(float startPower, float powerDelta, int waveCount);
-    void SetSuddenAttack(int power, int seconds);
+    void SetSuddenAttack(int power, int seconds) override;
     void SetTest();
     void OnDebugBtClick();
     void CloseEventAlert();

@@ -372,6 +372,10 @@ std::shared_ptr<Event> EventManager::GetQuestEvent() const {
     return nullptr;
 }
 
+void EventManager::AddEvent(std::shared_ptr<Event> ev) {
+    if (ev) listOfEvents.push_back(std::move(ev));
+}
+
 void EventManager::ClearOldEvents() {
     std::erase_if(listOfEvents, [](const auto& ev) { return ev && SecondsUntil(*ev) < -kOldEventAge; });
 }

@@ -14,7 +14,7 @@
 // The events that come to the colony on its clock: their arrival with the defence dialog and
 // the clock stopped, the way into battle, and the battle's result applied when the colony
 // screen opens again. The dialogs and panels are views that read the fields below when told.
-class EventManager : public engine::Behaviour, public IColonyEvents {
+class EventManager : public engine::Behaviour, public IColonyEvents, public IQuestEvents {
 public:
     static EventManager* Instance();
 
@@ -84,7 +84,8 @@ public:
     void OnDetailClick(std::shared_ptr<Event> ev);
     void CloseEnemyDialog();
     void OnFailOkClick();
-    std::shared_ptr<Event> GetQuestEvent() const;
+    std::shared_ptr<Event> GetQuestEvent() const override;
+    void AddEvent(std::shared_ptr<Event> ev) override;
     void ClearOldEvents();
     void KillNullEvents();
 

@@ -43,6 +43,7 @@ void MainInventoryManager::LoadFromCodes() {
         AddItem(item);
     }
     loaded = true;
+    listChanged.Emit();
 }
 
 ItemPtr MainInventoryManager::GetItemById(int id) {
@@ -83,6 +84,7 @@ bool MainInventoryManager::AddItem(HeldItem item) {
         return false;
     }
     mainItemList.push_back(std::move(item));
+    listChanged.Emit();
     return true;
 }
 
@@ -116,6 +118,7 @@ int MainInventoryManager::StoreWaiting() {
         if (ItemPtr item = GetItemById(code)) {
             mainItemList.emplace_back(std::move(item));
             ++stored;
+            listChanged.Emit();
         } else {
             engine::Log::Error("Warehouse: the held item code " + std::to_string(code) + " names no item; dropped");
         }
@@ -141,6 +144,7 @@ bool MainInventoryManager::RemoveItem(const HeldItem& item) {
     auto it = std::find(mainItemList.begin(), mainItemList.end(), item);
     if (it == mainItemList.end()) return false;
     mainItemList.erase(it);
+    listChanged.Emit();
     return true;
 }
 
@@ -212,6 +216,7 @@ void MainInventoryManager::RemoveByCombine(int id) {
         }
         return false;
     });
+    if (removed) listChanged.Emit();
 }
 
 int MainInventoryManager::GetItemPower() const {

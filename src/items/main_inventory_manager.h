@@ -29,6 +29,8 @@ public:
     std::string lastMessage;   // key of the last thing the player was told ("warehouse_full")
     int skippedCodes = 0;      // saved codes that named no item
     std::vector<int> waitingItems;  // paid while the warehouse was full, in order; saved
+    // The stored list changed (an item in or out, the saved codes read in): the quests listen.
+    engine::Signal<> listChanged;
 
     void Start() override;
     void Update() override;

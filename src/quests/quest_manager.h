@@ -68,4 +68,20 @@ public:
     // Tests every task against the colony now and sets the flags of those met (a flag once set
     // stays set); finds the quest complete when every flag is. Run on each change the colony tells.
     void CheckTasks();
+
+private:
+    // The start-up step: listens to what the tasks read, checks them, starts the guidance.
+    void StartSteps();
+    void Listen();
+    void BuildQuest(int ind);
+    engine::Routine StartWhenTextsReady(int ind);
+    engine::Routine ShowFirstQuestDone();
+    // The first quest's guidance: the practice step that the quest's progress asks for, once each.
+    void Guide();
+    engine::Connection startupStep_;
+    std::vector<engine::Connection> sources_;
+    engine::RoutineId startWait_ = 0;
+    bool startWaiting_ = false;
+    int guidedStep_ = -1;
+    bool checking_ = false;
 };
