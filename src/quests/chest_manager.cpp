@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/colony_state.h"
 #include "core/constants.h"
 #include "core/counter.h"
 #include "economy/works.h"
@@ -92,8 +91,6 @@ ColonyResult ChestManager::GetReward() {
     chestsCount[0] -= 1;
     Pay(Shown());
     changed.Emit();
-    // The chest and its prize go to the disk together.
-    if (auto* state = ColonyState::Instance()) state->SaveNow();
     return ColonyResult::Done();
 }
 

@@ -172,7 +172,7 @@ void ChestView::OpenScene() {
     openReward->size.x = kWindowWidth - 2 * th.space.m;
     openReward->Row(th.space.m, Insets::All(th.space.m));
     openReward->layout.align = Align::Center;
-    openReward->layout.fitContent = true;
+    openReward->size.y = kPrizeSide + 2 * th.space.m;
     views::Picture(*openReward, "picture", ChestManager::PrizeSprite(prize), kPrizeSide);
     Widget* words = UiKit::MakeColumn(*openReward, "words", th.space.xs);
     words->grow = 1;
@@ -180,7 +180,7 @@ void ChestView::OpenScene() {
     words->layout.justify = Justify::Center;
     words->layout.align = Align::Stretch;
     Text* amount = UiKit::MakeLabel(*words, "amount", "+" + std::to_string(prize.count), th.font.heading,
-                                    th.font.heading * 1.2f, th.colour.gold);
+                                    kPrizeSide - th.height.small - th.space.xs, th.colour.gold);
     amount->bold = true;
     amount->align = Text::Align::Left;
     Text* what = UiKit::MakeLabel(*words, "what", PrizeName(prize), th.font.body, th.height.small);
