@@ -32,6 +32,7 @@
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/scene.h"
+#include "quests/chest_manager.h"
 #include "quests/quest_manager.h"
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
@@ -56,6 +57,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<ResoursesManager>();
         bm = s.Add<BuildingsManager>();
         s.Add<ColonyLvlManager>();
+        s.Add<ChestManager>();
     }
     if (parts & kProduction) {
         s.Add<Works>();

@@ -22,6 +22,7 @@
 #include "app/views/characters_view.h"
 #include "app/views/class_chooser_view.h"
 #include "app/views/level_bonus_view.h"
+#include "app/views/chest_view.h"
 #include "app/views/skill_chooser_view.h"
 #include "app/views/skills_screen_view.h"
 #include "app/views/top_message_view.h"
@@ -150,6 +151,7 @@ void Build(Scene& s) {
     nav->loadScreen = cover->loadingScreen;
     charactersView->host = nav->colonyBts;
     levelBonusView->host = nav->colonyBts;
+    s.Add<ChestView>()->host = nav->colonyBts;  // the chests: their button, panel and opening
 }
 
 }  // namespace

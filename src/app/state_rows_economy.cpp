@@ -95,14 +95,6 @@ StateLink<BuildingsManager> BuildMaxLvlsLink() {
             [](BuildingsManager& bm, const GameState& s) { bm.LoadMaxLvls(s.buildMaxLvl.value_or(std::vector<int>{})); }};
 }
 
-StateLink<ColonyLvlManager> ChestCountLink() {
-    return {nullptr, [](const ColonyLvlManager& c, GameState& s) { s.chestCount = c.chestsCount; },
-            [](ColonyLvlManager& c, const GameState& s) {
-                c.chestsCount = s.chestCount.value_or(std::vector<int>(3, 0));
-                if (c.chestsCount.size() < 3) c.chestsCount.resize(3, 0);
-            }};
-}
-
 StateLink<BoostManager> BoostsLink() {
     return {nullptr,
             [](const BoostManager& b, GameState& s) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Managers above the economy that the buildings, the works and the adverts call: the workshop's
-// craft queue (items) and the caves. Each implements its interface beside Behaviour; callers
+// craft queue (items), the caves and the chest stock (quests). Each implements its interface beside Behaviour; callers
 // find it through engine::Instance<...>() and skip it when absent.
 
 // CraftLogic: the workshop's list, its advert and the advert button's last dot.
@@ -18,4 +18,12 @@ class ICaveBattles {
 public:
     virtual ~ICaveBattles() = default;
     virtual void StartCaveBattle(int work) = 0;
+};
+
+// ChestManager (quests): the colony's chest stock, which a level-up adds to.
+class IColonyChests {
+public:
+    virtual ~IColonyChests() = default;
+    // `count` more chests of kind `kind` (0..2); false (nothing added) for another kind.
+    virtual bool AddChest(int kind, int count = 1) = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/colony_threats.h"
 #include "core/counter.h"
 #include "economy/buildings_manager.h"
+#include "economy/colony_links.h"
 #include "economy/economy_bonus_source.h"
 #include "economy/resourses_manager.h"
 #include "economy/skill_links.h"
@@ -51,20 +52,10 @@ void ColonyLvlManager::OnGetLevel(int lvl) {
     StartRoutine(Fireworks(fireworksRevision));
     if (auto* sound = SoundFactory::Instance()) sound->InvokeLvlUpSound();
     if (auto* bm = BuildingsManager::Instance()) bm->SetMaxLvls(GetMaxLvls(lvl));
-    if (lvl >= 3 && lvl <= 25) {
-        AddChest(0);
-        Message(Loc("chest_received"));
-    }
-}
-
-bool ColonyLvlManager::AddChest(int kind, int count) {
-    if (chestsCount.size() < 3) chestsCount.resize(3, 0);
-    if (kind < 0 || kind >= static_cast<int>(chestsCount.size())) {
-        engine::Log::Error("ColonyLvlManager: there is no chest kind " + std::to_string(kind));
-        return false;
-    }
-    Counter::Add(chestsCount[static_cast<size_t>(kind)], count);
-    return true;
+    // The chest goes to the chest stock; a screen without one has no chest to give.
+    if (lvl >= 3 && lvl <= 25)
+        if (auto* chests = engine::Instance<IColonyChests>(); chests && chests->AddChest(0))
+            Message(Loc("chest_received"));
 }
 
 engine::Routine ColonyLvlManager::Fireworks(unsigned revision) {
@@ -178,7 +169,6 @@ nlohmann::ordered_json ColonyLvlManager::Dump() const {
             {"toolIncomeBonus", toolIncomeBonus},
             {"workCountBonus", workCountBonus},
             {"workTapBonus", workTapBonus},
-            {"chestsCount", chestsCount},
             {"dialogShown", dialogShown},
             {"lvlUpBtShown", lvlUpBtShown},
             {"fireworksLaunched", fireworksLaunched},

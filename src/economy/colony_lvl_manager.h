@@ -39,8 +39,6 @@ public:
     int freePoints = 0;
     int spendPoints = 0;
     BuildingsManager* buildingsManager = nullptr;
-    // Chests by kind, kept in the save's chest counts until the chests have their own manager.
-    std::vector<int> chestsCount = std::vector<int>(3, 0);
 
     // The bonus dialog as the view shows it.
     bool dialogShown = false;
@@ -64,8 +62,6 @@ public:
     nlohmann::ordered_json Dump() const override;
 
     void OnGetLevel(int lvl) override;
-    // One more chest of kind `kind` (0..2); another kind is refused with a logged line (false).
-    bool AddChest(int kind, int count = 1);
     // Level caps of the six buildings at colony level `lvl`.
     std::array<int, 6> GetMaxLvls(int lvl) const;
     const BattleBonus* GetBattleBonus() const { return nullptr; }

@@ -8,7 +8,6 @@
 #include "characters/skill_manager.h"
 #include "core/colony_startup.h"
 #include "core/counter.h"
-#include "economy/colony_lvl_manager.h"
 #include "core/colony_state.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
@@ -20,6 +19,7 @@
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "quests/chest_manager.h"
 #include "quests/reward.h"
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
@@ -329,7 +329,7 @@ void EventManager::OnResultManualBattle(std::shared_ptr<Threat> threat) {
         if (gm) ColonyModel::Instance().GrantExp(exp);
         bool chest = false;
         if (carrier->addChest)
-            if (auto* lvl = ColonyLvlManager::Instance()) chest = lvl->AddChest(0);
+            if (auto* chests = ChestManager::Instance()) chest = chests->AddChest(0);
         ShowPaid(dynamic_cast<Event*>(threat.get()) != nullptr, essence, exp, chest);
     } else {
         // A camp the squad could not take is not a colony broken into: it has its own texts.

@@ -83,8 +83,7 @@
     X(colonyFreePoints, Count(), SAME(11, ColonyLvlManager, freePoints))                                   \
     X(colonySpendPoints, Count(), SAME(11, ColonyLvlManager, spendPoints))                                 \
     X(dailyRewardRow, Count(), NONE)                                                                       \
-    /* The chest counts sit with the colony level until the chests have a manager of their own. */       \
-    X(chestCount, IfPresent(List<int>(0, kMaxArray, Amount())), CODE(11, ColonyLvlManager, ChestCountLink)) \
+    X(chestCount, IfPresent(List<int>(0, kMaxArray, Amount())), CODE(15, ChestManager, ChestCountLink))    \
     X(mineCaveCompleted, List<bool>(5, kMaxArray), CODE(7, Works, MineCavesLink))                          \
     X(workBoostCd, Range(INT32_MIN, kMaxWholeSeconds), SAME(19, WorksGUIController, workBoostCd))          \
     X(boostStates, List<std::optional<BoostState>>(0, kMaxBoosts), CODE(18, BoostManager, BoostsLink))     \

@@ -1,13 +1,13 @@
 #include "quests/reward.h"
 
 #include "core/counter.h"
-#include "economy/colony_lvl_manager.h"
 #include "core/game_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/resourses_manager.h"
 #include "items/main_inventory_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "quests/chest_manager.h"
 #include "quests/reward_manager.h"
 
 namespace {
@@ -61,6 +61,6 @@ int ResourseReward::GetResCount() const {
 
 void ChestReward::GetReward(const std::string& rewardTitle) {
     // A chest of a kind the colony does not know is not paid, so it is not shown either.
-    auto* lvl = ColonyLvlManager::Instance();
-    if (lvl && lvl->AddChest(chestInd, chestCount)) Show(*this, rewardTitle);
+    auto* chests = ChestManager::Instance();
+    if (chests && chests->AddChest(chestInd, chestCount)) Show(*this, rewardTitle);
 }

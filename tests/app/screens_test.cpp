@@ -20,6 +20,8 @@
 #include "events/main_menu_logic.h"
 #include "events/event_generator.h"
 #include "events/event_manager.h"
+#include "app/views/chest_view.h"
+#include "quests/chest_manager.h"
 #include "quests/reward.h"
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
@@ -98,6 +100,7 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/modals/healingDialog", "Overlay/modals/levelProblem", "Overlay/modals/unitInfo",
     "MainScene/colony/ground/eventsAlert",     "Overlay/modals/eventAlert",   "Overlay/modals/defenceDialog",
     "Overlay/modals/enemyDialog", "Overlay/modals/failCanvas",  "Overlay/modals/rewardPanel",
+    "MainScene/nav/colonyBts/chestBt", "Overlay/modals/chestPanel", "Overlay/modals/chestOpen",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -190,6 +193,44 @@ void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::st
     SkillsManager::Instance()->OnNewSkillAvailable();  // the training ground's new skill
     e.RunFrame(1.0 / 60);
     ExpectCleanLayout(e, backend, seen, "new skill");
+}
+
+// The chest panel with no chest to open and with chests waiting, and the opening scene with a
+// prize of each kind, each opened and taken by taps.
+void OpenChests(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto* chests = ChestManager::Instance();
+    ASSERT_TRUE(chests);
+    chests->chestsCount = {0, 1, 2};
+    chests->changed.Emit();
+    e.RunFrame(1.0 / 60);
+    ASSERT_TRUE(player::Tap(e, "MainScene/nav/colonyBts/chestBt"));
+    ExpectCleanLayout(e, backend, seen, "no chest to open");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/chestPanel/window/header/close"));
+    chests->AddChest(0, 3);
+    e.RunFrame(1.0 / 60);
+    ASSERT_TRUE(player::Tap(e, "MainScene/nav/colonyBts/chestBt"));
+    ExpectCleanLayout(e, backend, seen, "chests");
+    ColonyModel::Instance().SetRates(ColonyModel::Income::Work, {3600, 3600, 3600, 0, 0, 0, 0, 0, 0, 0});
+    // A seed for each prize kind: the first roll (below 0.8, below 0.9, above) picks it.
+    const char* kinds[] = {"chest materials", "chest essence", "chest experience"};
+    for (int k = 0; k < 3; ++k) {
+        for (uint64_t seed = 1;; ++seed) {
+            engine::Random probe(seed);
+            float v = probe.Value();
+            if ((k == 0 && v < 0.8f) || (k == 1 && v >= 0.8f && v < 0.9f) || (k == 2 && v >= 0.9f)) {
+                e.Rand().Seed(seed);
+                break;
+            }
+        }
+        if (k > 0) ASSERT_TRUE(player::Tap(e, "MainScene/nav/colonyBts/chestBt"));
+        ASSERT_TRUE(player::Tap(e, "Overlay/modals/chestPanel/window/openBt"));
+        ASSERT_EQ(static_cast<int>(chests->_rewardType), k);
+        e.Advance(ChestView::kFadeSeconds + 0.1);
+        ExpectCleanLayout(e, backend, seen, kinds[k]);
+        ASSERT_TRUE(player::Tap(e, "Overlay/modals/chestOpen/window/take"));
+        e.RunFrame(1.0 / 60);
+    }
+    ASSERT_EQ(e.Modals().Count(), 0u);
 }
 
 // The alert of the next event, the notice that events have begun, the defence dialog, the
@@ -358,6 +399,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     ExpectCleanLayout(*engine, backend, seen, "pop-ups");
                     gm->vkCardShown = false;
                     CheckCharacterWindows(*engine, backend, seen);
+                    OpenChests(*engine, backend, seen);
                     OpenThreatDialogs(*engine, backend, seen);
                 }
             }

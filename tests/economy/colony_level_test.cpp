@@ -6,6 +6,7 @@
 #include "core/colony_model.h"
 #include "core/top_message_manager.h"
 #include "economy/colony_fixture.h"
+#include "quests/chest_manager.h"
 
 namespace {
 
@@ -105,11 +106,11 @@ TEST_F(ColonyLevelTest, ALevelUpGrantsAPointFireworksAndFromLevelThreeToTwentyFi
     } cases[] = {{2, 0}, {3, 1}, {25, 1}, {26, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lvl);
-        int before = Lvl().chestsCount[0];
+        int before = ChestManager::Instance()->chestsCount[0];
         int points = Lvl().freePoints;
         Lvl().lastMessage.clear();
         Lvl().OnGetLevel(c.lvl);
-        EXPECT_EQ(Lvl().chestsCount[0] - before, c.chests);
+        EXPECT_EQ(ChestManager::Instance()->chestsCount[0] - before, c.chests);
         EXPECT_EQ(Lvl().lastMessage, c.chests ? Loc("chest_received") : "");
         EXPECT_EQ(Lvl().freePoints, points + 1);
         // Four fireworks 0.6 s of real time apart.

@@ -9,6 +9,7 @@
 
 #include "core/counter.h"
 #include "economy/colony_fixture.h"
+#include "quests/chest_manager.h"
 #include "quests/reward.h"
 
 namespace {
@@ -58,8 +59,8 @@ TEST_F(CounterCapTest, EveryGainStopsAtTheCap) {
                           ColonyModel::Instance().SetLvl(25);
                           ColonyModel::Instance().SetExp(v);
                       }};
-    const Counted chests{[] { return ColonyLvlManager::Instance()->chestsCount[0]; },
-                         [](int v) { ColonyLvlManager::Instance()->chestsCount[0] = v; }};
+    const Counted chests{[] { return ChestManager::Instance()->chestsCount[0]; },
+                         [](int v) { ChestManager::Instance()->chestsCount[0] = v; }};
     struct Case {
         const char* name;
         int start;
@@ -87,7 +88,7 @@ TEST_F(CounterCapTest, EveryGainStopsAtTheCap) {
         {"experience", kCap - 1, exp,
          [] { ExpReward(100, "").GetReward(""); }},
         {"chests", kCap - 1, chests,
-         [] { ColonyLvlManager::Instance()->AddChest(0, 5); }},
+         [] { ChestManager::Instance()->AddChest(0, 5); }},
         {"the debug grant", 0, wood, [this] { Gm()->OnGetResClick(0, 2'000'000'000); }},
         {"coins of the debug grant", kCap - 1, coins,
          [this] { Gm()->OnGetResClick(10, 2'000'000'000); }},

@@ -87,7 +87,8 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
     EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "EventManager",
                                                "UnitsManager", "EventGenerator", "Works", "BuildingsManager",
                                                "LevelGenerator", "ColonyLvlManager", "MainInventoryManager",
-                                               "MainInventoryManager", "CraftLogic", "SkillsAndBonusManager",
+                                               "MainInventoryManager", "CraftLogic", "ChestManager",
+                                               "SkillsAndBonusManager",
                                                "BoostManager", "WorksGUIController", "SkillManager",
                                                "SkillManager", "Late"}));
 }

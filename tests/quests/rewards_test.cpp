@@ -1,5 +1,5 @@
 // Rewards pay themselves and show on the reward panel what they paid, until the player closes it.
-#include "economy/colony_lvl_manager.h"
+#include "quests/chest_manager.h"
 #include "events/events_fixture.h"
 #include "quests/reward.h"
 
@@ -74,11 +74,11 @@ TEST_F(RewardsTest, ExperiencePaysTheBoostAndShowsWhatWasPaid) {
 
 TEST_F(RewardsTest, ChestsGoToTheChestCountsAndPanelsOfAnotherTitleWaitTheirTurn) {
     Open();
-    auto* lvl = ColonyLvlManager::Instance();
-    ASSERT_TRUE(lvl);
+    auto* chests = ChestManager::Instance();
+    ASSERT_TRUE(chests);
     ChestReward(1, 2, "").GetReward("Chest");
     ChestReward(7, 1, "").GetReward("Chest");  // no such kind: refused, nothing else changes
-    EXPECT_EQ(lvl->chestsCount, (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(chests->chestsCount, (std::vector<int>{0, 2, 0}));
     auto* rm = RewardManager::Instance();
     ASSERT_EQ(rm->rewardObjs.size(), 1u);
     EXPECT_EQ(rm->rewardObjs[0].text, "2");

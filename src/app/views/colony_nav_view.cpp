@@ -13,7 +13,8 @@ using namespace engine;
 namespace {
 
 constexpr float kMenuWidth = 820;
-constexpr float kAttackWidth = 400;
+// Room for the five round buttons beside it (menu, healing, survivors, level-up, chests).
+constexpr float kAttackWidth = 240;
 
 Button* RoundButton(Widget& parent, const std::string& name, const std::string& icon, Color colour) {
     const Theme& th = Theme::Current();
