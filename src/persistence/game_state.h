@@ -143,6 +143,10 @@ nlohmann::ordered_json ToJson(const GameState& state);
 std::vector<std::string> Clean(GameState& state);
 // The record's members in the order of the file.
 std::vector<std::string> MemberNames();
+// A quest of its own: its tasks, rewards and a task's event copied, not shared, and one flag per
+// task when it has flags (missing ones false). With `leftOut`, entries the file cannot hold (a
+// chest reward) are left out of the copy, with their flags, and named there, one line each.
+std::shared_ptr<Quest> CopyQuest(const Quest& quest, std::vector<std::string>* leftOut = nullptr);
 // Checks every member against the bounds of its row, in the order of the file; throws
 // GameStateCheck::OutOfBounds naming the first value out of them (GameStateCheck::FirstProblem).
 void CheckBounds(const GameState& state);
