@@ -134,7 +134,8 @@ namespace GameStateFile {
 bool Write(const GameState& state, std::string& out, std::string& error);
 // Reads a document. Unknown elements are skipped, missing ones keep the constructor's
 // values; values that are not what their element holds (text for a number, a number out
-// of range, an unknown name) make the whole read fail with a message naming the element.
+// of range, an unknown name) make the whole read fail with a message naming the element;
+// only a quest's task or reward of an unknown kind is left out (logged), its flags fitted.
 bool Read(const std::string& text, GameState& out, std::string& error);
 // The record as JSON for error reports: members under their file names, absent ones null.
 nlohmann::ordered_json ToJson(const GameState& state);
