@@ -134,7 +134,8 @@ namespace GameStateFile {
 bool Write(const GameState& state, std::string& out, std::string& error);
 // Reads a document. Unknown elements are skipped, missing ones keep the constructor's
 // values; values that are not what their element holds (text for a number, a number out
-// of range, an unknown name) make the whole read fail with a message naming the element.
+// of range, an unknown name) make the whole read fail with a message naming the element;
+// only a quest's task or reward of an unknown kind is left out (logged), its flags fitted.
 bool Read(const std::string& text, GameState& out, std::string& error);
 // The record as JSON for error reports: members under their file names, absent ones null.
 nlohmann::ordered_json ToJson(const GameState& state);
@@ -143,6 +144,10 @@ nlohmann::ordered_json ToJson(const GameState& state);
 std::vector<std::string> Clean(GameState& state);
 // The record's members in the order of the file.
 std::vector<std::string> MemberNames();
+// A quest of its own: its tasks, rewards and a task's event copied, not shared, and one flag per
+// task when it has flags (missing ones false). With `leftOut`, entries the file cannot hold (a
+// chest reward) are left out of the copy, with their flags, and named there, one line each.
+std::shared_ptr<Quest> CopyQuest(const Quest& quest, std::vector<std::string>* leftOut = nullptr);
 // Checks every member against the bounds of its row, in the order of the file; throws
 // GameStateCheck::OutOfBounds naming the first value out of them (GameStateCheck::FirstProblem).
 void CheckBounds(const GameState& state);

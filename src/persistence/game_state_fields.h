@@ -42,7 +42,7 @@
     X(charClasses, List<int>(3, kMaxArray, Range(0, kMaxClass)), CODE(21, SkillManager, CharClassesLink))  \
     X(healthTimer, Seconds(), MODEL(16, SkillsAndBonusManager, healthTimer, SetHealthTimer))               \
     X(resTimer, ListOrEmpty<float>(10, kMaxArray, Seconds()), CODE(16, SkillsAndBonusManager, ResTimersLink)) \
-    X(quest, {}, NONE)                                                                                     \
+    X(quest, {}, CODE(4, QuestManager, QuestLink))                                                         \
     X(lastCompletedLvl, Range(-1, kMaxLevels), CODE(5, UnitsManager, LastCompletedLvlLink))                \
     X(attackTime, Clock(), SAME(6, EventGenerator, attackEventTime))                                       \
     X(eventGeneratorIsEnable, {}, SAME(6, EventGenerator, isEnable))                                       \
@@ -51,7 +51,7 @@
     X(coinCount, Amount(), MODEL(1, GameManager, coinCount, SetCoins))                                     \
     X(speedBoost, Range(0, kMaxSpeedBoost), CODE(1, GameManager, SpeedBoostLink))                          \
     X(speedBoostStart, {}, CODE(1, GameManager, SpeedBoostStartLink))                                      \
-    X(evAtBtEnable, List<bool>(2, kMaxArray), NONE)                                                        \
+    X(evAtBtEnable, List<bool>(2, kMaxArray), SAME(4, QuestManager, evAtBtEnable))                         \
     X(attacksTimer, List<GameTime>(0, kMaxArray, Clock()), NONE)                                           \
     /* A fight left early is told once: captured as no such fight, a later save cannot charge it again. */ \
     X(takenDamage, Count(), FRESH(3, EventManager, takenDamage))                                           \

@@ -251,8 +251,9 @@ struct Table<Quest> {
         static const std::vector<Field<R>> f = {
             F<R, &R::id>("Id", Count()),
             F<R, &R::isCompleted>("IsCompleted"),
-            F<R, &R::rewards>("Rewards", List<std::shared_ptr<IReward>>(0, kMaxQuestEntries)),
-            F<R, &R::tasks>("Tasks", List<std::shared_ptr<ITask>>(0, kMaxQuestEntries)),
+            // A task or reward of a kind the file cannot hold is left out (logged); the quest stays.
+            F<R, &R::rewards, SkipUnknownKindsCodec<IReward>>("Rewards", List<std::shared_ptr<IReward>>(0, kMaxQuestEntries)),
+            F<R, &R::tasks, SkipUnknownKindsCodec<ITask>>("Tasks", List<std::shared_ptr<ITask>>(0, kMaxQuestEntries)),
             F<R, &R::name>("Name"),
             F<R, &R::tasksState>("TasksState", IfPresent(List<bool>(0, kMaxQuestEntries)))};
         return f;
@@ -303,6 +304,43 @@ struct Table<Statistic> {
                                                 F<R, &R::overallTime>("overallTime", Count())};
         return f;
     }
+};
+
+// The quest is read with its flags made to fit its tasks: the flag of a task left out goes with
+// it (the others keep their own), and the list is then cut or filled with false to one flag per
+// task, so a quest whose lists disagree loads instead of failing on first use.
+struct QuestCodec : Codec<std::shared_ptr<Quest>> {
+    static void Get(xml_node n, std::shared_ptr<Quest>& v) {
+        Codec<std::shared_ptr<Quest>>::Get(n, v);
+        if (!v) return;
+        // The reader takes the last <Tasks> of the quest; these are its entries left out.
+        std::vector<size_t> leftOut;
+        for (xml_node c = n.last_child(); c; c = c.previous_sibling()) {
+            if (c.type() != pugi::node_element || std::strcmp(c.name(), "Tasks") != 0) continue;
+            if (!IsNil(c)) {
+                size_t i = 0;
+                ForItems(c, [&](xml_node item) {
+                    if (IsUnknownKind<ITask>(item)) leftOut.push_back(i);
+                    ++i;
+                });
+            }
+            break;
+        }
+        if (!v->tasksState) return;
+        std::vector<bool>& flags = *v->tasksState;
+        for (auto it = leftOut.rbegin(); it != leftOut.rend(); ++it)
+            if (*it < flags.size()) flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(*it));
+        if (flags.size() != v->tasks.size()) {
+            engine::Log::Error(Where(n) + " holds " + std::to_string(flags.size()) + " task flags for " +
+                               std::to_string(v->tasks.size()) + " tasks; " +
+                               (flags.size() < v->tasks.size() ? "the missing ones are false" : "the extra ones are left out"));
+            flags.resize(v->tasks.size(), false);
+        }
+    }
+};
+template <>
+struct RowCodec<&GameState::quest> {
+    using type = QuestCodec;
 };
 
 // The warehouse is read with its own codec.
@@ -364,6 +402,60 @@ bool Read(const std::string& text, GameState& out, std::string& error) {
         error = e.what();
         return false;
     }
+}
+
+namespace {
+// A polymorphic entry copied through its kind; null when it is absent or the file knows no such kind.
+template <typename Base>
+std::shared_ptr<Base> CopyEntry(const std::shared_ptr<Base>& v) {
+    const Kind<Base>* k = v ? KindOf(*v) : nullptr;
+    return k ? k->clone(*v) : nullptr;
+}
+template <typename Base>
+bool Writable(const std::shared_ptr<Base>& v) {
+    const Kind<Base>* k = v ? KindOf(*v) : nullptr;
+    return !v || (k && k->writable);
+}
+template <typename Base>
+std::string KindNameOf(const Base& v) {
+    const Kind<Base>* k = KindOf(v);
+    return k ? k->name : "unknown";
+}
+}  // namespace
+
+std::shared_ptr<Quest> CopyQuest(const Quest& quest, std::vector<std::string>* leftOut) {
+    auto copy = std::make_shared<Quest>(quest);
+    copy->rewards.clear();
+    copy->tasks.clear();
+    std::vector<bool> flags;
+    for (size_t i = 0; i < quest.rewards.size(); ++i) {
+        const auto& r = quest.rewards[i];
+        if (leftOut && !Writable(r)) {
+            leftOut->push_back("quest.Rewards[" + std::to_string(i) + "] is a reward of the kind " + KindNameOf(*r) +
+                               ", which the save cannot hold; left out of it");
+            continue;
+        }
+        copy->rewards.push_back(r && !KindOf(*r) ? r : CopyEntry(r));
+    }
+    for (size_t i = 0; i < quest.tasks.size(); ++i) {
+        const auto& t = quest.tasks[i];
+        bool flag = quest.tasksState && i < quest.tasksState->size() && (*quest.tasksState)[i];
+        if (leftOut && !Writable(t)) {
+            leftOut->push_back("quest.Tasks[" + std::to_string(i) + "] is a task of the kind " + KindNameOf(*t) +
+                               ", which the save cannot hold; left out of it");
+            continue;
+        }
+        std::shared_ptr<ITask> task = t && !KindOf(*t) ? t : CopyEntry(t);
+        // The event a task waits for is the task's own, with its reward.
+        if (auto* et = dynamic_cast<EventTask*>(task.get()); et && et->event && task != t) {
+            et->event = std::make_shared<Event>(*et->event);
+            if (et->event->reward && KindOf(*et->event->reward)) et->event->reward = CopyEntry(et->event->reward);
+        }
+        copy->tasks.push_back(std::move(task));
+        flags.push_back(flag);
+    }
+    if (copy->tasksState) copy->tasksState = std::move(flags);
+    return copy;
 }
 
 ordered_json ToJson(const GameState& state) { return JsonFields(state); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "persistence/game_state_check.h"
+#include "platform/log.h"
 #include "platform/xml_text.h"
 
 namespace record_file {
@@ -529,6 +530,21 @@ struct Codec<std::shared_ptr<R>> {
     }
 };
 
+// The kind an element's xsi:type names, as the file writes it ("" when it has none).
+inline std::string KindName(xml_node n) {
+    pugi::xml_attribute type = XsiAttribute(n, "type");
+    return type ? Trimmed(type.value()) : "";
+}
+
+// The kind of the file an element is, or null when its xsi:type names none the file can hold.
+template <HasKinds Base>
+const Kind<Base>* ReadableKind(xml_node n) {
+    std::string kind = KindName(n);
+    for (const Kind<Base>& k : Kinds<Base>::All())
+        if (k.writable && kind == k.name) return &k;
+    return nullptr;
+}
+
 template <HasKinds Base>
 struct Codec<std::shared_ptr<Base>> {
     static constexpr const char* kItem = Kinds<Base>::kItem;
@@ -547,15 +563,12 @@ struct Codec<std::shared_ptr<Base>> {
             v.reset();
             return;
         }
-        pugi::xml_attribute type = XsiAttribute(n, "type");
-        std::string kind = type ? Trimmed(type.value()) : "";
-        for (const Kind<Base>& k : Kinds<Base>::All())
-            if (k.writable && kind == k.name) {
-                v = k.make();
-                k.get(n, *v);
-                return;
-            }
-        throw ReadError(Where(n) + " is a " + Kinds<Base>::kWhat + " of the unknown kind " + Shown(kind));
+        if (const Kind<Base>* k = ReadableKind<Base>(n)) {
+            v = k->make();
+            k->get(n, *v);
+            return;
+        }
+        throw ReadError(Where(n) + " is a " + Kinds<Base>::kWhat + " of the unknown kind " + Shown(KindName(n)));
     }
     static ordered_json Json(const std::shared_ptr<Base>& v) {
         if (!v) return nullptr;
@@ -645,6 +658,37 @@ struct ListCodec {
 };
 template <typename T>
 struct Codec<std::vector<T>> : ListCodec<T> {};
+
+// Whether a list item is one the reader leaves out: an entry of a kind the file cannot hold
+// (an absent item is read as one).
+template <HasKinds Base>
+bool IsUnknownKind(xml_node item) {
+    return !IsNil(item) && !ReadableKind<Base>(item);
+}
+
+// A list of polymorphic records in which an entry of an unknown kind is left out with a logged
+// line and the rest is read (elsewhere such an entry refuses the whole file). For lists whose
+// entries stand alone, as a quest's tasks and rewards do.
+template <HasKinds Base>
+struct SkipUnknownKindsCodec : ListCodec<std::shared_ptr<Base>> {
+    using Item = Codec<std::shared_ptr<Base>>;
+    static void Get(xml_node n, std::vector<std::shared_ptr<Base>>& v) {
+        v.clear();
+        if (IsNil(n)) return;
+        size_t index = 0;
+        ForItems(n, [&](xml_node c) {
+            size_t at = index++;
+            if (IsUnknownKind<Base>(c)) {
+                engine::Log::Error(Where(n) + "[" + std::to_string(at) + "] is a " + Kinds<Base>::kWhat +
+                                   " of the unknown kind " + Shown(KindName(c)) + "; left out, the rest is read");
+                return;
+            }
+            std::shared_ptr<Base> x;
+            Item::Get(c, x);
+            v.push_back(std::move(x));
+        });
+    }
+};
 
 
 }  // namespace record_file

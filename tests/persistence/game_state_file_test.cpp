@@ -179,7 +179,13 @@ TEST(GameStateFile, HostileFilesGiveAClearMessageQuickly) {
         {"unknown enum", Replace(fresh, "<events />", "<events><EventState><type>DRAGON</type></EventState></events>"),
          "none of its names"},
         {"too many slots", Replace(fresh, "<warehouseInvent>", "<warehouseInvent><int>1</int>"), "100 slots"},
-        {"unknown reward kind", Replace(fresh, "<lastCompletedLvl>", "<quest><Rewards><IReward xsi:type=\"Gold\" /></Rewards></quest><lastCompletedLvl>"),
+        // A quest leaves such an entry out (quest_load_test); a level's reward refuses the file.
+        {"unknown reward kind", Replace(fresh, "<lastCompletedLvl>", "<levels><Attack><Reward xsi:type=\"Gold\" /></Attack></levels><lastCompletedLvl>"),
+         "unknown kind"},
+        {"unknown kind inside a quest's event",
+         Replace(fresh, "<lastCompletedLvl>",
+                 "<quest><Tasks><ITask xsi:type=\"EventTask\"><event><Reward xsi:type=\"Gold\" /></event></ITask></Tasks>"
+                 "</quest><lastCompletedLvl>"),
          "unknown kind"},
         {"bad date", Replace(fresh, "0001-01-01T00:00:00", "yesterday"), "not a date"},
         {"invalid utf-8", Replace(fresh, "<timeOfSave />", "<timeOfSave>\xC3\x28</timeOfSave>"), "UTF-8"},

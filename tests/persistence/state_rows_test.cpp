@@ -10,6 +10,7 @@
 #include "economy/works_taps.h"
 #include "events/event_manager.h"
 #include "pipeline_fixture.h"
+#include "quests/quest_manager.h"
 
 #include <set>
 #include <sstream>
@@ -85,7 +86,7 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
     std::vector<std::string> order;
     for (const StateRow& row : StateRowTable::Instance()->Rows()) order.push_back(row.manager);
     EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "EventManager",
-                                               "UnitsManager", "EventGenerator", "Works", "BuildingsManager",
+                                               "QuestManager", "UnitsManager", "EventGenerator", "Works", "BuildingsManager",
                                                "LevelGenerator", "ColonyLvlManager", "MainInventoryManager",
                                                "MainInventoryManager", "CraftLogic", "ChestManager",
                                                "SkillsAndBonusManager",
@@ -123,7 +124,7 @@ TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
         EXPECT_EQ(now[name], was[name]) << name;
         ++kept;
     }
-    EXPECT_GE(kept, 20u);
+    EXPECT_GE(kept, 18u);
     EXPECT_GT(after.size(), before.size() * 9 / 10);
 }
 
@@ -221,9 +222,7 @@ TEST_F(StateRowsTest, CaptureReplacesWhatTheFileCannotCarry) {
         if (isError) errors.push_back(line);
     });
     GameManager::Instance()->startTime = std::string("01.01.2026\x01 10:00:00");
-    auto base = std::make_shared<GameState>();
-    base->quest = std::make_shared<Quest>(2, "bad\x1F");
-    StateRowTable::Instance()->SetBase(base);
+    QuestManager::Instance()->quest = std::make_shared<Quest>(2, "bad\x1F");
     auto bad = std::make_shared<Event>();
     bad->type = static_cast<Threat::ThreatType>(9);
     EventManager::Instance()->listOfEvents.push_back(bad);
