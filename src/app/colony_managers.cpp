@@ -32,6 +32,7 @@
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/scene.h"
+#include "quests/daily_reward_controller.h"
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
@@ -80,6 +81,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<CraftLogic>();
     }
     if (parts & kBoosts) s.Add<BoostManager>();
+    if (parts & kBoosts) s.Add<DailyRewardController>();  // the day's boost
     if (parts & kConstruction) {
         auto* logic = s.Add<BuildingsLogic>();
         auto dots = ContentValue<std::vector<int>>(economy, "adBtDots", {});

@@ -82,7 +82,7 @@
     X(wallHealthBonus, {}, NONE)                                                                           \
     X(colonyFreePoints, Count(), SAME(11, ColonyLvlManager, freePoints))                                   \
     X(colonySpendPoints, Count(), SAME(11, ColonyLvlManager, spendPoints))                                 \
-    X(dailyRewardRow, Count(), NONE)                                                                       \
+    X(dailyRewardRow, Count(), SAME(17, DailyRewardController, dailyRewardRow))                            \
     /* The chest counts sit with the colony level until the chests have a manager of their own. */       \
     X(chestCount, IfPresent(List<int>(0, kMaxArray, Amount())), CODE(11, ColonyLvlManager, ChestCountLink)) \
     X(mineCaveCompleted, List<bool>(5, kMaxArray), CODE(7, Works, MineCavesLink))                          \
