@@ -82,11 +82,15 @@ void DailyRewardController::Offer() {
 
 engine::Routine DailyRewardController::OfferAfterDelay(int row) {
     co_await engine::WaitForSecondsRealtime(kOfferDelaySeconds);
-    if (shown) waiting_.push_back(row);
-    else Present(row);
+    Present(row);
 }
 
 void DailyRewardController::Present(int row) {
+    // One panel at a time: a reward due while one is open follows once it is taken.
+    if (shown) {
+        waiting_.push_back(row);
+        return;
+    }
     if (auto* levels = engine::Instance<IColonyLevels>()) levels->DailyRebuild();
     auto* boosts = BoostManager::Instance();
     int kinds = boosts ? std::min(kDrawnKinds, static_cast<int>(boosts->boostList.size())) : 0;

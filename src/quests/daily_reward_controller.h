@@ -49,6 +49,9 @@ public:
     ColonyResult OnRewardClick(int ind);
     // Takes the reward: the chosen boost starts and the panel closes.
     ColonyResult OnAcceptClick();
+    // The panel for day `row` of the series: the day's camps rebuilt, a boost kind drawn from the
+    // rules' stream. The start-up and the midnight test come here after the delay.
+    void Present(int row);
 
     // The local calendar date (year, month, day) of a moment, as a count of days.
     static int64_t CalendarDate(const engine::DateTime& t);
@@ -63,8 +66,6 @@ private:
     // The next row is due: the row counts it and the panel follows after the delay.
     void Offer();
     engine::Routine OfferAfterDelay(int row);
-    // The panel for `row`: the day's camps rebuilt, a boost kind drawn.
-    void Present(int row);
     std::deque<int> waiting_;       // rows due while a panel is open
     int64_t runDate_ = -1;          // the calendar date the run last saw; -1 before the start-up
 };

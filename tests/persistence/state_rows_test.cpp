@@ -88,7 +88,7 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
                                                "UnitsManager", "EventGenerator", "Works", "BuildingsManager",
                                                "LevelGenerator", "ColonyLvlManager", "MainInventoryManager",
                                                "MainInventoryManager", "CraftLogic", "SkillsAndBonusManager",
-                                               "BoostManager", "WorksGUIController", "SkillManager",
+                                               "DailyRewardController", "BoostManager", "WorksGUIController", "SkillManager",
                                                "SkillManager", "Late"}));
 }
 
