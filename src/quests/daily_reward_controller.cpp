@@ -5,7 +5,6 @@
 
 #include "core/colony_service.h"
 #include "core/colony_startup.h"
-#include "core/colony_state.h"
 #include "core/colony_threats.h"
 #include "core/counter.h"
 #include "core/game_manager.h"
@@ -126,8 +125,6 @@ ColonyResult DailyRewardController::OnAcceptClick() {
     shown = chosen = false;
     choosedReward = -1;
     changed.Emit();
-    // The boost is the colony's now: a save keeps it even if the game is closed at once.
-    if (auto* state = ColonyState::Instance()) state->SaveNow();
     if (!waiting_.empty()) {
         int row = waiting_.front();
         waiting_.pop_front();

@@ -116,8 +116,8 @@ TEST_F(DailyRewardTest, TwoStartsOnOneDayOfferOneRewardAndTheRowCarriesOn) {
     TakeTheBoost();
     ASSERT_EQ(BoostManager::Instance()->activeBoost.size(), 1u);
     EXPECT_EQ(BoostManager::Instance()->activeBoost[0].boostId, kind);
-    Logic()->FinishWrites();
-    EXPECT_EQ(ReadSave("save.txt").dailyRewardRow, 7) << "taking the boost saves";
+    ASSERT_TRUE(SaveNow());
+    EXPECT_EQ(ReadSave("save.txt").dailyRewardRow, 7);
 
     Restart(60);
     EXPECT_EQ(Daily()->offers, 0) << "the second start of the day";

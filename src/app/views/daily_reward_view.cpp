@@ -33,7 +33,8 @@ void DailyRewardView::Update() {
         Widget* cover = GetScene()->Root().Find("loadCover");
         coverGone_ = !cover || !cover->visible;
     }
-    if (!coverGone_ || !views::TextsReady()) return;
+    BoostManager* boosts = BoostManager::Instance();
+    if (!coverGone_ || !views::TextsReady() || (boosts && !boosts->namesLocalized)) return;
     if (!rewardCanvas) Open();
     if (rewardCanvas) Refresh();
 }
@@ -62,8 +63,8 @@ void DailyRewardView::Open() {
     dayText = UiKit::MakeLabel(*w, "day", Loc("daily_day") + " " + std::to_string(daily->shownRow), th.font.body,
                                th.font.body * 1.5f, th.colour.textDim);
 
-    Widget* cards = UiKit::MakeRow(*w, "cards");
-    cards->layout.justify = Justify::Center;
+    Widget* cards = UiKit::MakeColumn(*w, "cards");
+    cards->layout.align = Align::Center;
     cards->layout.fitContent = true;
     boostRewardObj = UiKit::MakeActionButton(*cards, "card", "", th.colour.panelLight, kCardWidth);
     boostRewardObj->RemoveChild(boostRewardObj->label);
@@ -104,6 +105,13 @@ void DailyRewardView::Refresh() {
     if (boostRewardObj->animator.GetBool(UiFocusManager::kFlag) != !chosen)
         boostRewardObj->animator.SetBool(UiFocusManager::kFlag, !chosen);
     boostRewardObj->color = chosen ? th.colour.accent : th.colour.panelLight;
-    if (hintText->visible == chosen) hintText->visible = !chosen;
+    // Chosen, the line under the card says what the boost does (the same room: nothing moves).
+    int kind = daily->choosedReward;
+    BoostManager* boosts = BoostManager::Instance();
+    if (chosen && boosts && kind >= 0 && kind < static_cast<int>(boosts->boostList.size()))
+        views::SetText(hintText, boosts->boostList[static_cast<size_t>(kind)].discr);
+    else
+        views::SetText(hintText, Loc("daily_hint"));
+    hintText->color = chosen ? th.colour.text : th.colour.textDim;
     if (acceptBt->interactable != chosen) acceptBt->interactable = chosen;
 }

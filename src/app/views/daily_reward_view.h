@@ -12,7 +12,7 @@ public:
     engine::Panel* rewardCanvas = nullptr;    // the dialog while it is open
     engine::Text* dayText = nullptr;          // "day N"
     engine::Button* boostRewardObj = nullptr; // the offered boost's card
-    engine::Text* hintText = nullptr;         // asks for the card while it is not chosen
+    engine::Text* hintText = nullptr;         // asks for the card; once chosen, what the boost does
     engine::Button* acceptBt = nullptr;
 
     void Update() override;
