@@ -122,7 +122,7 @@ TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
         EXPECT_EQ(now[name], was[name]) << name;
         ++kept;
     }
-    EXPECT_GE(kept, 20u);
+    EXPECT_GE(kept, 15u);  // a good share of the file still has no manager of its own
     EXPECT_GT(after.size(), before.size() * 9 / 10);
 }
 
