@@ -33,6 +33,7 @@
 #include "items/weapon_items_manager.h"
 #include "platform/scene.h"
 #include "quests/chest_manager.h"
+#include "quests/daily_reward_controller.h"
 #include "quests/quest_manager.h"
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
@@ -83,6 +84,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<CraftLogic>();
     }
     if (parts & kBoosts) s.Add<BoostManager>();
+    if (parts & kBoosts) s.Add<DailyRewardController>();  // the day's boost
     if (parts & kConstruction) {
         auto* logic = s.Add<BuildingsLogic>();
         auto dots = ContentValue<std::vector<int>>(economy, "adBtDots", {});

@@ -30,6 +30,7 @@
 #include "app/views/events_alert_view.h"
 #include "app/views/events_dialogs_view.h"
 #include "app/views/reward_panel_view.h"
+#include "app/views/daily_reward_view.h"
 #include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
@@ -133,6 +134,7 @@ void Build(Scene& s) {
     s.Add<EventsAlertView>();
     s.Add<EventsDialogsView>();
     s.Add<RewardPanelView>();
+    s.Add<DailyRewardView>();  // the day's boost
 
     // The loading cover fades away once the colony is ready.
     s.Add<LoadScreen>();

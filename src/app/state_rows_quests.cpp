@@ -5,6 +5,7 @@
 #include "persistence/game_state_creator.h"
 #include "platform/log.h"
 #include "quests/chest_manager.h"
+#include "quests/daily_reward_controller.h"
 #include "quests/quest_manager.h"
 
 // The active quest is copied both ways, so the record and the manager never share a task or a
@@ -41,4 +42,7 @@ StateLink<ChestManager> ChestCountLink() {
 
 void AddChestStateRows(StateRowTable& table) { table.Add(RowOf<ChestManager, 15>("ChestManager")); }
 
-void AddDailyRewardStateRows(StateRowTable& /*table*/) {}
+void AddDailyRewardStateRows(StateRowTable& table) {
+    table.Add(RowOf<DailyRewardController, 17>("DailyRewardController",
+                                                   [](DailyRewardController& d) { d.dailyRewardRow = 0; }));
+}

@@ -82,7 +82,7 @@
     X(wallHealthBonus, {}, NONE)                                                                           \
     X(colonyFreePoints, Count(), SAME(11, ColonyLvlManager, freePoints))                                   \
     X(colonySpendPoints, Count(), SAME(11, ColonyLvlManager, spendPoints))                                 \
-    X(dailyRewardRow, Count(), NONE)                                                                       \
+    X(dailyRewardRow, Count(), SAME(17, DailyRewardController, dailyRewardRow))                            \
     X(chestCount, IfPresent(List<int>(0, kMaxArray, Amount())), CODE(15, ChestManager, ChestCountLink))    \
     X(mineCaveCompleted, List<bool>(5, kMaxArray), CODE(7, Works, MineCavesLink))                          \
     X(workBoostCd, Range(INT32_MIN, kMaxWholeSeconds), SAME(19, WorksGUIController, workBoostCd))          \

@@ -22,6 +22,7 @@
 #include "events/event_manager.h"
 #include "app/views/chest_view.h"
 #include "quests/chest_manager.h"
+#include "quests/daily_reward_controller.h"
 #include "quests/reward.h"
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
@@ -305,6 +306,26 @@ void OpenThreatDialogs(Engine& e, HeadlessBackend& backend, std::set<std::string
     ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 
+// The daily reward's panel as it opens for a day of the series, with its card chosen, then taken.
+void CheckDailyReward(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto frames = [&e] {
+        e.RunFrame(1.0 / 60.0);
+        e.RunFrame(1.0 / 60.0);
+    };
+    DailyRewardController* daily = DailyRewardController::Instance();
+    ASSERT_NE(daily, nullptr);
+    daily->Present(12);
+    frames();
+    ASSERT_TRUE(e.FindWidget("Overlay/modals/dailyReward"));
+    ExpectCleanLayout(e, backend, seen, "daily reward");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/dailyReward/window/cards/card"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "daily reward chosen");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/dailyReward/window/buttons/acceptBt"));
+    frames();
+    ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
+}
+
 TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     RegisterScreens(*engine, {});
@@ -401,6 +422,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     CheckCharacterWindows(*engine, backend, seen);
                     OpenChests(*engine, backend, seen);
                     OpenThreatDialogs(*engine, backend, seen);
+                    CheckDailyReward(*engine, backend, seen);
                 }
             }
             engine->SetBackend(nullptr);

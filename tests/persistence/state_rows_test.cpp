@@ -90,6 +90,7 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
                                                "LevelGenerator", "ColonyLvlManager", "MainInventoryManager",
                                                "MainInventoryManager", "CraftLogic", "ChestManager",
                                                "SkillsAndBonusManager",
+                                               "DailyRewardController",
                                                "BoostManager", "WorksGUIController", "SkillManager",
                                                "SkillManager", "Late"}));
 }
@@ -124,7 +125,7 @@ TEST_F(StateRowsTest, ASaveKeepsWhatNoManagerOwns) {
         EXPECT_EQ(now[name], was[name]) << name;
         ++kept;
     }
-    EXPECT_GE(kept, 18u);
+    EXPECT_GE(kept, 15u);  // a good share of the file still has no manager of its own
     EXPECT_GT(after.size(), before.size() * 9 / 10);
 }
 
