@@ -6,6 +6,7 @@
 #include "core/colony_model.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
+#include "quests/quest_manager.h"
 #include "ui/ui_focus_manager.h"
 
 using namespace engine;
@@ -61,6 +62,11 @@ void ColonyNavView::Awake() {
         if (auto* g = GUIController::Instance()) g->OnHealingAlertClick();
     });
     attackBt->onClick.AddListener([] {
+        // Locked by the quests: the tap says what opens it.
+        if (auto* q = QuestManager::Instance(); q && !q->ButtonEnabled(QuestManager::ATTACK_BT)) {
+            views::TellLocked(q->ButtonRequirement(QuestManager::ATTACK_BT));
+            return;
+        }
         if (auto* g = GUIController::Instance()) g->OnAttackClick();
     });
 }
@@ -137,6 +143,7 @@ void ColonyNavView::ApplyFocus() {
 void ColonyNavView::Start() {
     if (auto* g = GUIController::Instance()) guiChanged_ = g->changed.Connect([this] { dirty_ = true; });
     if (auto* m = MainMenuLogic::Instance()) menuChanged_ = m->changed.Connect([this] { dirty_ = true; });
+    if (auto* q = QuestManager::Instance()) questChanged_ = q->changed.Connect([this] { dirty_ = true; });
     healthChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
         if (c == ColonyModel::Change::Health) healthDirty_ = true;
     });
@@ -155,6 +162,7 @@ void ColonyNavView::Update() {
 bool ColonyNavView::Sync() {
     ++syncs_;
     bool done = true;
+    if (!ShowAttackLock()) done = false;
     GUIController* gui = GUIController::Instance();
     MainMenuLogic* menu = MainMenuLogic::Instance();
     // Closing first: closing a dialog closes the ones above it, so one opened this frame stays.
@@ -185,6 +193,16 @@ bool ColonyNavView::Sync() {
         }
     }
     return done;
+}
+
+bool ColonyNavView::ShowAttackLock() {
+    const Theme& th = Theme::Current();
+    QuestManager* q = QuestManager::Instance();
+    bool locked = q && !q->ButtonEnabled(QuestManager::ATTACK_BT);
+    attackBt->color = locked ? th.colour.disabled : th.colour.bad;
+    if (!views::TextsReady()) return false;
+    views::SetText(attackBt->label, (locked ? "🔒 " : "") + Loc("attack"));
+    return true;
 }
 
 void ColonyNavView::ShowHealth() {
