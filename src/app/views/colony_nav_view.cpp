@@ -143,7 +143,12 @@ void ColonyNavView::ApplyFocus() {
 void ColonyNavView::Start() {
     if (auto* g = GUIController::Instance()) guiChanged_ = g->changed.Connect([this] { dirty_ = true; });
     if (auto* m = MainMenuLogic::Instance()) menuChanged_ = m->changed.Connect([this] { dirty_ = true; });
-    if (auto* q = QuestManager::Instance()) questChanged_ = q->changed.Connect([this] { dirty_ = true; });
+    // Of the quests' changes only the lock of the attack button matters here.
+    if (auto* q = QuestManager::Instance())
+        questChanged_ = q->changed.Connect([this] {
+            auto* m = QuestManager::Instance();
+            if (m && !m->ButtonEnabled(QuestManager::ATTACK_BT) != attackLocked_) dirty_ = true;
+        });
     healthChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
         if (c == ColonyModel::Change::Health) healthDirty_ = true;
     });
@@ -199,6 +204,7 @@ bool ColonyNavView::ShowAttackLock() {
     const Theme& th = Theme::Current();
     QuestManager* q = QuestManager::Instance();
     bool locked = q && !q->ButtonEnabled(QuestManager::ATTACK_BT);
+    attackLocked_ = locked;
     attackBt->color = locked ? th.colour.disabled : th.colour.bad;
     if (!views::TextsReady()) return false;
     views::SetText(attackBt->label, (locked ? "🔒 " : "") + Loc("attack"));

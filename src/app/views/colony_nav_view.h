@@ -35,6 +35,7 @@ private:
     engine::Connection guiChanged_, menuChanged_, healthChanged_, questChanged_;
     bool dirty_ = true;        // the dialogs, the cover or the skill-tree button to follow
     bool healthDirty_ = true;  // the alert and the healing dialog's figure to follow
+    bool attackLocked_ = false;  // as last shown
     int syncs_ = 0;            // times the view read the managers again (the automation dump)
     engine::Panel* menu_ = nullptr;
     engine::Button* skillsBt_ = nullptr;

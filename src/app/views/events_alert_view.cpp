@@ -68,7 +68,12 @@ void EventsAlertView::Start() {
         alert_ = em->alertChanged.Connect(tell);
     }
     if (auto* eg = EventGenerator::Instance()) notices_ = eg->noticesChanged.Connect(tell);
-    if (auto* q = QuestManager::Instance()) quests_ = q->changed.Connect(tell);
+    // Of the quests' changes only the lock of the events button matters here.
+    if (auto* q = QuestManager::Instance())
+        quests_ = q->changed.Connect([this] {
+            auto* m = QuestManager::Instance();
+            if (m && !m->ButtonEnabled(QuestManager::EVENTS_BT) != eventsLocked_) dirty_ = true;
+        });
 }
 
 void EventsAlertView::OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden) {
@@ -138,6 +143,7 @@ void EventsAlertView::Sync() {
     bool begun = eg && eg->eventsBtEnabled;
     auto* quests = QuestManager::Instance();
     bool locked = quests && !quests->ButtonEnabled(QuestManager::EVENTS_BT);
+    eventsLocked_ = locked;
     eventsBt->color = locked ? th.colour.disabled : (begun ? th.colour.accent : th.colour.panelLight);
     eventsIcon_->sprite = locked ? "emoji:🔒" : "emoji:🛡️";
     ModalStack& modals = E().Modals();

@@ -30,6 +30,7 @@ private:
     void Sync();
     engine::Connection dialogs_, alert_, notices_, quests_;
     engine::Image* eventsIcon_ = nullptr;
+    bool eventsLocked_ = false;  // as last shown
     bool dirty_ = true;
     bool coverShown_ = false;
     int shownSeconds_ = -1000000;  // the time left the alert's text was made for
