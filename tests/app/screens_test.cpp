@@ -275,6 +275,7 @@ void CheckQuestPanel(Engine& e, HeadlessBackend& backend, std::set<std::string>&
     };
     QuestManager* qm = QuestManager::Instance();
     ASSERT_NE(qm, nullptr);
+    e.Advance(12);  // the notices of the states before gone
     qm->StartQuest(0);
     ColonyModel::Instance().SetResourse(0, 50);  // the timber: the first task met, the tools not
     frames();
