@@ -155,7 +155,10 @@ void QuestManager::BuildQuest(int ind) {
 }
 
 void QuestManager::CheckTasks() {
-    if (!quest || checking_) return;
+    // A save's delivery brings the colony and the quest apart: the start-up checks them whole.
+    if (!quest || checking_ || ColonyModel::Instance().Delivering()) return;
+    // The quest handed in stays until the next one has its texts: it is not found complete again.
+    if (startWaiting_) return;
     checking_ = true;
     auto& flags = quest->tasksState;
     if (!flags) flags.emplace();
@@ -268,6 +271,10 @@ nlohmann::ordered_json QuestManager::Dump() const {
     if (quest && quest->tasksState)
         for (bool f : *quest->tasksState) flags.push_back(f);
     j["tasksState"] = flags;
+    auto lines = nlohmann::ordered_json::array();
+    for (const TaskLine& l : TaskLines()) lines.push_back({{"text", l.text}, {"mandatory", l.mandatory}, {"done", l.done}});
+    j["tasks"] = lines;
+    j["rewardLine"] = RewardLine();
     j["questCompleted"] = questCompleted;
     j["evAtBtEnable"] = {evAtBtEnable.size() > 0 && evAtBtEnable[0], evAtBtEnable.size() > 1 && evAtBtEnable[1]};
     j["firstQuestDoneShown"] = firstQuestDoneShown;
