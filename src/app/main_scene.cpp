@@ -31,6 +31,7 @@
 #include "app/views/events_dialogs_view.h"
 #include "app/views/reward_panel_view.h"
 #include "app/views/daily_reward_view.h"
+#include "app/views/quest_panel_view.h"
 #include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
@@ -135,6 +136,7 @@ void Build(Scene& s) {
     s.Add<EventsDialogsView>();
     s.Add<RewardPanelView>();
     s.Add<DailyRewardView>();  // the day's boost
+    s.Add<QuestPanelView>();  // the quest strip over the ground, its dialog and notices
 
     // The loading cover fades away once the colony is ready.
     s.Add<LoadScreen>();

@@ -19,6 +19,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterChanceAutomation(runner);
     RegisterLevelMapAutomation(runner);
     RegisterEventsAutomation(runner);
+    RegisterQuestAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

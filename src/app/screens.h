@@ -32,3 +32,4 @@ void RegisterCharactersAutomation(engine::ScriptRunner& runner);  // characters_
 void RegisterChanceAutomation(engine::ScriptRunner& runner);  // chance_automation.cpp: chance, chance-camp
 void RegisterLevelMapAutomation(engine::ScriptRunner& runner);  // level_map_automation.cpp: drag, level-progress, battle-exit
 void RegisterEventsAutomation(engine::ScriptRunner& runner);  // events_automation.cpp: battle-result
+void RegisterQuestAutomation(engine::ScriptRunner& runner);  // quest_automation.cpp: quest

@@ -231,7 +231,7 @@ TEST_F(ColonyShellTest, TheNavigationFollowsItsChangesAndIdleFramesReadNothing) 
     ASSERT_NE(nav, nullptr);
     ColonyModel& colony = ColonyModel::Instance();
     ASSERT_TRUE(colony.SetHealth(colony.MaxHealth()));
-    Frame();
+    Advance(2);  // the first quest starts once the texts are read, and locks the attack button
     auto syncs = [&] { return nav->Dump()["syncs"].get<int>(); };
     auto shown = [&](const std::string& path) {
         engine::Widget* w = engine->FindWidget(path);

@@ -9,6 +9,7 @@
 #include "app/player_tap.h"
 #include "app/screens.h"
 #include "battle/victory_chance.h"
+#include "quests/quest_manager.h"
 #include "platform/engine_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -111,6 +112,7 @@ public:
         Advance(2);
         player::DismissFirstStartCards(*engine);
         Advance(1);
+        QuestManager::Instance()->StartQuest(3);  // past the first quests: the way to the map is open
     }
     void StartUpgrade() {
         ASSERT_TRUE(Tap("MainScene/colony/ground/plot2/plotBt"));

@@ -23,6 +23,7 @@
 #include "app/views/chest_view.h"
 #include "quests/chest_manager.h"
 #include "quests/daily_reward_controller.h"
+#include "quests/quest_manager.h"
 #include "quests/reward.h"
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
@@ -102,6 +103,8 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/colony/ground/eventsAlert",     "Overlay/modals/eventAlert",   "Overlay/modals/defenceDialog",
     "Overlay/modals/enemyDialog", "Overlay/modals/failCanvas",  "Overlay/modals/rewardPanel",
     "MainScene/nav/colonyBts/chestBt", "Overlay/modals/chestPanel", "Overlay/modals/chestOpen",
+    "MainScene/colony/ground/questStrip", "Overlay/modals/questPanel", "Overlay/modals/firstQuestDone",
+    "Overlay/modals/questEventAlert",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -326,6 +329,49 @@ void CheckDailyReward(Engine& e, HeadlessBackend& backend, std::set<std::string>
     ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 
+// The first quest from the strip: its tasks red and green, found complete, the notice that it
+// is done, the hand-in and the reward panel after it; then the third quest's attack notice.
+void CheckQuestPanel(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto frames = [&e](int n = 2) {
+        for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);
+    };
+    QuestManager* qm = QuestManager::Instance();
+    ASSERT_NE(qm, nullptr);
+    e.Advance(12);  // the notices of the states before gone
+    qm->StartQuest(0);
+    ColonyModel::Instance().SetResourse(0, 50);  // the timber: the first task met, the tools not
+    frames();
+    ASSERT_TRUE(e.FindWidget("MainScene/colony/ground/questStrip")->VisibleInTree());
+    ASSERT_TRUE(player::Tap(e, "MainScene/colony/ground/questStrip"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "quest tasks");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/questPanel/window/buttons/close"));
+    // The tools made and worn, as the tasks' checks would find them.
+    qm->quest->tasksState = std::vector<bool>(qm->quest->tasks.size(), true);
+    qm->CheckTasks();
+    frames();
+    ExpectCleanLayout(e, backend, seen, "quest complete");
+    for (int i = 0; i < 70; ++i) e.RunFrame(1.0 / 60.0);  // the notice comes a second later
+    ASSERT_TRUE(e.FindWidget("Overlay/modals/firstQuestDone"));
+    ExpectCleanLayout(e, backend, seen, "first quest done");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/firstQuestDone/window/openQuest"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "quest hand-in");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/questPanel/window/buttons/getRewardBt"));
+    frames();
+    ASSERT_TRUE(e.FindWidget("Overlay/modals/rewardPanel"));
+    ExpectCleanLayout(e, backend, seen, "quest reward");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/rewardPanel/window/ok"));
+    frames();
+    ASSERT_EQ(qm->quest->id, 1);
+    qm->StartQuest(2);
+    frames();
+    ExpectCleanLayout(e, backend, seen, "quest attack notice");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/questEventAlert/window/ok"));
+    frames();
+    ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
+}
+
 TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     RegisterScreens(*engine, {});
@@ -423,6 +469,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     OpenChests(*engine, backend, seen);
                     OpenThreatDialogs(*engine, backend, seen);
                     CheckDailyReward(*engine, backend, seen);
+                    CheckQuestPanel(*engine, backend, seen);
                 }
             }
             engine->SetBackend(nullptr);

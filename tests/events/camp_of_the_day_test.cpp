@@ -10,6 +10,7 @@
 #include "events/level_scene_logic.h"
 #include "persistence/pipeline_fixture.h"
 #include "platform/wall_clock.h"
+#include "quests/quest_manager.h"
 #include "quests/reward.h"
 
 namespace {
@@ -79,6 +80,7 @@ TEST_F(CampOfTheDayTest, CampSixIsTheSameOnEveryVisitOfTheDayAndNewTheNextDay) {
     Advance(1.0);
     player::DismissFirstStartCards(*engine);
     ASSERT_EQ(engine->Modals().Count(), 0u);
+    QuestManager::Instance()->StartQuest(3);  // past the first quests: the way to the map is open
 
     Seen first, again;
     Visit(first);

@@ -7,6 +7,7 @@
 #include "economy/colony_fixture.h"
 #include "events/event_generator.h"
 #include "events/event_manager.h"
+#include "quests/quest_manager.h"
 
 namespace {
 
@@ -62,13 +63,31 @@ TEST_F(EventsViewsTest, TheDefenceDialogCountsDownAndHoldsTheClockOnceDue) {
 
 // The shield beside the plots: the dialog of a pending event, else when the next one comes, or
 // that none is due before the events begin. Its note shows for a few seconds in the alert's place.
+// While the first quests keep it locked it says which quest opens it, and opens nothing.
 TEST_F(EventsViewsTest, TheEventsButtonAlwaysAnswers) {
-    enum State { kNoneYet, kBetween, kPending };
-    for (State state : {kNoneYet, kBetween, kPending}) {
+    enum State { kLocked, kNoneYet, kBetween, kPending };
+    for (State state : {kLocked, kNoneYet, kBetween, kPending}) {
         SCOPED_TRACE(state);
         OpenWithEvent(5000);  // beyond the alert's hour
         auto* em = EventManager::Instance();
         auto* eg = EventGenerator::Instance();
+        auto* quests = QuestManager::Instance();
+        ASSERT_NE(quests, nullptr);
+        if (state == kLocked) {
+            Advance(2);  // the first quest starts once the texts are read
+            ASSERT_TRUE(quests->quest);
+            ASSERT_TRUE(player::Tap(*engine, "MainScene/colony/ground/eventsAlert/eventsBt"));
+            Frame();
+            EXPECT_FALSE(em->defenceIsOpened);
+            EXPECT_FALSE(Shown("MainScene/colony/ground/eventsAlert/alert"));
+            auto* notice = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/topMessage/text"));
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(Shown("MainScene/topMessage"));
+            EXPECT_EQ(notice->text, quests->ButtonRequirement(QuestManager::EVENTS_BT));
+            EXPECT_NE(notice->text.find(Loc("q3Name")), std::string::npos) << notice->text;
+            continue;
+        }
+        quests->StartQuest(3);  // past the quest of the first attack: the button is open
         if (state != kPending) em->listOfEvents.clear();
         if (state == kBetween) {
             // The last event was fought ten seconds after its time: the next is made a margin

@@ -6,6 +6,7 @@
 #include "core/colony_model.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
+#include "quests/quest_manager.h"
 #include "ui/ui_focus_manager.h"
 
 using namespace engine;
@@ -62,6 +63,11 @@ void ColonyNavView::Awake() {
         if (auto* g = GUIController::Instance()) g->OnHealingAlertClick();
     });
     attackBt->onClick.AddListener([] {
+        // Locked by the quests: the tap says what opens it.
+        if (auto* q = QuestManager::Instance(); q && !q->ButtonEnabled(QuestManager::ATTACK_BT)) {
+            views::TellLocked(q->ButtonRequirement(QuestManager::ATTACK_BT));
+            return;
+        }
         if (auto* g = GUIController::Instance()) g->OnAttackClick();
     });
 }
@@ -138,6 +144,12 @@ void ColonyNavView::ApplyFocus() {
 void ColonyNavView::Start() {
     if (auto* g = GUIController::Instance()) guiChanged_ = g->changed.Connect([this] { dirty_ = true; });
     if (auto* m = MainMenuLogic::Instance()) menuChanged_ = m->changed.Connect([this] { dirty_ = true; });
+    // Of the quests' changes only the lock of the attack button matters here.
+    if (auto* q = QuestManager::Instance())
+        questChanged_ = q->changed.Connect([this] {
+            auto* m = QuestManager::Instance();
+            if (m && !m->ButtonEnabled(QuestManager::ATTACK_BT) != attackLocked_) dirty_ = true;
+        });
     healthChanged_ = ColonyModel::Instance().changed.Connect([this](ColonyModel::Change c) {
         if (c == ColonyModel::Change::Health) healthDirty_ = true;
     });
@@ -156,6 +168,7 @@ void ColonyNavView::Update() {
 bool ColonyNavView::Sync() {
     ++syncs_;
     bool done = true;
+    if (!ShowAttackLock()) done = false;
     GUIController* gui = GUIController::Instance();
     MainMenuLogic* menu = MainMenuLogic::Instance();
     // Closing first: closing a dialog closes the ones above it, so one opened this frame stays.
@@ -186,6 +199,17 @@ bool ColonyNavView::Sync() {
         }
     }
     return done;
+}
+
+bool ColonyNavView::ShowAttackLock() {
+    const Theme& th = Theme::Current();
+    QuestManager* q = QuestManager::Instance();
+    bool locked = q && !q->ButtonEnabled(QuestManager::ATTACK_BT);
+    attackLocked_ = locked;
+    attackBt->color = locked ? th.colour.disabled : th.colour.bad;
+    if (!views::TextsReady()) return false;
+    views::SetText(attackBt->label, (locked ? "🔒 " : "") + Loc("attack"));
+    return true;
 }
 
 void ColonyNavView::ShowHealth() {

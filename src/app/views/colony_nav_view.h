@@ -29,11 +29,13 @@ private:
     void ApplyFocus();
     bool Sync();  // false while a dialog waits for the texts
     void ShowHealth();
+    bool ShowAttackLock();  // the attack button while the quests keep it locked; false without the texts
     // The navigation's managers and the colony's health tell their changes; a frame with none
     // reads nothing of them.
-    engine::Connection guiChanged_, menuChanged_, healthChanged_;
+    engine::Connection guiChanged_, menuChanged_, healthChanged_, questChanged_;
     bool dirty_ = true;        // the dialogs, the cover or the skill-tree button to follow
     bool healthDirty_ = true;  // the alert and the healing dialog's figure to follow
+    bool attackLocked_ = false;  // as last shown
     int syncs_ = 0;            // times the view read the managers again (the automation dump)
     engine::Panel* menu_ = nullptr;
     engine::Button* skillsBt_ = nullptr;

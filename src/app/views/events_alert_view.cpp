@@ -5,6 +5,7 @@
 #include "app/views/view_texts.h"
 #include "events/event_generator.h"
 #include "events/event_manager.h"
+#include "quests/quest_manager.h"
 
 using namespace engine;
 
@@ -31,9 +32,15 @@ void EventsAlertView::Start() {
     eventsBt->layout.align = Align::Center;
     eventsBt->layout.justify = Justify::Center;
     if (eventsBt->label) eventsBt->label->visible = false;
-    eventsBt->Add<Image>("icon", "emoji:🛡️")->size = {kIcon * 0.8f, kIcon * 0.8f};
-    // Always answers: the defence dialog of a pending event, or when the next one comes.
+    eventsIcon_ = eventsBt->Add<Image>("icon", "emoji:🛡️");
+    eventsIcon_->size = {kIcon * 0.8f, kIcon * 0.8f};
+    // Always answers: the defence dialog of a pending event, or when the next one comes; while
+    // the quests keep it locked, what opens it.
     eventsBt->onClick.AddListener([] {
+        if (auto* q = QuestManager::Instance(); q && !q->ButtonEnabled(QuestManager::EVENTS_BT)) {
+            views::TellLocked(q->ButtonRequirement(QuestManager::EVENTS_BT));
+            return;
+        }
         if (auto* em = EventManager::Instance()) em->OnEventsBtClick();
     });
     // The alert itself is a button: a tap opens the defence dialog for the nearest event.
@@ -61,6 +68,12 @@ void EventsAlertView::Start() {
         alert_ = em->alertChanged.Connect(tell);
     }
     if (auto* eg = EventGenerator::Instance()) notices_ = eg->noticesChanged.Connect(tell);
+    // Of the quests' changes only the lock of the events button matters here.
+    if (auto* q = QuestManager::Instance())
+        quests_ = q->changed.Connect([this] {
+            auto* m = QuestManager::Instance();
+            if (m && !m->ButtonEnabled(QuestManager::EVENTS_BT) != eventsLocked_) dirty_ = true;
+        });
 }
 
 void EventsAlertView::OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden) {
@@ -128,7 +141,11 @@ void EventsAlertView::Sync() {
     }
     // Lit once the events have begun; it answers before that too.
     bool begun = eg && eg->eventsBtEnabled;
-    eventsBt->color = begun ? th.colour.accent : th.colour.panelLight;
+    auto* quests = QuestManager::Instance();
+    bool locked = quests && !quests->ButtonEnabled(QuestManager::EVENTS_BT);
+    eventsLocked_ = locked;
+    eventsBt->color = locked ? th.colour.disabled : (begun ? th.colour.accent : th.colour.panelLight);
+    eventsIcon_->sprite = locked ? "emoji:🔒" : "emoji:🛡️";
     ModalStack& modals = E().Modals();
     if (eventAlertCanvas && !modals.IsOpen(eventAlertCanvas)) eventAlertCanvas = nullptr;
     if (suddenBanner && !modals.IsOpen(suddenBanner)) suddenBanner = nullptr;

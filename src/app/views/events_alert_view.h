@@ -28,7 +28,9 @@ private:
     void OpenNotice(const char* name, const char* titleKey, const std::string& text, bool sudden);
     // Brings the widgets up to the managers' state; runs on the frame after they tell a change.
     void Sync();
-    engine::Connection dialogs_, alert_, notices_;
+    engine::Connection dialogs_, alert_, notices_, quests_;
+    engine::Image* eventsIcon_ = nullptr;
+    bool eventsLocked_ = false;  // as last shown
     bool dirty_ = true;
     bool coverShown_ = false;
     int shownSeconds_ = -1000000;  // the time left the alert's text was made for

@@ -3,6 +3,7 @@
 // when what they show changed (so an unchanged frame draws nothing).
 #include <string>
 
+#include "core/top_message_manager.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 #include "ui/localization_manager.h"
@@ -32,6 +33,14 @@ inline engine::Button* KeyButton(engine::Widget& parent, const std::string& name
     if (!TextsReady())
         if (auto* labels = engine::E().FindObjectOfType<LocalizedLabels>()) labels->Add(b->label, key);
     return b;
+}
+
+// A tap on a locked button: the top message says what opens it (once, however often it is tapped
+// while the message waits).
+inline void TellLocked(const std::string& why) {
+    auto* notices = TopMessageManager::Instance();
+    if (!notices || why.empty() || (!notices->queue.empty() && notices->queue.back() == why)) return;
+    notices->StartMessage(why);
 }
 
 inline void SetText(engine::Text* t, const std::string& s) {
