@@ -105,6 +105,12 @@ void QuestManager::Start() {
 
 void QuestManager::StartSteps() {
     Listen();
+    // A colony saved before it had quests begins the chain too, keeping the threat buttons it
+    // has always had. A new game's first quest is already on its way from the game manager.
+    if (!quest && !startWaiting_) {
+        evAtBtEnable.assign(2, true);
+        StartQuest(0);
+    }
     CheckTasks();
     changed.Emit();
 }

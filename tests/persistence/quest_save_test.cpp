@@ -81,6 +81,26 @@ TEST_F(QuestSaveTest, TheThreatButtonsFlagsRoundTrip) {
     }
 }
 
+// A colony saved before it had quests begins the chain at its first quest on its next start,
+// and its threat buttons stay open (it has always had them); the quest is saved from then on.
+TEST_F(QuestSaveTest, AColonySavedWithoutQuestsBeginsTheChainWithItsButtonsOpen) {
+    GameState s = WithCoins(5);
+    s.timeOfSave = engine->Clock().Now().ToGeneralText();
+    ASSERT_EQ(s.quest, nullptr);
+    WriteLog({"save.txt"});
+    WriteSave("save.txt", s);
+    StartAndTap();
+    ASSERT_EQ(Logic()->loadedFrom, "save.txt");
+    ASSERT_TRUE(Quests() && Quests()->quest);
+    EXPECT_EQ(Quests()->quest->id, 0);
+    EXPECT_EQ(Quests()->evAtBtEnable, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(Quests()->ButtonEnabled(QuestManager::ATTACK_BT));
+    ASSERT_TRUE(SaveNow());
+    GameState saved = ReadSave("save.txt");
+    ASSERT_TRUE(saved.quest);
+    EXPECT_EQ(saved.quest->id, 0);
+}
+
 // A colony opened straight on its screen reads the save before the texts have come: the quest
 // shows the texts it was saved with (already in the player's language), before and after the
 // texts arrive, and no quest of the chain is built over it.
