@@ -7,6 +7,7 @@
 #include "core/counter.h"
 #include "persistence/game_state_check.h"
 #include "pipeline_fixture.h"
+#include "state_handover.h"
 
 namespace {
 
@@ -94,11 +95,8 @@ TEST_F(SampleColonyTest, DeliveredAndCapturedStayTheSame) {
         deliver.DeliveLoadedData(std::make_shared<GameState>(Read(s)));
         ASSERT_TRUE(delivered) << deliver.failure;
 
-        std::shared_ptr<GameState> captured;
-        GameStateCreator creator;
-        creator.OnCreationComplete.AddListener([&](GameStateCreator*, std::shared_ptr<GameState> c) { captured = c; });
-        creator.CreateGameState();
-        ASSERT_TRUE(captured) << creator.failure;
+        std::shared_ptr<GameState> captured = CaptureColony();
+        ASSERT_TRUE(captured);
         ExpectSame(ToXml(*captured), kExpected / (std::string(s.name) + ".colony.xml"));
         TearDownKeepingData();
     }

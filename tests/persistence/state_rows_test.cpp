@@ -10,6 +10,7 @@
 #include "economy/works_taps.h"
 #include "events/event_manager.h"
 #include "pipeline_fixture.h"
+#include "state_handover.h"
 #include "quests/quest_manager.h"
 
 #include <set>
@@ -27,22 +28,8 @@ protected:
         Advance(0.5);
         ASSERT_TRUE(Logic() && Logic()->hasLoaded);
     }
-    std::shared_ptr<GameState> Capture() {
-        std::shared_ptr<GameState> out;
-        GameStateCreator creator;
-        creator.OnCreationComplete.AddListener([&](GameStateCreator*, std::shared_ptr<GameState> s) { out = s; });
-        creator.CreateGameState();
-        EXPECT_TRUE(out) << creator.failure;
-        return out;
-    }
-    bool Deliver(GameState s, std::string* failure = nullptr) {
-        LoadDataDeliver deliver;
-        bool ok = false;
-        deliver.OnDatadelivered.AddListener([&](LoadDataDeliver*, bool success) { ok = success; });
-        deliver.DeliveLoadedData(std::make_shared<GameState>(std::move(s)));
-        if (failure) *failure = deliver.failure;
-        return ok;
-    }
+    std::shared_ptr<GameState> Capture() { return CaptureColony(); }
+    bool Deliver(GameState s, std::string* failure = nullptr) { return DeliverColony(std::move(s), failure); }
     // Every object's dump on the screen, by type and place among its kind.
     std::map<std::string, nlohmann::ordered_json> Dumps() {
         std::map<std::string, nlohmann::ordered_json> out;

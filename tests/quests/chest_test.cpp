@@ -5,7 +5,7 @@
 #include "app/player_tap.h"
 #include "app/views/chest_view.h"
 #include "economy/colony_fixture.h"
-#include "persistence/game_state_creator.h"
+#include "persistence/state_handover.h"
 #include "quests/chest_manager.h"
 
 namespace {
@@ -79,20 +79,11 @@ protected:
         Chests().changed.Emit();
         Frame();
     }
-    std::shared_ptr<GameState> Capture() {
-        std::shared_ptr<GameState> out;
-        GameStateCreator creator;
-        creator.OnCreationComplete.AddListener([&](GameStateCreator*, std::shared_ptr<GameState> s) { out = s; });
-        creator.CreateGameState();
-        EXPECT_TRUE(out) << creator.failure;
-        return out;
-    }
+    std::shared_ptr<GameState> Capture() { return CaptureColony(); }
     bool Deliver(GameState s) {
-        LoadDataDeliver deliver;
-        bool ok = false;
-        deliver.OnDatadelivered.AddListener([&](LoadDataDeliver*, bool success) { ok = success; });
-        deliver.DeliveLoadedData(std::make_shared<GameState>(std::move(s)));
-        EXPECT_TRUE(ok) << deliver.failure;
+        std::string why;
+        bool ok = DeliverColony(std::move(s), &why);
+        EXPECT_TRUE(ok) << why;
         return ok;
     }
 };
