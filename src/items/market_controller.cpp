@@ -400,7 +400,6 @@ nlohmann::ordered_json MarketController::Dump() const {
     return {{"traiderCd", traiderCd},
             {"traiderTime", traiderTime},
             {"traderIsHere", traderIsHere},
-            {"ready", ready},
             {"goneTime", goneTime},
             {"cdTime", cdTime},
             {"itemList", codes},
