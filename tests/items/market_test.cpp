@@ -52,6 +52,10 @@ TEST_F(MarketTest, WorkshopFiveOffersIronItemsPricedByUpgradeLevel) {
     }
     EXPECT_GT(levels[0] * levels[1] * levels[2], 0);  // every level is offered
     for (const ItemPtr& item : MarketController::GetItemsByTierInAd(2)) EXPECT_EQ(item->level, 1);
+    // The first tier's offer holds real items only, not the stand-ins for empty slots.
+    for (const ItemPtr& item : MarketController::GetItemsByTier(0))
+        for (int special : {ItemCodes::kBareHands, ItemCodes::kNoArmor, ItemCodes::kTowerWeapon, ItemCodes::kWallArmor})
+            EXPECT_NE(item->itemCode, special);
 
     for (int visit = 0; visit < 20; ++visit) {
         M()->GenerateItems();
