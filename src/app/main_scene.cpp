@@ -4,6 +4,7 @@
 #include "ads/construct_ad.h"
 #include "app/colony_managers.h"
 #include "app/screens.h"
+#include "app/views/ads_view.h"
 #include "app/views/boost_strip_view.h"
 #include "app/views/build_menu_view.h"
 #include "app/views/colony_view.h"
@@ -156,6 +157,7 @@ void Build(Scene& s) {
     charactersView->host = nav->colonyBts;
     levelBonusView->host = nav->colonyBts;
     s.Add<ChestView>()->host = nav->colonyBts;  // the chests: their button, panel and opening
+    s.Add<AdsView>()->host = nav->colonyBts;    // the coin advert
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/engine_ui.h"
 #include "platform/log.h"
+#include "platform/services/ad_network.h"
 
 namespace engine {
 
@@ -68,7 +69,12 @@ void RewardedVideo::Pump() {
     double now = engine_.Time().unscaledTime;
     if (loading_ && now >= readyAt_) {
         loading_ = false;
-        loaded_ = true;
+        if (AdNetwork::Of(engine_).noFill) {
+            Log::Info("RewardedVideo: no fill for " + unitId_);
+            Raise(Event::FailedToLoad);
+        } else {
+            loaded_ = true;
+        }
     }
     if (!showing_) return;
     if (closeRequested_) {

@@ -12,8 +12,9 @@ class Button;
 
 // The advertising SDK's one shared rewarded video, simulated: a video loads a short
 // while after it is asked for and plays as a full-screen overlay with a countdown
-// and a close button. Watching to the end pays; closing early pays nothing. Every
-// event is raised on the main loop.
+// and a close button. Watching to the end pays; closing early pays nothing. With the
+// network's no-fill setting a load fails instead (FailedToLoad). Every event is raised
+// on the main loop.
 class RewardedVideo {
 public:
     enum class Event { FailedToLoad, Opening, Started, Rewarded, Closed, LeavingApplication };
