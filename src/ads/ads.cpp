@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/services/interstitial_ad.h"
 #include "platform/services/rewarded_video.h"
+#include "ui/localization_manager.h"
 
 using engine::InterstitialAd;
 using engine::RewardedVideo;
@@ -58,6 +59,7 @@ void Ads::ShowAd() {
     tokens_.push_back(video_->Subscribe(RewardedVideo::Event::Closed, [this] { StartRoutine(AfterClose()); }));
     inShowAd = true;
     buttonShown = false;
+    video_->title = Loc("advert");
     video_->Show();
 }
 
@@ -82,6 +84,7 @@ void Ads::ShowListAd(std::function<void()> leave) {
         leave_ = nullptr;
         if (leave) leave();
     });
+    interstitial_->title = Loc("advert");
     interstitial_->Show();
 }
 

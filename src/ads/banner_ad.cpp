@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services/banner_view.h"
+#include "ui/localization_manager.h"
 
 using engine::BannerView;
 
@@ -35,7 +36,9 @@ void BannerAd::Resume() {
 }
 
 void BannerAd::Update() {
-    if (banner_) banner_->Pump();
+    if (!banner_) return;
+    banner_->title = Loc("advert");  // the texts may come after the start
+    banner_->Pump();
 }
 
 void BannerAd::HideAd() {

@@ -30,6 +30,7 @@ void ChestAD::ShowAd() {
     tokens_.push_back(video_->Subscribe(RewardedVideo::Event::Closed, [this] { StartRoutine(AfterClose()); }));
     inShowAd = true;
     chestBtShown = false;
+    video_->title = Loc("advert");
     video_->Show();
 }
 

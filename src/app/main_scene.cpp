@@ -86,7 +86,8 @@ void Build(Scene& s) {
     ColonyManagers::Add(s);
 
     Panel& root = s.Root();
-    s.Add<ColonyTopBarView>();
+    auto* topBar = s.Add<ColonyTopBarView>();
+    s.Add<AdsView>()->host = topBar->coinAdSlot;  // the coin advert, beside the coins
     s.Add<ResourceBarView>();
 
     Widget* colonyView = s.Add<ColonyView>()->root;
@@ -157,7 +158,6 @@ void Build(Scene& s) {
     charactersView->host = nav->colonyBts;
     levelBonusView->host = nav->colonyBts;
     s.Add<ChestView>()->host = nav->colonyBts;  // the chests: their button, panel and opening
-    s.Add<AdsView>()->host = nav->colonyBts;    // the coin advert
 }
 
 }  // namespace

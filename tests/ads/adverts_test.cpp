@@ -37,13 +37,13 @@ TEST_F(AdvertsTest, TheCoinAdvertPaysThreeCoinsOnlyWhenWatchedToTheEnd) {
     OpenColony();
     long long before = Coins();
     // Closed early: nothing, and the button comes back with the next video.
-    ASSERT_TRUE(player::Tap(*engine, "MainScene/nav/colonyBts/adsBt"));
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/top/stats/coinAd/adsBt"));
     Advance(2);
     ASSERT_TRUE(player::Tap(*engine, "Overlay/rewardedVideo/close"));
     Advance(Video().loadDelay + 1.5);
     EXPECT_EQ(Coins(), before);
-    ASSERT_TRUE(engine->FindWidget("MainScene/nav/colonyBts/adsBt")->VisibleInTree());
-    ASSERT_TRUE(player::Tap(*engine, "MainScene/nav/colonyBts/adsBt"));
+    ASSERT_TRUE(engine->FindWidget("MainScene/top/stats/coinAd/adsBt")->VisibleInTree());
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/top/stats/coinAd/adsBt"));
     WatchToTheEnd();
     EXPECT_EQ(Coins(), before + Ads::kCoins);
     EXPECT_FALSE(Ads::Instance()->inShowAd);
@@ -103,7 +103,7 @@ TEST_F(AdvertsTest, WithNoFillNoOfferShowsAndRequestsDoNothing) {
     Advance(5);
     EXPECT_FALSE(Video().IsLoaded());
     EXPECT_FALSE(ConstructAd::Instance()->adIsReady);
-    EXPECT_FALSE(engine->FindWidget("MainScene/nav/colonyBts/adsBt")->VisibleInTree());
+    EXPECT_FALSE(engine->FindWidget("MainScene/top/stats/coinAd/adsBt")->VisibleInTree());
     ASSERT_TRUE(player::Tap(*engine, "MainScene/nav/colonyBts/chestBt"));
     Frame();
     EXPECT_FALSE(engine->FindWidget("Overlay/modals/chestPanel/window/adBt")->VisibleInTree());

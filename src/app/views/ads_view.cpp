@@ -13,17 +13,17 @@ void AdsView::Start() {
     const Theme& th = Theme::Current();
     Widget& at = host ? *host : static_cast<Widget&>(GetScene()->Root());
     button = at.Add<Button>("adsBt");
-    button->size = {kButtonSide, kButtonSide};
+    button->size = {th.height.small, th.height.small};
     button->color = th.colour.gold;
-    button->radius = kButtonSide / 2;
-    button->Column(0, Insets::All(th.space.xs));
-    button->layout.align = Align::Center;
-    button->layout.justify = Justify::Center;
-    button->picture = views::Picture(*button, "icon", "emoji:🎬", kButtonSide / 2 - th.space.xs);
-    Text* pay = UiKit::MakeLabel(*button, "text", "+" + std::to_string(Ads::kCoins) + " " + pictures::Glyph(pictures::kCoin),
-                                 th.font.body, 44, th.colour.text);
+    button->radius = th.radius.normal;
+    button->picture = views::Picture(*button, "icon", "emoji:🎬", th.height.small - 2 * th.space.m);
+    button->picture->anchor = button->picture->pivot = {0.5f, 0.3f};
+    Text* pay = button->Add<Text>("text", "+" + std::to_string(Ads::kCoins));
+    pay->anchor = pay->pivot = {0.5f, 1};
+    pay->size = {th.height.small, th.font.caption * 1.2f};
+    pay->fontSize = th.font.caption;
     pay->bold = true;
-    pay->size.x = kButtonSide;
+    pay->color = th.colour.panelDark;
     button->visible = false;
     button->onClick.AddListener([] {
         if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();

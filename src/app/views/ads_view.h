@@ -2,13 +2,11 @@
 #include "platform/behaviour.h"
 #include "platform/widgets.h"
 
-// The coin advert's round button in the colony's strip: shown while a video is loaded, a tap
+// The coin advert's button beside the colony's coins: shown while a video is loaded, a tap
 // shows it and watching it to the end pays three coins.
 class AdsView : public engine::Behaviour {
 public:
-    static constexpr float kButtonSide = 130;
-
-    engine::Widget* host = nullptr;  // the row the button sits in (the colony's strip)
+    engine::Widget* host = nullptr;  // the slot the button sits in (beside the coins)
     engine::Button* button = nullptr;
 
     void Start() override;

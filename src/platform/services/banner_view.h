@@ -19,6 +19,7 @@ public:
 
     static constexpr float kHeight = 150;  // canvas units: a phone's smart banner
     double loadDelay = 1.5;                // real seconds a load takes
+    std::string title = "AD";               // the banner's tag, in the player's language
 
     BannerView(Engine& engine, std::string adUnitId);
     ~BannerView();

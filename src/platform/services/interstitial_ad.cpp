@@ -31,12 +31,12 @@ void InterstitialAd::Show() {
     overlay_->color = Color::Rgb(14, 18, 30);
     overlay_->radius = 0;
     overlay_->raycastTarget = true;
-    Text* title = overlay_->Add<Text>("title", "AD");
-    title->anchor = title->pivot = {0.5f, 0.45f};
-    title->size = {900, 260};
-    title->fontSize = 180;
-    title->bold = true;
-    title->color = Color::Rgb(96, 110, 150);
+    Text* caption = overlay_->Add<Text>("title", title);
+    caption->anchor = caption->pivot = {0.5f, 0.45f};
+    caption->size = {900, 260};
+    caption->fontSize = 180;
+    caption->bold = true;
+    caption->color = Color::Rgb(96, 110, 150);
     Button* close = overlay_->Add<Button>("close");
     close->anchor = close->pivot = {1, 0};
     close->pos = {-30, 30};

@@ -18,6 +18,7 @@ public:
     using Handler = std::function<void()>;
 
     double loadDelay = 1.5;  // real seconds a load takes
+    std::string title = "AD";  // the overlay's caption, in the player's language
 
     InterstitialAd(Engine& engine, std::string adUnitId);
     ~InterstitialAd();

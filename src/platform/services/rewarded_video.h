@@ -23,6 +23,7 @@ public:
     // Real seconds a load takes and a video lasts (settings of the simulation).
     double loadDelay = 1.5;
     double videoLength = 15.0;
+    std::string title = "AD";  // the overlay's caption, in the player's language
 
     explicit RewardedVideo(Engine& engine);
     ~RewardedVideo();
