@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ads/ads.h"
+#include "ads/chest_ad.h"
 #include "ads/construct_ad.h"
 #include "battle/units_manager.h"
 #include "characters/character_stats.h"
@@ -98,7 +100,11 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         }
         s.Add<WorksGUIController>();
     }
-    if (parts & kAds) s.Add<ConstructAd>();
+    if (parts & kAds) {
+        s.Add<ConstructAd>();
+        s.Add<ChestAD>();  // the chest panel's advert
+        s.Add<Ads>();      // the coin advert
+    }
     if (parts & kIncome) s.Add<IncomeWindowController>();
     if (parts & kThreats) {
         // The enemy catalogue (kept for the run), the levels, the events on the clock.

@@ -4,6 +4,7 @@
 #include "ads/construct_ad.h"
 #include "app/colony_managers.h"
 #include "app/screens.h"
+#include "app/views/ads_view.h"
 #include "app/views/boost_strip_view.h"
 #include "app/views/build_menu_view.h"
 #include "app/views/colony_view.h"
@@ -85,7 +86,8 @@ void Build(Scene& s) {
     ColonyManagers::Add(s);
 
     Panel& root = s.Root();
-    s.Add<ColonyTopBarView>();
+    auto* topBar = s.Add<ColonyTopBarView>();
+    s.Add<AdsView>()->host = topBar->coinAdSlot;  // the coin advert, beside the coins
     s.Add<ResourceBarView>();
 
     Widget* colonyView = s.Add<ColonyView>()->root;

@@ -22,6 +22,8 @@
 #include "events/event_manager.h"
 #include "app/views/chest_view.h"
 #include "quests/chest_manager.h"
+#include "ads/ads.h"
+#include "ads/banner_ad.h"
 #include "quests/daily_reward_controller.h"
 #include "quests/quest_manager.h"
 #include "quests/reward.h"
@@ -105,6 +107,8 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/nav/colonyBts/chestBt", "Overlay/modals/chestPanel", "Overlay/modals/chestOpen",
     "MainScene/colony/ground/questStrip", "Overlay/modals/questPanel", "Overlay/modals/firstQuestDone",
     "Overlay/modals/questEventAlert",
+    "MainScene/top/stats/coinAd/adsBt", "Overlay/rewardedVideo", "Overlay/adBanner", "Overlay/adBannerPage",
+    "Overlay/interstitial",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -235,6 +239,36 @@ void OpenChests(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen
         e.RunFrame(1.0 / 60);
     }
     ASSERT_EQ(e.Modals().Count(), 0u);
+}
+
+// The coin advert's button and a video on show; on the battle screen the
+// banner, its open page and the interstitial on the way home.
+void CheckAdverts(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    if (e.ActiveSceneName() == "MainScene") {
+        e.Advance(1.1);  // the coin button's check has seen the video
+        ExpectCleanLayout(e, backend, seen, "coin advert");
+        ASSERT_TRUE(player::Tap(e, "MainScene/top/stats/coinAd/adsBt"));
+        e.Advance(4);
+        ExpectCleanLayout(e, backend, seen, "video on show");
+        ASSERT_TRUE(player::Tap(e, "Overlay/rewardedVideo/close"));
+        e.Advance(2.5);
+        return;
+    }
+    e.ActiveScene()->Add<BannerAd>();
+    e.ActiveScene()->Add<Ads>();
+    e.Advance(2);
+    ExpectCleanLayout(e, backend, seen, "banner");
+    ASSERT_TRUE(player::Tap(e, "Overlay/adBanner/open"));
+    e.RunFrame(1.0 / 60);
+    ExpectCleanLayout(e, backend, seen, "banner open");
+    ASSERT_TRUE(player::Tap(e, "Overlay/adBannerPage/close"));
+    e.RunFrame(1.0 / 60);
+    Ads::Instance()->ShowListAd([] {});
+    e.RunFrame(1.0 / 60);
+    ExpectCleanLayout(e, backend, seen, "interstitial");
+    ASSERT_TRUE(player::Tap(e, "Overlay/interstitial/close"));
+    e.RunFrame(1.0 / 60);
+    BannerAd::Instance()->HideAd();
 }
 
 // The alert of the next event, the notice that events have begun, the defence dialog, the
@@ -470,7 +504,9 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     OpenThreatDialogs(*engine, backend, seen);
                     CheckDailyReward(*engine, backend, seen);
                     CheckQuestPanel(*engine, backend, seen);
+                    CheckAdverts(*engine, backend, seen);
                 }
+                if (name == "TestBattleScene") CheckAdverts(*engine, backend, seen);
             }
             engine->SetBackend(nullptr);
         }
