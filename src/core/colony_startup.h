@@ -27,6 +27,8 @@
 //   EventManager         old threats cleared, a battle's result applied
 //   SkillsAndBonusManager the bonuses, the income rates and the income of the time away
 //   EventGenerator       its rule starts: the first threat once the colony's clock is past the start
+//   (then the quests, the chests, the daily reward)
+//   MarketController     the saved offer looked up, the trader's catch-up for the time away
 //
 // (the order the waits of the earlier start-up gave them; the event generator goes last so its
 // first threat meets a whole colony). So the first frame after delivery shows the colony whole:
@@ -56,8 +58,9 @@ public:
         Quests,
         Chests,
         DailyReward,
+        Market,
     };
-    static constexpr size_t kSteps = 18;
+    static constexpr size_t kSteps = 19;
 
     static ColonyStartup& Instance();
 
