@@ -522,8 +522,8 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     OpenChests(*engine, backend, seen);
                     OpenThreatDialogs(*engine, backend, seen);
                     CheckDailyReward(*engine, backend, seen);
-                    CheckQuestPanel(*engine, backend, seen);
                     CheckMarket(*engine, backend, seen);
+                    CheckQuestPanel(*engine, backend, seen);
                 }
             }
             engine->SetBackend(nullptr);

@@ -19,7 +19,7 @@ using namespace engine;
 namespace {
 
 // Layout values of this screen, in canvas units.
-constexpr float kButtonWidth = 300;    // the opening button: the picture and "Trader" or the time
+constexpr float kButtonWidth = 220;    // the opening button with the time; without, as wide as tall
 constexpr float kResIcon = 80;
 constexpr float kPriceWidth = 220;     // "🪙 160" at the end of a material's row
 constexpr float kHeldWidth = 200;      // "held 1234" before it
@@ -94,7 +94,7 @@ void MarketView::BuildButton() {
     if (marketBt->label) marketBt->label->visible = false;
     views::Picture(*marketBt, "icon", "emoji:🐪", th.height.small - 2 * th.space.s);
     btTimeText = UiKit::MakeLabel(*marketBt, "time", "", th.font.body, th.height.small);
-    btTimeText->grow = 1;
+    btTimeText->size.x = kButtonWidth - th.height.small - th.space.s;
     btTimeText->bold = true;
     // Always answers: the market while the trader is here, else when he comes, in words.
     marketBt->onClick.AddListener([this] { OnOpenClick(); });
@@ -282,9 +282,14 @@ void MarketView::RefreshButton(MarketController& m) {
     marketBt->color = m.traderIsHere ? th.colour.accent : th.colour.disabled;
     auto [minutes, seconds] = MarketController::TimeTexts(m.ShownTime());
     bool timed = m.TimeShown() && !minutes.empty();
-    views::SetText(btTimeText, timed ? minutes + seconds : Loc("market_trader"));
-    Color c = !timed ? th.colour.text : m.traderIsHere ? th.colour.good : th.colour.bad;
-    btTimeText->color = c;
+    // The events strip's alert takes the room while it shows: the button keeps only its picture.
+    Widget* alert = marketBt->Parent() ? marketBt->Parent()->Find("alert") : nullptr;
+    bool wide = timed && !(alert && alert->visible);
+    btTimeText->visible = wide;
+    float width = wide ? kButtonWidth : th.height.small;
+    if (marketBt->size.x != width) marketBt->size.x = width;
+    views::SetText(btTimeText, timed ? minutes + seconds : std::string());
+    btTimeText->color = m.traderIsHere ? th.colour.good : th.colour.bad;
 }
 
 // The texts of the items' cards, when what they show changed.
