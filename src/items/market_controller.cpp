@@ -28,6 +28,13 @@ int ResOfValue(const std::string& value) {
     return res < MarketController::kResources ? res : -1;
 }
 
+// Bare hands, no armour and the wall's tower and armour stand in empty slots and defences; the
+// trader never sells them (they carry no tier of their own, which reads as the first).
+bool IsSpecial(int code) {
+    return code == ItemCodes::kBareHands || code == ItemCodes::kNoArmor || code == ItemCodes::kTowerWeapon ||
+           code == ItemCodes::kWallArmor;
+}
+
 void CoinSound() {
     if (auto* sound = SoundFactory::Instance()) sound->InvokeCoinSound();
 }
@@ -141,7 +148,7 @@ std::vector<ItemPtr> MarketController::GetItemsByTier(int tier) {
     std::vector<ItemPtr> out;
     auto take = [&](const auto& list) {
         for (const auto& item : list)
-            if (item && item->tier == tier) out.push_back(item);
+            if (item && item->tier == tier && !IsSpecial(item->itemCode)) out.push_back(item);
     };
     if (auto* w = WeaponItemsManager::Instance()) take(w->weapons);
     if (auto* t = ToolItemsManager::Instance()) take(t->tools);
@@ -400,7 +407,6 @@ nlohmann::ordered_json MarketController::Dump() const {
     return {{"traiderCd", traiderCd},
             {"traiderTime", traiderTime},
             {"traderIsHere", traderIsHere},
-            {"ready", ready},
             {"goneTime", goneTime},
             {"cdTime", cdTime},
             {"itemList", codes},
