@@ -31,6 +31,7 @@
 #include "items/craft_logic.h"
 #include "items/inventory_logic.h"
 #include "items/main_inventory_manager.h"
+#include "items/market_controller.h"
 #include "items/tool_items_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/scene.h"
@@ -84,6 +85,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<MainInventoryManager>();
         s.Add<InventoryLogic>();
         s.Add<CraftLogic>();
+        s.Add<MarketController>();  // the travelling trader
     }
     if (parts & kBoosts) s.Add<BoostManager>();
     if (parts & kBoosts) s.Add<DailyRewardController>();  // the day's boost

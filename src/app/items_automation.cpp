@@ -6,6 +6,7 @@
 #include "items/craft_logic.h"
 #include "items/inventory_logic.h"
 #include "items/main_inventory_manager.h"
+#include "items/market_controller.h"
 #include "platform/automation.h"
 
 namespace {
@@ -15,6 +16,19 @@ nlohmann::ordered_json Fail(const std::string& why) { return {{"ok", false}, {"e
 }  // namespace
 
 void RegisterItemsAutomation(engine::ScriptRunner& runner) {
+    // "trader [SECONDS]": runs the trader's cycle on by SECONDS of game time, or to his next
+    // arrival without one, so a script need not sit out the cooldown.
+    runner.AddCommand("trader", [](const std::string& arg) -> nlohmann::ordered_json {
+        auto* market = MarketController::Instance();
+        if (!market) return Fail("no market on this screen");
+        std::istringstream in(arg);
+        float seconds = 0;
+        if (!(in >> seconds)) seconds = market->traderIsHere ? 0 : market->cdTime;
+        if (seconds < 0) return Fail("give seconds of zero or more");
+        market->Advance(seconds);
+        return {{"ok", true}, {"traderIsHere", market->traderIsHere}, {"goneTime", market->goneTime},
+                {"cdTime", market->cdTime}, {"itemList", market->itemCodes}};
+    });
     // "craft CODE": the craft dialog's button for that item.
     runner.AddCommand("craft", [](const std::string& arg) -> nlohmann::ordered_json {
         auto* craft = CraftLogic::Instance();

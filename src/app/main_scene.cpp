@@ -33,6 +33,7 @@
 #include "app/views/reward_panel_view.h"
 #include "app/views/daily_reward_view.h"
 #include "app/views/quest_panel_view.h"
+#include "app/views/market_view.h"
 #include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
@@ -135,6 +136,7 @@ void Build(Scene& s) {
     s.Add<TopMessageView>();
     // The threats: the alert above the tab bar, the event dialogs, the reward panel.
     s.Add<EventsAlertView>();
+    s.Add<MarketView>();  // the trader: its button in the events strip, the market screen
     s.Add<EventsDialogsView>();
     s.Add<RewardPanelView>();
     s.Add<DailyRewardView>();  // the day's boost

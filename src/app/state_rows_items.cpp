@@ -6,6 +6,7 @@
 #include "items/character_inventory.h"
 #include "items/craft_logic.h"
 #include "items/main_inventory_manager.h"
+#include "items/market_controller.h"
 #include "persistence/game_state_creator.h"
 
 using M = MainInventoryManager;
@@ -105,8 +106,42 @@ StateLink<CraftLogic> CraftQueueLink() {
             [](CraftLogic& c, const GameState& s) { c.itemCode = s.craftItemCode.value_or(std::vector<int>{}); }};
 }
 
+// The trader's record, always captured (a fresh colony's too, so its first cooldown is kept); a
+// save without one delivers the first visit's cooldown.
+StateLink<MarketController> MarketStateLink() {
+    return {nullptr,
+            [](const MarketController& m, GameState& s) {
+                MarketController::State st = m.GetState();
+                auto out = std::make_shared<MarketState>();
+                out->traiderCd = st.traiderCd;
+                out->itemList = st.itemList;
+                out->goneTime = st.goneTime;
+                out->traderIsHere = st.traderIsHere;
+                out->itemsPriceList = st.itemsPriceList;
+                out->hasBought = st.hasBought;
+                s.marketState = std::move(out);
+            },
+            [](MarketController& m, const GameState& s) {
+                if (!s.marketState) {
+                    m.SetMarketState(nullptr);
+                    return;
+                }
+                const MarketState& in = *s.marketState;
+                MarketController::State st;
+                st.traiderCd = in.traiderCd;
+                st.itemList = in.itemList.value_or(std::vector<int>{});
+                st.goneTime = in.goneTime;
+                st.traderIsHere = in.traderIsHere;
+                st.itemsPriceList = in.itemsPriceList;
+                st.hasBought = in.hasBought;
+                m.SetMarketState(&st);
+            }};
+}
+
 void AddItemsStateRows(StateRowTable& table) {
     table.Add(RowOf<M, 12>("MainInventoryManager"));
     table.Add(RowOf<M, 13>("MainInventoryManager"));
     table.Add(RowOf<CraftLogic, 14>("CraftLogic"));
+    table.Add(RowOf<MarketController, 20>("MarketController",
+                                          [](MarketController& m) { m.SetMarketState(nullptr); }));
 }

@@ -29,6 +29,7 @@
 //   EventGenerator       its rule starts: the first threat once the colony's clock is past the start
 //   QuestManager         the active quest's tasks checked against the whole colony
 //   DailyRewardController the day's test against the last save's time
+//   MarketController     the saved offer looked up, the trader's catch-up for the time away
 //
 // (the order the waits of the earlier start-up gave them; the event generator comes after the
 // colony's own steps so its first threat meets a whole colony). So the first frame after delivery shows the colony whole:
@@ -57,8 +58,9 @@ public:
         Events,
         Quests,
         DailyReward,
+        Market,
     };
-    static constexpr size_t kSteps = 17;
+    static constexpr size_t kSteps = 18;
 
     static ColonyStartup& Instance();
 

@@ -88,7 +88,7 @@
     X(workBoostCd, Range(INT32_MIN, kMaxWholeSeconds), SAME(19, WorksGUIController, workBoostCd))          \
     X(boostStates, List<std::optional<BoostState>>(0, kMaxBoosts), CODE(18, BoostManager, BoostsLink))     \
     X(vers, {}, NONE)                                                                                      \
-    X(marketState, {}, NONE)                                                                               \
+    X(marketState, {}, CODE(20, MarketController, MarketStateLink))                                        \
     X(statistic, {}, NONE)                                                                                 \
     X(latestSeenTime, {}, CODE(1, GameManager, LatestSeenLink))                                            \
     X(waitingItems, IfPresent(List<int>(0, kMaxArray, Count())), CODE(13, MainInventoryManager, WaitingItemsLink))

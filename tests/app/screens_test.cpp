@@ -21,6 +21,8 @@
 #include "events/event_generator.h"
 #include "events/event_manager.h"
 #include "app/views/chest_view.h"
+#include "app/views/market_view.h"
+#include "items/market_controller.h"
 #include "quests/chest_manager.h"
 #include "ads/ads.h"
 #include "ads/banner_ad.h"
@@ -109,6 +111,7 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/modals/questEventAlert",
     "MainScene/top/stats/coinAd/adsBt", "Overlay/rewardedVideo", "Overlay/adBanner", "Overlay/adBannerPage",
     "Overlay/interstitial",
+    "MainScene/market", "Overlay/modals/buyDialog",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -406,6 +409,56 @@ void CheckQuestPanel(Engine& e, HeadlessBackend& backend, std::set<std::string>&
     ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 
+// The trader away (the button grey, a tap says when he comes), then here: the market opened by
+// its button, each tab with prices the colony can and cannot pay, the buy dialog of an item and
+// the entry marked bought once taken.
+void CheckMarket(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto frames = [&e](int n = 2) {
+        for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);
+    };
+    MarketController* m = MarketController::Instance();
+    ASSERT_NE(m, nullptr);
+    const char* bt = "MainScene/colony/ground/eventsAlert/marketBt";
+    if (m->traderIsHere) m->OnTraderHasGone(0);
+    m->cdTime = 1234;
+    frames();
+    ASSERT_TRUE(player::Tap(e, bt));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "trader away");
+    ASSERT_FALSE(e.FindWidget("MainScene/market")->VisibleInTree());
+    e.Advance(12);  // the notice gone
+    // Coins for the cheap entries only, and one material short of ten: green and red side by side.
+    ColonyModel::Instance().SetCoins(25);
+    for (int r = 0; r < 5; ++r) ColonyModel::Instance().SetResourse(r, r == 2 ? 9 : 40);
+    m->SpawnTraider(0);
+    frames();
+    ASSERT_TRUE(player::Tap(e, bt));
+    frames();
+    ASSERT_TRUE(e.FindWidget("MainScene/market")->VisibleInTree());
+    ExpectCleanLayout(e, backend, seen, "market buy");
+    ASSERT_TRUE(player::Tap(e, "MainScene/market/body/tabs/tab1"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "market sell");
+    ASSERT_TRUE(player::Tap(e, "MainScene/market/body/tabs/tab2"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "market items");
+    ColonyModel::Instance().SetCoins(999);
+    frames();
+    ASSERT_TRUE(player::Tap(e, "MainScene/market/body/itemsPage/content/item0"));
+    frames();
+    ASSERT_TRUE(e.FindWidget("Overlay/modals/buyDialog"));
+    ExpectCleanLayout(e, backend, seen, "market buy dialog");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/buyDialog/window/buttons/buyBt"));
+    frames();
+    ASSERT_TRUE(m->hasBought[0]);
+    ExpectCleanLayout(e, backend, seen, "market bought");
+    ASSERT_TRUE(player::Tap(e, "MainScene/market/body/header/close"));
+    frames();
+    m->OnTraderHasGone(0);
+    frames();
+    ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
+}
+
 TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     RegisterScreens(*engine, {});
@@ -503,6 +556,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     OpenChests(*engine, backend, seen);
                     OpenThreatDialogs(*engine, backend, seen);
                     CheckDailyReward(*engine, backend, seen);
+                    CheckMarket(*engine, backend, seen);
                     CheckQuestPanel(*engine, backend, seen);
                     CheckAdverts(*engine, backend, seen);
                 }

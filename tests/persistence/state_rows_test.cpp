@@ -78,7 +78,7 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
                                                "MainInventoryManager", "CraftLogic", "ChestManager",
                                                "SkillsAndBonusManager",
                                                "DailyRewardController",
-                                               "BoostManager", "WorksGUIController", "SkillManager",
+                                               "BoostManager", "WorksGUIController", "MarketController", "SkillManager",
                                                "SkillManager", "Late"}));
 }
 
