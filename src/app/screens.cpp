@@ -20,6 +20,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterLevelMapAutomation(runner);
     RegisterEventsAutomation(runner);
     RegisterQuestAutomation(runner);
+    RegisterRandomAdAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {
