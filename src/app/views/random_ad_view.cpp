@@ -21,14 +21,13 @@ void RandomAdView::Awake() {
     Panel& root = GetScene()->Root();
     card = root.Add<Button>("randomAd");
     card->ignoreLayout = true;
-    card->size = {kCardWidth, kPictureSide + th.font.caption + th.height.small + 3 * th.space.s + 2 * th.space.xs};
-    // Over the colony's right column, just above the navigation strip.
-    card->Pin(kRight | kBottom, {0, 0, ColonyView::kRoom.right + th.space.s,
-                                 ColonyView::kRoom.bottom + ColonyNavView::kButtonSide + 2 * th.space.s});
+    card->size = {kCardWidth, kPictureSide + th.font.caption / 2 + th.space.xs + 2 * th.space.s};
     card->color = th.colour.accent;
     card->radius = th.radius.large;
     card->Column(th.space.xs, Insets::All(th.space.s));
     card->layout.align = Align::Stretch;
+    works_ = root.Find("works");  // the works tab, built before this view
+    Place();
 
     Widget* body = UiKit::MakeRow(*card, "body", th.space.s);
     body->size.y = kPictureSide;
@@ -57,12 +56,16 @@ void RandomAdView::Awake() {
     taps->grow = 1;
     _tapObj->visible = false;
 
-    // What a tap does, and how long the offer stays.
-    Widget* watch = UiKit::MakeRow(*card, "watch", th.space.xs);
-    watch->size.y = th.height.small;
+    // What a tap does.
+    Panel* watch = body->Add<Panel>("watch");
+    watch->size = {kWatchWidth, kPictureSide};
+    watch->color = th.colour.panelDark;
+    watch->radius = th.radius.normal;
+    watch->Row(th.space.xs, Insets::Sym(th.space.xs, 0));
     watch->layout.align = Align::Center;
-    views::Picture(*watch, "icon", "emoji:📺", th.height.small - th.space.s);
-    views::Caption(*watch, "caption", "random_ad_watch", th.font.body, th.height.small)->grow = 1;
+    views::Picture(*watch, "icon", "emoji:📺", th.font.title);
+    views::Caption(*watch, "caption", "random_ad_watch", th.font.caption, kPictureSide)->grow = 1;
+    // How long the offer stays.
     timeBar = views::Bar(*card, "time", th.font.caption / 2, th.colour.gold);
 
     card->onClick.AddListener([] {
@@ -70,6 +73,18 @@ void RandomAdView::Awake() {
         if (auto* ad = RandomAd::Instance()) ad->OnAdClick();
     });
     card->visible = false;
+}
+
+void RandomAdView::Place() {
+    const Theme& th = Theme::Current();
+    onWorks_ = works_ && works_->visible;
+    // On the colony: over the lower right plot's foot, just above the navigation strip. On the
+    // works: beside the tab's title, clear of the rows' taps, the streak and the works' advert.
+    if (onWorks_)
+        card->Pin(kRight | kTop, {0, ColonyView::kRoom.top + th.space.s, ColonyView::kRoom.right + th.space.s, 0});
+    else
+        card->Pin(kRight | kBottom, {0, 0, ColonyView::kRoom.right + th.space.s,
+                                     ColonyView::kRoom.bottom + ColonyNavView::kButtonSide + 2 * th.space.s});
 }
 
 void RandomAdView::Fill() {
@@ -85,6 +100,7 @@ void RandomAdView::Fill() {
 }
 
 void RandomAdView::Update() {
+    if ((works_ && works_->visible) != onWorks_) Place();
     auto* ad = RandomAd::Instance();
     bool show = ad && ad->_isShow;
     if (show && shownRevision_ != ad->revision && views::TextsReady()) {
