@@ -27,7 +27,8 @@ void RegisterRandomAdAutomation(engine::ScriptRunner& runner) {
         else if (kind == "coins") ad->StartOffer(RandomAd::AdType::COINS);
         else return Fail("give materials, taps or coins");
         nlohmann::ordered_json out = {{"ok", true}};
-        for (auto& [k, v] : ad->Dump().items()) out[k] = v;
+        const nlohmann::ordered_json state = ad->Dump();
+        for (auto it = state.begin(); it != state.end(); ++it) out[it.key()] = it.value();
         return out;
     });
 }
