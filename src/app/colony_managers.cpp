@@ -5,6 +5,7 @@
 #include "ads/ads.h"
 #include "ads/chest_ad.h"
 #include "ads/construct_ad.h"
+#include "ads/random_ad.h"
 #include "battle/units_manager.h"
 #include "characters/character_stats.h"
 #include "characters/skill_manager.h"
@@ -105,7 +106,8 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
     if (parts & kAds) {
         s.Add<ConstructAd>();
         s.Add<ChestAD>();  // the chest panel's advert
-        s.Add<Ads>();      // the coin advert
+        s.Add<Ads>();       // the coin advert
+        s.Add<RandomAd>();  // the offer that pops up now and then
     }
     if (parts & kIncome) s.Add<IncomeWindowController>();
     if (parts & kThreats) {

@@ -34,6 +34,7 @@
 #include "app/views/daily_reward_view.h"
 #include "app/views/quest_panel_view.h"
 #include "app/views/market_view.h"
+#include "app/views/random_ad_view.h"
 #include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
@@ -100,6 +101,8 @@ void Build(Scene& s) {
     s.Add<WorkAdButtonLogic>();
     auto* works = s.Add<WorksView>();
     works->worksRoot = worksView;
+
+    s.Add<RandomAdView>();  // the random offer's card, over both tabs and under the full-screen panels
 
     // The main tabs.
     auto* tabs = s.Add<MainTabsView>();

@@ -24,6 +24,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterEventsAutomation(runner);
     RegisterQuestAutomation(runner);
     RegisterAdsAutomation(runner);
+    RegisterRandomAdAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

@@ -34,3 +34,4 @@ void RegisterLevelMapAutomation(engine::ScriptRunner& runner);  // level_map_aut
 void RegisterEventsAutomation(engine::ScriptRunner& runner);  // events_automation.cpp: battle-result
 void RegisterQuestAutomation(engine::ScriptRunner& runner);  // quest_automation.cpp: quest
 void RegisterAdsAutomation(engine::ScriptRunner& runner);  // ads_automation.cpp: ads-fill
+void RegisterRandomAdAutomation(engine::ScriptRunner& runner);  // random_ad_automation.cpp: random-ad

@@ -20,6 +20,8 @@
 #include "events/main_menu_logic.h"
 #include "events/event_generator.h"
 #include "events/event_manager.h"
+#include "ads/construct_ad.h"
+#include "ads/random_ad.h"
 #include "app/views/chest_view.h"
 #include "app/views/market_view.h"
 #include "items/market_controller.h"
@@ -112,6 +114,7 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/top/stats/coinAd/adsBt", "Overlay/rewardedVideo", "Overlay/adBanner", "Overlay/adBannerPage",
     "Overlay/interstitial",
     "MainScene/market", "Overlay/modals/buyDialog",
+    "MainScene/randomAd",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -459,6 +462,33 @@ void CheckMarket(Engine& e, HeadlessBackend& backend, std::set<std::string>& see
     ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 
+// The random offer's card of each kind, faded in, on the colony and on the works tab.
+void CheckRandomAd(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    RandomAd* ad = RandomAd::Instance();
+    ASSERT_NE(ad, nullptr);
+    e.Advance(2);  // a construction video loaded
+    ASSERT_TRUE(ConstructAd::Instance()->adIsReady);
+    ColonyModel::Instance().SetRates(ColonyModel::Income::Work, {36000, 3600, 0, 0, 0, 0, 0, 0, 0, 0});
+    const struct {
+        RandomAd::AdType type;
+        const char* state;
+    } kinds[] = {{RandomAd::AdType::RESOURSES, "random offer materials"},
+                 {RandomAd::AdType::DOUBLE_TAP, "random offer taps"},
+                 {RandomAd::AdType::COINS, "random offer coins"}};
+    for (const auto& k : kinds) {
+        ad->StartOffer(k.type);
+        e.Advance(0.5);
+        ASSERT_TRUE(e.FindWidget("MainScene/randomAd")->VisibleInTree());
+        ExpectCleanLayout(e, backend, seen, k.state);
+    }
+    ASSERT_TRUE(player::Tap(e, "MainScene/tabs/worksTab"));
+    e.Advance(0.2);
+    ExpectCleanLayout(e, backend, seen, "random offer over the works");
+    ASSERT_TRUE(player::Tap(e, "MainScene/tabs/colonyTab"));
+    e.Advance(RandomAd::kOfferSeconds);
+    ASSERT_FALSE(e.FindWidget("MainScene/randomAd")->VisibleInTree());
+}
+
 TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     RegisterScreens(*engine, {});
@@ -554,6 +584,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     gm->vkCardShown = false;
                     CheckCharacterWindows(*engine, backend, seen);
                     OpenChests(*engine, backend, seen);
+                    CheckRandomAd(*engine, backend, seen);  // before the threats stop the colony's time
                     OpenThreatDialogs(*engine, backend, seen);
                     CheckDailyReward(*engine, backend, seen);
                     CheckMarket(*engine, backend, seen);
