@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services/rewarded_video.h"
+#include "ui/localization_manager.h"
 
 using engine::RewardedVideo;
 
@@ -66,6 +67,7 @@ void ConstructAd::ShowAd(const std::string& id) {
     tokens_.push_back(video_->Subscribe(RewardedVideo::Event::Rewarded, [this] { reward = true; }));
     tokens_.push_back(video_->Subscribe(RewardedVideo::Event::Closed, [this] { closed = true; }));
     inShowAd = true;
+    video_->title = Loc("advert");
     video_->Show();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_units.h"
 #include "core/rewarded_ad.h"
 #include "platform/behaviour.h"
 
@@ -19,7 +20,7 @@ public:
     bool inShowAd = false;
     bool reward = false;
     bool closed = false;
-    std::string adUnitId = "construct-rewarded";  // a build setting
+    std::string adUnitId = ad_units::kConstruct;
     std::string constructId;
 
     void Start() override;

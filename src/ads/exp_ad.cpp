@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services/rewarded_video.h"
+#include "ui/localization_manager.h"
 
 using engine::RewardedVideo;
 
@@ -53,6 +54,7 @@ void ExpAd::ShowAd() {
     tokens_.push_back(video_->Subscribe(RewardedVideo::Event::Closed, [this] { closed = true; }));
     inShowAd = true;
     rewardBtEnabled = false;
+    video_->title = Loc("advert");
     video_->Show();
 }
 

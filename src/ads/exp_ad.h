@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_units.h"
 #include "core/battle_ad.h"
 #include "platform/behaviour.h"
 
@@ -16,7 +17,7 @@ public:
     static ExpAd* Instance();
 
     bool rewardBtEnabled = false;  // the battle's advert buttons, checked every second
-    std::string adUnitId = "exp-rewarded";  // a build setting
+    std::string adUnitId = ad_units::kExp;
     bool inShowAd = false;
     bool reward = false;
     bool closed = false;

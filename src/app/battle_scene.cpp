@@ -12,6 +12,8 @@
 #include "app/views/placer_view.h"
 #include "app/views/unit_info_view.h"
 #include "app/views/unit_panel_view.h"
+#include "ads/ads.h"
+#include "ads/banner_ad.h"
 #include "ads/exp_ad.h"
 #include "battle/attack_translator.h"
 #include "battle/auto_battle_manager.h"
@@ -61,6 +63,8 @@ void BuildBattle(Scene& s, int wave, int wall) {
     // The colony's battle when the colony handed over a threat; the practice battle otherwise.
     if (AttackTranslator* carrier = E().FindObjectOfType<AttackTranslator>(); carrier && carrier->threat) {
         s.Add<ExpAd>();
+        s.Add<Ads>();
+        s.Add<BannerAd>();
         s.Add<AutoBattleManager>();
         s.Add<BattleView>();
         s.Add<PlacerView>();

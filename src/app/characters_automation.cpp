@@ -15,7 +15,7 @@ nlohmann::ordered_json Fail(const std::string& why) { return {{"ok", false}, {"e
 }  // namespace
 
 void RegisterCharactersAutomation(engine::ScriptRunner& runner) {
-    // "patchsave resoures INDEX VALUE" | "patchsave buildsLevels INDEX VALUE" | "patchsave colonyExp VALUE".
+    // "patchsave resoures INDEX VALUE" | "patchsave buildsLevels INDEX VALUE" | "patchsave colonyExp VALUE" | "patchsave coinCount VALUE".
     runner.AddCommand("patchsave", [](const std::string& arg) -> nlohmann::ordered_json {
         std::istringstream in(arg);
         std::string field;
@@ -35,6 +35,8 @@ void RegisterCharactersAutomation(engine::ScriptRunner& runner) {
             (*array)[static_cast<size_t>(index)] = value;
         } else if (field == "colonyExp") {
             state.colonyExp = value;
+        } else if (field == "coinCount") {
+            state.coinCount = value;
         } else {
             return Fail("no field " + field + " to patch");
         }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "ads/ads.h"
+#include "ads/chest_ad.h"
 #include "ads/construct_ad.h"
+#include "ads/random_ad.h"
 #include "battle/units_manager.h"
 #include "characters/character_stats.h"
 #include "characters/skill_manager.h"
@@ -100,7 +103,12 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         }
         s.Add<WorksGUIController>();
     }
-    if (parts & kAds) s.Add<ConstructAd>();
+    if (parts & kAds) {
+        s.Add<ConstructAd>();
+        s.Add<ChestAD>();  // the chest panel's advert
+        s.Add<Ads>();       // the coin advert
+        s.Add<RandomAd>();  // the offer that pops up now and then
+    }
     if (parts & kIncome) s.Add<IncomeWindowController>();
     if (parts & kThreats) {
         // The enemy catalogue (kept for the run), the levels, the events on the clock.

@@ -16,7 +16,8 @@ std::string CommandLine::Usage() {
            "  --clock-offset S    headless: start the virtual wall clock S seconds later (time away between runs)\n"
            "  --battle-sandbox    open a practice battle (see --wave, --wall)\n"
            "  --wave N            the wave of the practice battle\n"
-           "  --wall N            the wall level of the practice battle\n";
+           "  --wall N            the wall level of the practice battle\n"
+           "  --ads-no-fill       no advert ever loads (each offer shows it cannot be watched)\n";
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -85,6 +86,8 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             clockOffset = s;
+        } else if (arg == "--ads-no-fill") {
+            extra.push_back("ads-no-fill=1");
         } else if (arg == "--battle-sandbox") {
             extra.push_back("battle-sandbox=1");
         } else if (arg == "--wave" || arg == "--wall") {

@@ -4,6 +4,7 @@
 #include "ads/construct_ad.h"
 #include "app/colony_managers.h"
 #include "app/screens.h"
+#include "app/views/ads_view.h"
 #include "app/views/boost_strip_view.h"
 #include "app/views/build_menu_view.h"
 #include "app/views/colony_view.h"
@@ -32,6 +33,8 @@
 #include "app/views/reward_panel_view.h"
 #include "app/views/daily_reward_view.h"
 #include "app/views/quest_panel_view.h"
+#include "app/views/market_view.h"
+#include "app/views/random_ad_view.h"
 #include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
@@ -85,7 +88,8 @@ void Build(Scene& s) {
     ColonyManagers::Add(s);
 
     Panel& root = s.Root();
-    s.Add<ColonyTopBarView>();
+    auto* topBar = s.Add<ColonyTopBarView>();
+    s.Add<AdsView>()->host = topBar->coinAdSlot;  // the coin advert, beside the coins
     s.Add<ResourceBarView>();
 
     Widget* colonyView = s.Add<ColonyView>()->root;
@@ -97,6 +101,8 @@ void Build(Scene& s) {
     s.Add<WorkAdButtonLogic>();
     auto* works = s.Add<WorksView>();
     works->worksRoot = worksView;
+
+    s.Add<RandomAdView>();  // the random offer's card, over both tabs and under the full-screen panels
 
     // The main tabs.
     auto* tabs = s.Add<MainTabsView>();
@@ -133,6 +139,7 @@ void Build(Scene& s) {
     s.Add<TopMessageView>();
     // The threats: the alert above the tab bar, the event dialogs, the reward panel.
     s.Add<EventsAlertView>();
+    s.Add<MarketView>();  // the trader: its button in the events strip, the market screen
     s.Add<EventsDialogsView>();
     s.Add<RewardPanelView>();
     s.Add<DailyRewardView>();  // the day's boost

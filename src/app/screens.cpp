@@ -3,8 +3,11 @@
 #include "app/views/title_view.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
+#include "platform/services/ad_network.h"
 
 void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
+    // --ads-no-fill: every advert load fails, as with a network that has none to give.
+    engine::AdNetwork::Of(engine).noFill = options.count("ads-no-fill") > 0;
     SaveNoticeView::Attach(engine);  // the save notice line shows over every screen
     RegisterStartScene(engine);
     RegisterMainScene(engine);
@@ -20,6 +23,8 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterLevelMapAutomation(runner);
     RegisterEventsAutomation(runner);
     RegisterQuestAutomation(runner);
+    RegisterAdsAutomation(runner);
+    RegisterRandomAdAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

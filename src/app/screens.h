@@ -33,3 +33,5 @@ void RegisterChanceAutomation(engine::ScriptRunner& runner);  // chance_automati
 void RegisterLevelMapAutomation(engine::ScriptRunner& runner);  // level_map_automation.cpp: drag, level-progress, battle-exit
 void RegisterEventsAutomation(engine::ScriptRunner& runner);  // events_automation.cpp: battle-result
 void RegisterQuestAutomation(engine::ScriptRunner& runner);  // quest_automation.cpp: quest
+void RegisterAdsAutomation(engine::ScriptRunner& runner);  // ads_automation.cpp: ads-fill
+void RegisterRandomAdAutomation(engine::ScriptRunner& runner);  // random_ad_automation.cpp: random-ad

@@ -228,9 +228,21 @@ void AutoBattleManager::OnAdEnded() {
     }
 }
 
+void AutoBattleManager::OnExitBattleClick() {
+    if (loading) return;
+    if (auto* ads = engine::Instance<IBattleInterstitial>()) {
+        ads->ShowListAd([] {
+            if (auto* m = AutoBattleManager::Instance()) m->OnExitBattle(false);
+        });
+        return;
+    }
+    OnExitBattle(false);
+}
+
 void AutoBattleManager::OnExitBattle(bool) {
     if (loading) return;
     loading = true;
+    if (auto* banner = engine::Instance<IBattleBanner>()) banner->HideAd();
     if (attackTranslator) {
         attackTranslator->isWin = win;
         attackTranslator->isBack = true;

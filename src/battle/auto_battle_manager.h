@@ -56,7 +56,8 @@ public:
     void OnExitBattleClickRewarded();  // the double-reward and the no-damage adverts
     void OnRestart();
     void OnWaveStarted() { waveShown = true; }
-    void OnExitBattleClick() {}
+    // The end panel's way home: past the interstitial when one is loaded.
+    void OnExitBattleClick();
     void OnBattleStartClick() {}
 
     // "wave" and the number of the current wave, counted from 1.

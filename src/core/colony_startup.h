@@ -27,11 +27,12 @@
 //   EventManager         old threats cleared, a battle's result applied
 //   SkillsAndBonusManager the bonuses, the income rates and the income of the time away
 //   EventGenerator       its rule starts: the first threat once the colony's clock is past the start
-//   (then the quests, the chests, the daily reward)
+//   QuestManager         the active quest's tasks checked against the whole colony
+//   DailyRewardController the day's test against the last save's time
 //   MarketController     the saved offer looked up, the trader's catch-up for the time away
 //
-// (the order the waits of the earlier start-up gave them; the event generator goes last so its
-// first threat meets a whole colony). So the first frame after delivery shows the colony whole:
+// (the order the waits of the earlier start-up gave them; the event generator comes after the
+// colony's own steps so its first threat meets a whole colony). So the first frame after delivery shows the colony whole:
 // counters, income rates, upgrades and crafts caught up. Each connected step runs once. One
 // connected once its screen's state is there (a manager added later) runs on that frame, after
 // the objects' starts; the next screen's run with that screen's delivery.
@@ -56,11 +57,10 @@ public:
         Bonuses,
         Events,
         Quests,
-        Chests,
         DailyReward,
         Market,
     };
-    static constexpr size_t kSteps = 19;
+    static constexpr size_t kSteps = 18;
 
     static ColonyStartup& Instance();
 

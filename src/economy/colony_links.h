@@ -26,4 +26,6 @@ public:
     virtual ~IColonyChests() = default;
     // `count` more chests of kind `kind` (0..2); false (nothing added) for another kind.
     virtual bool AddChest(int kind, int count = 1) = 0;
+    // Hides the chest panel (the chest advert has paid).
+    virtual void CloseMenu() = 0;
 };

@@ -72,7 +72,7 @@ public:
     std::string OpenRequirement() const;
 
     void OnChestBtClick();
-    void CloseMenu();
+    void CloseMenu() override;
     // Opens one chest of the first kind: the opening scene shows its drawn prize.
     ColonyResult OnChestOpenClick();
     // Takes the prize on show: the chest leaves the stock and the prize is paid.

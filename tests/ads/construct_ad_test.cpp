@@ -100,6 +100,9 @@ public:
 };
 
 TEST_F(ConstructAdTest, AWatchedAdvertPaysTheManagerItsIdNames) {
+    // The screen's own random offer goes: the stand-in is the one "r" must reach.
+    if (auto* real = engine::Instance<IRandomAdReward>()) dynamic_cast<engine::Behaviour*>(real)->Destroy();
+    Frame();
     struct Case {
         const char* id;
         bool present;  // the managers are on the screen

@@ -147,13 +147,14 @@ TEST_F(IdleFramesTest, EveryScreenLeftAloneRepaintsOnlyWhatMoves) {
     // tab's advert caption pulses, a few times a second and only over itself.
     const IdleCase cases[] = {
         {"title", [](IdleFramesTest&) {}, 0, 0},
+        // A new colony's trader comes within the hour: the market button's time ticks once a second.
         {"colony", [](IdleFramesTest& t) { t.ToColony(); }, 1, 0.1f},
-        {"colony with an upgrade under way", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); }, 3, 0.1f},
+        {"colony with an upgrade under way", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); }, 4, 0.1f},
         {"works", [](IdleFramesTest& t) { t.ToColony(); ASSERT_TRUE(t.Tap("MainScene/tabs/worksTab")); }, 10, 0.05f},
         {"workshop over an upgrade", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); ASSERT_TRUE(t.Tap("MainScene/tabs/workshopBt")); }, 1, 0.1f},
         {"equipment over an upgrade", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); ASSERT_TRUE(t.Tap("MainScene/tabs/equipmentBt")); }, 1, 0.1f},
         {"survivors over an upgrade", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); ASSERT_TRUE(t.Tap("MainScene/nav/colonyBts/charactersBt")); }, 1, 0.1f},
-        {"a build menu over an upgrade", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); ASSERT_TRUE(t.Tap("MainScene/colony/ground/plot4/plotBt")); }, 3, 0.1f},
+        {"a build menu over an upgrade", [](IdleFramesTest& t) { t.ToColony(); t.StartUpgrade(); ASSERT_TRUE(t.Tap("MainScene/colony/ground/plot4/plotBt")); }, 4, 0.1f},
         {"level map", [](IdleFramesTest& t) {
              t.ToColony();
              ASSERT_TRUE(t.Tap("MainScene/nav/attackBt"));

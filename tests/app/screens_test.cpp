@@ -20,8 +20,14 @@
 #include "events/main_menu_logic.h"
 #include "events/event_generator.h"
 #include "events/event_manager.h"
+#include "ads/construct_ad.h"
+#include "ads/random_ad.h"
 #include "app/views/chest_view.h"
+#include "app/views/market_view.h"
+#include "items/market_controller.h"
 #include "quests/chest_manager.h"
+#include "ads/ads.h"
+#include "ads/banner_ad.h"
 #include "quests/daily_reward_controller.h"
 #include "quests/quest_manager.h"
 #include "quests/reward.h"
@@ -105,6 +111,10 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/nav/colonyBts/chestBt", "Overlay/modals/chestPanel", "Overlay/modals/chestOpen",
     "MainScene/colony/ground/questStrip", "Overlay/modals/questPanel", "Overlay/modals/firstQuestDone",
     "Overlay/modals/questEventAlert",
+    "MainScene/top/stats/coinAd/adsBt", "Overlay/rewardedVideo", "Overlay/adBanner", "Overlay/adBannerPage",
+    "Overlay/interstitial",
+    "MainScene/market", "Overlay/modals/buyDialog",
+    "MainScene/randomAd",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -235,6 +245,36 @@ void OpenChests(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen
         e.RunFrame(1.0 / 60);
     }
     ASSERT_EQ(e.Modals().Count(), 0u);
+}
+
+// The coin advert's button and a video on show; on the battle screen the
+// banner, its open page and the interstitial on the way home.
+void CheckAdverts(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    if (e.ActiveSceneName() == "MainScene") {
+        e.Advance(1.1);  // the coin button's check has seen the video
+        ExpectCleanLayout(e, backend, seen, "coin advert");
+        ASSERT_TRUE(player::Tap(e, "MainScene/top/stats/coinAd/adsBt"));
+        e.Advance(4);
+        ExpectCleanLayout(e, backend, seen, "video on show");
+        ASSERT_TRUE(player::Tap(e, "Overlay/rewardedVideo/close"));
+        e.Advance(2.5);
+        return;
+    }
+    e.ActiveScene()->Add<BannerAd>();
+    e.ActiveScene()->Add<Ads>();
+    e.Advance(2);
+    ExpectCleanLayout(e, backend, seen, "banner");
+    ASSERT_TRUE(player::Tap(e, "Overlay/adBanner/open"));
+    e.RunFrame(1.0 / 60);
+    ExpectCleanLayout(e, backend, seen, "banner open");
+    ASSERT_TRUE(player::Tap(e, "Overlay/adBannerPage/close"));
+    e.RunFrame(1.0 / 60);
+    Ads::Instance()->ShowListAd([] {});
+    e.RunFrame(1.0 / 60);
+    ExpectCleanLayout(e, backend, seen, "interstitial");
+    ASSERT_TRUE(player::Tap(e, "Overlay/interstitial/close"));
+    e.RunFrame(1.0 / 60);
+    BannerAd::Instance()->HideAd();
 }
 
 // The alert of the next event, the notice that events have begun, the defence dialog, the
@@ -372,6 +412,83 @@ void CheckQuestPanel(Engine& e, HeadlessBackend& backend, std::set<std::string>&
     ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
 }
 
+// The trader away (the button grey, a tap says when he comes), then here: the market opened by
+// its button, each tab with prices the colony can and cannot pay, the buy dialog of an item and
+// the entry marked bought once taken.
+void CheckMarket(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto frames = [&e](int n = 2) {
+        for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);
+    };
+    MarketController* m = MarketController::Instance();
+    ASSERT_NE(m, nullptr);
+    const char* bt = "MainScene/colony/ground/eventsAlert/marketBt";
+    if (m->traderIsHere) m->OnTraderHasGone(0);
+    m->cdTime = 1234;
+    frames();
+    ASSERT_TRUE(player::Tap(e, bt));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "trader away");
+    ASSERT_FALSE(e.FindWidget("MainScene/market")->VisibleInTree());
+    e.Advance(12);  // the notice gone
+    // Coins for the cheap entries only, and one material short of ten: green and red side by side.
+    ColonyModel::Instance().SetCoins(25);
+    for (int r = 0; r < 5; ++r) ColonyModel::Instance().SetResourse(r, r == 2 ? 9 : 40);
+    m->SpawnTraider(0);
+    frames();
+    ASSERT_TRUE(player::Tap(e, bt));
+    frames();
+    ASSERT_TRUE(e.FindWidget("MainScene/market")->VisibleInTree());
+    ExpectCleanLayout(e, backend, seen, "market buy");
+    ASSERT_TRUE(player::Tap(e, "MainScene/market/body/tabs/tab1"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "market sell");
+    ASSERT_TRUE(player::Tap(e, "MainScene/market/body/tabs/tab2"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "market items");
+    ColonyModel::Instance().SetCoins(999);
+    frames();
+    ASSERT_TRUE(player::Tap(e, "MainScene/market/body/itemsPage/content/item0"));
+    frames();
+    ASSERT_TRUE(e.FindWidget("Overlay/modals/buyDialog"));
+    ExpectCleanLayout(e, backend, seen, "market buy dialog");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/buyDialog/window/buttons/buyBt"));
+    frames();
+    ASSERT_TRUE(m->hasBought[0]);
+    ExpectCleanLayout(e, backend, seen, "market bought");
+    ASSERT_TRUE(player::Tap(e, "MainScene/market/body/header/close"));
+    frames();
+    m->OnTraderHasGone(0);
+    frames();
+    ASSERT_EQ(e.Modals().Count(), 0u) << e.Modals().Top()->Path();
+}
+
+// The random offer's card of each kind, faded in, on the colony and on the works tab.
+void CheckRandomAd(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    RandomAd* ad = RandomAd::Instance();
+    ASSERT_NE(ad, nullptr);
+    e.Advance(2);  // a construction video loaded
+    ASSERT_TRUE(ConstructAd::Instance()->adIsReady);
+    ColonyModel::Instance().SetRates(ColonyModel::Income::Work, {36000, 3600, 0, 0, 0, 0, 0, 0, 0, 0});
+    const struct {
+        RandomAd::AdType type;
+        const char* state;
+    } kinds[] = {{RandomAd::AdType::RESOURSES, "random offer materials"},
+                 {RandomAd::AdType::DOUBLE_TAP, "random offer taps"},
+                 {RandomAd::AdType::COINS, "random offer coins"}};
+    for (const auto& k : kinds) {
+        ad->StartOffer(k.type);
+        e.Advance(0.5);
+        ASSERT_TRUE(e.FindWidget("MainScene/randomAd")->VisibleInTree());
+        ExpectCleanLayout(e, backend, seen, k.state);
+    }
+    ASSERT_TRUE(player::Tap(e, "MainScene/tabs/worksTab"));
+    e.Advance(0.2);
+    ExpectCleanLayout(e, backend, seen, "random offer over the works");
+    ASSERT_TRUE(player::Tap(e, "MainScene/tabs/colonyTab"));
+    e.Advance(RandomAd::kOfferSeconds);
+    ASSERT_FALSE(e.FindWidget("MainScene/randomAd")->VisibleInTree());
+}
+
 TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     RegisterScreens(*engine, {});
@@ -467,10 +584,14 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     gm->vkCardShown = false;
                     CheckCharacterWindows(*engine, backend, seen);
                     OpenChests(*engine, backend, seen);
+                    CheckRandomAd(*engine, backend, seen);  // before the threats stop the colony's time
                     OpenThreatDialogs(*engine, backend, seen);
                     CheckDailyReward(*engine, backend, seen);
+                    CheckMarket(*engine, backend, seen);
                     CheckQuestPanel(*engine, backend, seen);
+                    CheckAdverts(*engine, backend, seen);
                 }
+                if (name == "TestBattleScene") CheckAdverts(*engine, backend, seen);
             }
             engine->SetBackend(nullptr);
         }

@@ -270,6 +270,8 @@ std::string RunColonyBattle(uint64_t seed) {
             log << "restart\n";
         else if (auto* back = e.FindWidget(end + "backBt"); back && back->VisibleInTree() && player::Tap(e, end + "backBt"))
             log << "back\n";
+        else if (auto* ad = e.FindWidget("Overlay/interstitial/close"); ad && player::Tap(e, "Overlay/interstitial/close"))
+            log << "interstitial\n";
     }
     log << "result " << e.ActiveSceneName() << " back " << carrier->isBack << " win " << carrier->isWin << " exp "
         << carrier->expGained << " wave " << carrier->currentWave << " damage " << carrier->takenDamage;

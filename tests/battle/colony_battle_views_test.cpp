@@ -201,6 +201,10 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
         // The back key on the end panel goes home as its back button does.
         engine->Input().backPressed = true;
         Advance(0.5);
+        // Past the interstitial, once it is closed.
+        EXPECT_EQ(engine->ActiveSceneName(), "TestBattleScene");
+        ASSERT_TRUE(player::Tap(*engine, "Overlay/interstitial/close"));
+        Advance(0.5);
         EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
         EXPECT_TRUE(carrier->isBack);
         carrier->Destroy();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/chest_ad.h"
 #include "app/views/view_texts.h"
 #include "quests/chest_manager.h"
 #include "ui/pictures.h"
@@ -53,6 +54,11 @@ void ChestView::Update() {
     if (dirty_ && views::TextsReady()) {
         dirty_ = false;
         Refresh();
+    }
+    if (chestCanvas && adBt) {
+        auto* ad = ChestAD::Instance();
+        bool shown = ad && ad->chestBtShown;
+        if (adBt->visible != shown) adBt->visible = shown;
     }
     Animate();
 }
@@ -132,6 +138,13 @@ void ChestView::OpenPanel() {
     });
     // Why the button does not open: said under it, never a dead button without a word.
     openRequirement = UiKit::MakeLabel(*w, "requirement", "", th.font.body, 2 * th.height.small, th.colour.textDim);
+    // One more chest for an advert, offered while a video is loaded.
+    adBt = UiKit::MakeActionButton(*w, "adBt", "🎬 " + Loc("chest_for_ad"), th.colour.gold);
+    adBt->visible = false;
+    adBt->onClick.AddListener([] {
+        if (auto* sound = SoundFactory::Instance()) sound->InvokeClickSound();
+        if (auto* ad = ChestAD::Instance()) ad->ShowAd();
+    });
 }
 
 void ChestView::OpenScene() {

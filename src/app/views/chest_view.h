@@ -19,6 +19,7 @@ public:
     engine::Text* _chestCountText = nullptr;
     engine::Button* openBt = nullptr;
     engine::Text* openRequirement = nullptr;
+    engine::Button* adBt = nullptr;            // a chest for an advert
     engine::Panel* openChestCanvas = nullptr;  // the opening scene, while open
     engine::Image* chestOpenImage = nullptr;
     engine::Panel* openReward = nullptr;       // the prize card, fading in

@@ -45,6 +45,10 @@ void ColonyTopBarView::Awake() {
     coinText->size.x = kCoinsWidth;
     coinText->align = Text::Align::Left;
     coinText->bold = true;
+    coinAdSlot = stats->Add<Widget>("coinAd");
+    coinAdSlot->size = {0, th.height.small};
+    coinAdSlot->Row(0);
+    coinAdSlot->layout.fitContent = true;
 
     views::Picture(*stats, "healthIcon", pictures::kHealth, th.height.small * 0.8f);
     Widget* health = UiKit::MakeColumn(*stats, "health", th.space.xs);

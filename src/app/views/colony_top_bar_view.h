@@ -19,6 +19,7 @@ public:
     // Screen objects the colony shows (names as the game calls them).
     engine::Panel* top = nullptr;
     engine::Text* coinText = nullptr;
+    engine::Widget* coinAdSlot = nullptr;  // beside the coins: the coin advert's button
     engine::Text* lvlText = nullptr;
     engine::Text* clockText = nullptr;
     engine::Image* healthBar = nullptr;

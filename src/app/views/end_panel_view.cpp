@@ -150,7 +150,7 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
         expGainedObjs.clear();
         // The back key on the end panel is the way home.
         if (!closing_)
-            if (auto* m = AutoBattleManager::Instance()) m->OnExitBattle(false);
+            if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClick();
     });
     endBattleCanvas->color.a = 0;  // fades in
     Panel* window = DialogWindow(endBattleCanvas);
@@ -206,7 +206,7 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
         if (auto* m = AutoBattleManager::Instance()) m->OnRestart();
     });
     backBt->onClick.AddListener([] {
-        if (auto* m = AutoBattleManager::Instance()) m->OnExitBattle(false);
+        if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClick();
     });
     StartRoutine(FadeIn());
 }

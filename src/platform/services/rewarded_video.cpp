@@ -6,6 +6,7 @@
 
 #include "platform/engine_ui.h"
 #include "platform/log.h"
+#include "platform/services/ad_network.h"
 
 namespace engine {
 
@@ -68,7 +69,12 @@ void RewardedVideo::Pump() {
     double now = engine_.Time().unscaledTime;
     if (loading_ && now >= readyAt_) {
         loading_ = false;
-        loaded_ = true;
+        if (AdNetwork::Of(engine_).noFill) {
+            Log::Info("RewardedVideo: no fill for " + unitId_);
+            Raise(Event::FailedToLoad);
+        } else {
+            loaded_ = true;
+        }
     }
     if (!showing_) return;
     if (closeRequested_) {
@@ -95,12 +101,12 @@ void RewardedVideo::BuildOverlay() {
     overlay_->color = Color::Rgb(6, 6, 10);
     overlay_->radius = 0;
     overlay_->raycastTarget = true;
-    Text* title = overlay_->Add<Text>("title", "▶ AD");
-    title->anchor = title->pivot = {0.5f, 0.4f};
-    title->size = {900, 200};
-    title->fontSize = 120;
-    title->bold = true;
-    title->color = Color::Rgb(120, 128, 150);
+    Text* caption = overlay_->Add<Text>("title", "▶ " + title);
+    caption->anchor = caption->pivot = {0.5f, 0.4f};
+    caption->size = {900, 200};
+    caption->fontSize = 120;
+    caption->bold = true;
+    caption->color = Color::Rgb(120, 128, 150);
     countdown_ = overlay_->Add<Text>("countdown", "");
     countdown_->anchor = countdown_->pivot = {0.5f, 0.55f};
     countdown_->size = {600, 160};

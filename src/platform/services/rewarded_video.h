@@ -12,8 +12,9 @@ class Button;
 
 // The advertising SDK's one shared rewarded video, simulated: a video loads a short
 // while after it is asked for and plays as a full-screen overlay with a countdown
-// and a close button. Watching to the end pays; closing early pays nothing. Every
-// event is raised on the main loop.
+// and a close button. Watching to the end pays; closing early pays nothing. With the
+// network's no-fill setting a load fails instead (FailedToLoad). Every event is raised
+// on the main loop.
 class RewardedVideo {
 public:
     enum class Event { FailedToLoad, Opening, Started, Rewarded, Closed, LeavingApplication };
@@ -22,6 +23,7 @@ public:
     // Real seconds a load takes and a video lasts (settings of the simulation).
     double loadDelay = 1.5;
     double videoLength = 15.0;
+    std::string title = "AD";  // the overlay's caption, in the player's language
 
     explicit RewardedVideo(Engine& engine);
     ~RewardedVideo();

@@ -1,0 +1,155 @@
+#include "platform/services/banner_view.h"
+
+#include <vector>
+
+#include "platform/engine_ui.h"
+#include "platform/log.h"
+#include "platform/services/ad_network.h"
+
+namespace engine {
+
+BannerView::BannerView(Engine& engine, std::string adUnitId) : engine_(engine), unitId_(std::move(adUnitId)) {}
+
+// The SDK's destroy: its owner goes with its screen, and the banner with it.
+BannerView::~BannerView() {
+    RemovePage();
+    RemoveStrip();
+}
+
+void BannerView::LoadAd() {
+    if (loading_) return;
+    if (loaded_) {
+        BuildStrip();
+        return;
+    }
+    loading_ = true;
+    readyAt_ = engine_.Time().unscaledTime + loadDelay;
+}
+
+void BannerView::Open() {
+    if (strip_ && !page_) openRequested_ = true;
+}
+
+void BannerView::ClosePage() {
+    if (page_) closeRequested_ = true;
+}
+
+void BannerView::Hide() {
+    openRequested_ = closeRequested_ = false;
+    bool wasOpen = page_ != nullptr;
+    RemovePage();
+    RemoveStrip();
+    if (wasOpen) Raise(Event::Closed);
+}
+
+int BannerView::Subscribe(Event event, Handler handler) {
+    int token = nextToken_++;
+    handlers_[token] = {event, std::move(handler)};
+    return token;
+}
+
+void BannerView::Unsubscribe(int token) { handlers_.erase(token); }
+
+void BannerView::Raise(Event event) {
+    std::vector<Handler> calls;
+    for (auto& [token, entry] : handlers_)
+        if (entry.first == event) calls.push_back(entry.second);
+    for (auto& h : calls) h();
+}
+
+void BannerView::Pump() {
+    long long frame = engine_.Time().frameCount;
+    if (frame == lastFrame_) return;
+    lastFrame_ = frame;
+    if (loading_ && engine_.Time().unscaledTime >= readyAt_) {
+        loading_ = false;
+        if (AdNetwork::Of(engine_).noFill) {
+            lastError_ = "No fill";
+            Raise(Event::FailedToLoad);
+        } else {
+            loaded_ = true;
+            BuildStrip();
+            Raise(Event::Loaded);
+        }
+    }
+    if (openRequested_) {
+        openRequested_ = false;
+        BuildPage();
+        Raise(Event::Opening);
+    }
+    if (closeRequested_) {
+        closeRequested_ = false;
+        RemovePage();
+        Raise(Event::Closed);
+    }
+}
+
+void BannerView::BuildStrip() {
+    if (strip_) return;
+    Panel& root = engine_.Overlay();
+    strip_ = root.Add<Panel>("adBanner");
+    strip_->anchor = strip_->pivot = {0.5f, 0};
+    strip_->Pin(kHorizontal);
+    strip_->size.y = kHeight;
+    strip_->color = Color::Rgb(236, 238, 244);
+    strip_->radius = 0;
+    Button* tap = strip_->Add<Button>("open");
+    tap->Fill();
+    tap->color = Color::Rgb(236, 238, 244);
+    tap->radius = 0;
+    tap->onClick.AddListener([this] { Open(); });
+    Panel* tag = strip_->Add<Panel>("tag");
+    tag->anchor = tag->pivot = {0, 0};
+    tag->pos = {12, 12};
+    tag->size = {200, 44};
+    tag->color = Color::Rgb(232, 182, 56);
+    tag->radius = 8;
+    Text* ad = tag->Add<Text>("text", title);
+    ad->Fill();
+    ad->fontSize = 30;
+    ad->bold = true;
+    ad->color = Color::Rgb(30, 30, 36);
+    Text* line = strip_->Add<Text>("line", "▶ ▶ ▶");
+    line->Fill();
+    line->fontSize = 60;
+    line->color = Color::Rgb(90, 100, 130);
+}
+
+void BannerView::BuildPage() {
+    RemovePage();
+    Panel& root = engine_.Overlay();
+    page_ = root.Add<Panel>("adBannerPage");
+    page_->anchor = page_->pivot = {0, 0};
+    page_->Fill();
+    page_->color = Color::Rgb(236, 238, 244);
+    page_->radius = 0;
+    page_->raycastTarget = true;
+    Text* caption = page_->Add<Text>("title", title);
+    caption->anchor = caption->pivot = {0.5f, 0.45f};
+    caption->size = {900, 260};
+    caption->fontSize = 180;
+    caption->bold = true;
+    caption->color = Color::Rgb(90, 100, 130);
+    Button* close = page_->Add<Button>("close");
+    close->anchor = close->pivot = {1, 0};
+    close->pos = {-30, 30};
+    close->size = {120, 120};
+    close->color = Color::Rgb(54, 60, 77);
+    close->radius = 60;
+    Image* x = close->Add<Image>("icon", "emoji:✖️");
+    x->size = {64, 64};
+    close->picture = x;
+    close->onClick.AddListener([this] { ClosePage(); });
+}
+
+void BannerView::RemoveStrip() {
+    if (strip_) engine_.Overlay().RemoveChild(strip_);
+    strip_ = nullptr;
+}
+
+void BannerView::RemovePage() {
+    if (page_) engine_.Overlay().RemoveChild(page_);
+    page_ = nullptr;
+}
+
+}  // namespace engine
