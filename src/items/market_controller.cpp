@@ -84,6 +84,8 @@ void MarketController::StartFromLoadedData(int timePassed) {
 
 void MarketController::Advance(float seconds) {
     if (!(seconds > 0)) return;
+    // A whole cycle brings him back to where he was.
+    seconds = std::fmod(seconds, static_cast<float>(traiderCd + traiderTime));
     if (traderIsHere) {
         goneTime -= seconds;
         // Each pass moves at least one phase on; two arrivals or departures at most for less

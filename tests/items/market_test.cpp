@@ -113,6 +113,11 @@ TEST_F(MarketTest, CatchUpSkipsWholeCyclesAndCountsTheRest) {
     M()->StartFromLoadedData(4100);
     EXPECT_FALSE(M()->traderIsHere);
     EXPECT_NEAR(M()->cdTime, 110, 0.01);
+    // The background counts by the same rule.
+    M()->cdTime = 100;
+    Away(9000);
+    EXPECT_TRUE(M()->traderIsHere);
+    EXPECT_NEAR(M()->goneTime, 100, 1);
 }
 
 TEST_F(MarketTest, TheVisitRunsOnGameTimeAndTheDepartureKeepsFourFlags) {
