@@ -5,6 +5,7 @@
 #include "platform/engine_ui.h"
 #include "platform/log.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/ad_page.h"
 
 namespace engine {
 
@@ -117,29 +118,9 @@ void BannerView::BuildStrip() {
 
 void BannerView::BuildPage() {
     RemovePage();
-    Panel& root = engine_.Overlay();
-    page_ = root.Add<Panel>("adBannerPage");
-    page_->anchor = page_->pivot = {0, 0};
-    page_->Fill();
-    page_->color = Color::Rgb(236, 238, 244);
-    page_->radius = 0;
-    page_->raycastTarget = true;
-    Text* caption = page_->Add<Text>("title", title);
-    caption->anchor = caption->pivot = {0.5f, 0.45f};
-    caption->size = {900, 260};
-    caption->fontSize = 180;
-    caption->bold = true;
-    caption->color = Color::Rgb(90, 100, 130);
-    Button* close = page_->Add<Button>("close");
-    close->anchor = close->pivot = {1, 0};
-    close->pos = {-30, 30};
-    close->size = {120, 120};
-    close->color = Color::Rgb(54, 60, 77);
-    close->radius = 60;
-    Image* x = close->Add<Image>("icon", "emoji:✖️");
-    x->size = {64, 64};
-    close->picture = x;
-    close->onClick.AddListener([this] { ClosePage(); });
+    page_ = BuildAdPage(engine_.Overlay(), "adBannerPage", title, {Color::Rgb(236, 238, 244), Color::Rgb(90, 100, 130)},
+                        [this] { ClosePage(); })
+                .panel;
 }
 
 void BannerView::RemoveStrip() {

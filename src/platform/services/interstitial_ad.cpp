@@ -5,6 +5,7 @@
 #include "platform/engine_ui.h"
 #include "platform/log.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/ad_page.h"
 
 namespace engine {
 
@@ -24,29 +25,9 @@ void InterstitialAd::Show() {
     loaded_ = false;
     showing_ = true;
     RemoveOverlay();
-    Panel& root = engine_.Overlay();
-    overlay_ = root.Add<Panel>("interstitial");
-    overlay_->anchor = overlay_->pivot = {0, 0};
-    overlay_->Fill();
-    overlay_->color = Color::Rgb(14, 18, 30);
-    overlay_->radius = 0;
-    overlay_->raycastTarget = true;
-    Text* caption = overlay_->Add<Text>("title", title);
-    caption->anchor = caption->pivot = {0.5f, 0.45f};
-    caption->size = {900, 260};
-    caption->fontSize = 180;
-    caption->bold = true;
-    caption->color = Color::Rgb(96, 110, 150);
-    Button* close = overlay_->Add<Button>("close");
-    close->anchor = close->pivot = {1, 0};
-    close->pos = {-30, 30};
-    close->size = {120, 120};
-    close->color = Color::Rgb(54, 60, 77);
-    close->radius = 60;
-    Image* x = close->Add<Image>("icon", "emoji:✖️");
-    x->size = {64, 64};
-    close->picture = x;
-    close->onClick.AddListener([this] { Close(); });
+    overlay_ = BuildAdPage(engine_.Overlay(), "interstitial", title, {Color::Rgb(14, 18, 30), Color::Rgb(96, 110, 150)},
+                           [this] { Close(); })
+                   .panel;
     Raise(Event::Opening);
 }
 

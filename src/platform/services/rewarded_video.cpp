@@ -7,6 +7,7 @@
 #include "platform/engine_ui.h"
 #include "platform/log.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/ad_page.h"
 
 namespace engine {
 
@@ -94,34 +95,15 @@ void RewardedVideo::Pump() {
 
 void RewardedVideo::BuildOverlay() {
     RemoveOverlay();
-    Panel& root = engine_.Overlay();
-    overlay_ = root.Add<Panel>("rewardedVideo");
-    overlay_->anchor = overlay_->pivot = {0, 0};
-    overlay_->Fill();
-    overlay_->color = Color::Rgb(6, 6, 10);
-    overlay_->radius = 0;
-    overlay_->raycastTarget = true;
-    Text* caption = overlay_->Add<Text>("title", "▶ " + title);
-    caption->anchor = caption->pivot = {0.5f, 0.4f};
-    caption->size = {900, 200};
-    caption->fontSize = 120;
-    caption->bold = true;
-    caption->color = Color::Rgb(120, 128, 150);
+    AdPage page = BuildAdPage(engine_.Overlay(), "rewardedVideo", "▶ " + title,
+                              {Color::Rgb(6, 6, 10), Color::Rgb(120, 128, 150), 120, 0.4f}, [this] { Close(); });
+    overlay_ = page.panel;
+    closeBt_ = page.close;
     countdown_ = overlay_->Add<Text>("countdown", "");
     countdown_->anchor = countdown_->pivot = {0.5f, 0.55f};
     countdown_->size = {600, 160};
     countdown_->fontSize = 110;
     countdown_->color = Color::Rgb(232, 182, 56);
-    closeBt_ = overlay_->Add<Button>("close");
-    closeBt_->anchor = closeBt_->pivot = {1, 0};
-    closeBt_->pos = {-30, 30};
-    closeBt_->size = {120, 120};
-    closeBt_->color = Color::Rgb(54, 60, 77);
-    closeBt_->radius = 60;
-    Image* x = closeBt_->Add<Image>("icon", "emoji:✖️");
-    x->size = {64, 64};
-    closeBt_->picture = x;
-    closeBt_->onClick.AddListener([this] { Close(); });
 }
 
 void RewardedVideo::RemoveOverlay() {
