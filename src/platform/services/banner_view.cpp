@@ -43,21 +43,6 @@ void BannerView::Hide() {
     if (wasOpen) Raise(Event::Closed);
 }
 
-int BannerView::Subscribe(Event event, Handler handler) {
-    int token = nextToken_++;
-    handlers_[token] = {event, std::move(handler)};
-    return token;
-}
-
-void BannerView::Unsubscribe(int token) { handlers_.erase(token); }
-
-void BannerView::Raise(Event event) {
-    std::vector<Handler> calls;
-    for (auto& [token, entry] : handlers_)
-        if (entry.first == event) calls.push_back(entry.second);
-    for (auto& h : calls) h();
-}
-
 void BannerView::Pump() {
     long long frame = engine_.Time().frameCount;
     if (frame == lastFrame_) return;

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "platform/services/ad_events.h"
+
 namespace engine {
 
 class Engine;
@@ -35,15 +37,15 @@ public:
     void ClosePage();
     // Hides the banner (an open page too); a later load shows it again.
     void Hide();
-    int Subscribe(Event event, Handler handler);
-    void Unsubscribe(int token);
+    int Subscribe(Event event, Handler handler) { return events_.Subscribe(event, std::move(handler)); }
+    void Unsubscribe(int token) { events_.Unsubscribe(token); }
     // Moves loading on and applies taps; safe to call many times a frame.
     void Pump();
     const std::string& UnitId() const { return unitId_; }
     const std::string& LastError() const { return lastError_; }
 
 private:
-    void Raise(Event event);
+    void Raise(Event event) { events_.Raise(event); }
     void BuildStrip();
     void BuildPage();
     void RemoveStrip();
@@ -58,8 +60,7 @@ private:
     bool closeRequested_ = false;
     double readyAt_ = 0;
     long long lastFrame_ = -1;
-    int nextToken_ = 1;
-    std::map<int, std::pair<Event, Handler>> handlers_;
+    AdEvents<Event> events_;
     Panel* strip_ = nullptr;
     Panel* page_ = nullptr;
 };

@@ -35,21 +35,6 @@ void InterstitialAd::Close() {
     if (showing_) closeRequested_ = true;
 }
 
-int InterstitialAd::Subscribe(Event event, Handler handler) {
-    int token = nextToken_++;
-    handlers_[token] = {event, std::move(handler)};
-    return token;
-}
-
-void InterstitialAd::Unsubscribe(int token) { handlers_.erase(token); }
-
-void InterstitialAd::Raise(Event event) {
-    std::vector<Handler> calls;
-    for (auto& [token, entry] : handlers_)
-        if (entry.first == event) calls.push_back(entry.second);
-    for (auto& h : calls) h();
-}
-
 void InterstitialAd::Pump() {
     long long frame = engine_.Time().frameCount;
     if (frame == lastFrame_) return;

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "platform/services/ad_events.h"
+
 namespace engine {
 
 class Engine;
@@ -31,14 +33,14 @@ public:
     void Show();
     // Closes the overlay as the player's close button does (applied by the next pump).
     void Close();
-    int Subscribe(Event event, Handler handler);
-    void Unsubscribe(int token);
+    int Subscribe(Event event, Handler handler) { return events_.Subscribe(event, std::move(handler)); }
+    void Unsubscribe(int token) { events_.Unsubscribe(token); }
     // Moves loading on and applies a close; safe to call many times a frame.
     void Pump();
     const std::string& UnitId() const { return unitId_; }
 
 private:
-    void Raise(Event event);
+    void Raise(Event event) { events_.Raise(event); }
     void RemoveOverlay();
 
     Engine& engine_;
@@ -49,8 +51,7 @@ private:
     bool closeRequested_ = false;
     double readyAt_ = 0;
     long long lastFrame_ = -1;
-    int nextToken_ = 1;
-    std::map<int, std::pair<Event, Handler>> handlers_;
+    AdEvents<Event> events_;
     Panel* overlay_ = nullptr;
 };
 

@@ -48,21 +48,6 @@ void RewardedVideo::Close() {
     if (showing_) closeRequested_ = true;
 }
 
-int RewardedVideo::Subscribe(Event event, Handler handler) {
-    int token = nextToken_++;
-    handlers_[token] = {event, std::move(handler)};
-    return token;
-}
-
-void RewardedVideo::Unsubscribe(int token) { handlers_.erase(token); }
-
-void RewardedVideo::Raise(Event event) {
-    std::vector<Handler> calls;
-    for (auto& [token, entry] : handlers_)
-        if (entry.first == event) calls.push_back(entry.second);
-    for (auto& h : calls) h();
-}
-
 void RewardedVideo::Pump() {
     long long frame = engine_.Time().frameCount;
     if (frame == lastFrame_) return;

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "platform/services/ad_events.h"
+
 namespace engine {
 
 class Engine;
@@ -39,14 +41,14 @@ public:
     void Show();
     // Closes the overlay as the player's close button does.
     void Close();
-    int Subscribe(Event event, Handler handler);
-    void Unsubscribe(int token);
+    int Subscribe(Event event, Handler handler) { return events_.Subscribe(event, std::move(handler)); }
+    void Unsubscribe(int token) { events_.Unsubscribe(token); }
     // Moves loading and the countdown on; safe to call many times a frame.
     void Pump();
     const std::string& UnitId() const { return unitId_; }
 
 private:
-    void Raise(Event event);
+    void Raise(Event event) { events_.Raise(event); }
     void BuildOverlay();
     void RemoveOverlay();
 
@@ -60,8 +62,7 @@ private:
     double readyAt_ = 0;
     double endsAt_ = 0;
     long long lastFrame_ = -1;
-    int nextToken_ = 1;
-    std::map<int, std::pair<Event, Handler>> handlers_;
+    AdEvents<Event> events_;
     Panel* overlay_ = nullptr;
     Text* countdown_ = nullptr;
     Button* closeBt_ = nullptr;
