@@ -34,7 +34,9 @@ advance 1'
 advance 0.3
 tap Overlay/modals/buildMenu/window/buttons/buildBt
 advance 1'
-  local battle='tap MainScene/nav/attackBt
+  # A new colony's attack button opens with its third quest.
+  local battle='quest 3
+tap MainScene/nav/attackBt
 advance 1
 tap LevelScene/page/footer/buttons/attackBt
 advance 1'
@@ -48,7 +50,8 @@ advance 1'
     equipment) printf '%s\n%s\n%s\n' "$colony" "$building" 'tap MainScene/tabs/equipmentBt' ;;
     survivors) printf '%s\n%s\n%s\n' "$colony" "$building" 'tap MainScene/nav/colonyBts/charactersBt' ;;
     buildmenu) printf '%s\n%s\n%s\n' "$colony" "$building" 'tap MainScene/colony/ground/plot4/plotBt' ;;
-    levelmap) printf '%s\n%s\n' "$colony" 'tap MainScene/nav/attackBt
+    levelmap) printf '%s\n%s\n' "$colony" 'quest 3
+tap MainScene/nav/attackBt
 advance 1' ;;
     placement) printf '%s\n%s\n' "$colony" "$battle" ;;
     battle) printf '%s\n%s\n%s\n' "$colony" "$battle" 'tap TestBattleScene/placer/buttons/random
