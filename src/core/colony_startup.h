@@ -30,6 +30,7 @@
 //   QuestManager         the active quest's tasks checked against the whole colony
 //   DailyRewardController the day's test against the last save's time
 //   MarketController     the saved offer looked up, the trader's catch-up for the time away
+//   CaveController       a cave's result applied, the caves' waves drawn
 //
 // (the order the waits of the earlier start-up gave them; the event generator comes after the
 // colony's own steps so its first threat meets a whole colony). So the first frame after delivery shows the colony whole:
@@ -59,8 +60,9 @@ public:
         Quests,
         DailyReward,
         Market,
+        Caves,
     };
-    static constexpr size_t kSteps = 18;
+    static constexpr size_t kSteps = 19;
 
     static ColonyStartup& Instance();
 
