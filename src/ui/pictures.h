@@ -9,6 +9,8 @@ namespace pictures {
 inline const std::string kExp = "emoji:⭐";
 inline const std::string kCoin = "emoji:🪙";
 inline const std::string kEssence = "emoji:✨";
+// The cave coins an expedition earns and spends: worth nothing outside the cave.
+inline const std::string kCaveCoin = "emoji:📀";
 inline const std::string kHealth = "emoji:❤️";
 // The colony's level-up bonus waiting to be taken, and an upgrade (a building's or an item's).
 inline const std::string kLevelUp = "emoji:🏅";
