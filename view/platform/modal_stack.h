@@ -38,7 +38,7 @@ public:
     // Open, shown or waiting.
     bool IsOpen(const Widget* dialog) const;
     bool IsWaiting(const Widget* dialog) const;
-    // The names of the shown dialogs from the bottom up, then those waiting in their order.
+    // The names of the shown dialogs from the bottom up; the waiting ones, in their order.
     std::vector<std::string> ShownNames() const;
     std::vector<std::string> WaitingNames() const;
 
