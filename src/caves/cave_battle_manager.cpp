@@ -59,6 +59,7 @@ int CaveBattleManager::CurrentWave() const { return caveTranslator ? caveTransla
 
 std::string CaveBattleManager::WaveLabel() const {
     if (!ready_) return Loc("wave") + std::to_string(CurrentWave());
+    if (WaveCount() <= 0) return "";  // nothing was handed over to fight
     return Loc("wave") + " " + std::to_string(CurrentWave() + 1) + "/" + std::to_string(WaveCount());
 }
 

@@ -443,7 +443,9 @@ void BattleView::SyncCaveTexts(CoreBattleManager& core, CaveBattleManager& m) {
     if (key != textsKey_) {
         textsKey_ = key;
         std::string t = Loc("cave_battle_title");
-        if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, std::to_string(cave));
+        // Without a hand-over there is no number to name the cave by.
+        if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, cave > 0 ? std::to_string(cave) : "");
+        while (!t.empty() && t.back() == ' ') t.pop_back();
         title->text = t;
         // The wave stays in the header between waves: the cave counts them all, "Wave 2/5".
         waveText->text = label;

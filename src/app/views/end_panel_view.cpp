@@ -266,7 +266,9 @@ void EndPanelView::SetCaveEndCanvas(const CaveBattleManager& m) {
     endTitle = MakeLabel(*window, "title", Loc(win ? "cave_battle_won" : "cave_battle_lost"), th.font.heading, 110,
                          win ? th.colour.gold : th.colour.bad);
     endTitle->bold = true;
-    endText = MakeLabel(*window, "text", Loc(win ? "cave_battle_won_text" : "cave_battle_lost_text"), th.font.body, 130);
+    // A cave with nothing to fight says so rather than tell of a retreat.
+    const char* text = !m.startError.empty() ? "cave_battle_none_text" : win ? "cave_battle_won_text" : "cave_battle_lost_text";
+    endText = MakeLabel(*window, "text", Loc(text), th.font.body, 130);
     // The experience is all it pays; a loss brings half of it home.
     winCanvas = MakeRow(*window, "winCanvas", th.space.l);
     winCanvas->layout.justify = Justify::Center;
