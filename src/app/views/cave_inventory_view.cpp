@@ -140,8 +140,11 @@ void CaveInventoryObject::Show(const CaveInventoryLogic::Figures& f, int selecti
     using MiscFunc::OneDecimal;
     const Theme& th = Theme::Current();
     views::SetText(name, Loc("char_name" + std::to_string(c_ + 1)));
-    ItemCard::SetIcon(weaponIcon, f.weapon, "emoji:✊");
-    ItemCard::SetIcon(armorIcon, f.armor, "emoji:👕");
+    // Bare hands and no armour show as an empty slot: nothing to take off.
+    bool bareHands = !f.weapon || f.weapon.Code() == ItemCodes::kBareHands;
+    bool noArmour = !f.armor || f.armor.Code() == ItemCodes::kNoArmor;
+    ItemCard::SetIcon(weaponIcon, bareHands ? HeldItem() : HeldItem(f.weapon), "emoji:✊");
+    ItemCard::SetIcon(armorIcon, noArmour ? HeldItem() : HeldItem(f.armor), "emoji:👕");
     weaponSelector->visible = selecting == 1;
     armorSelector->visible = selecting == 2;
     const float attack[3] = {f.slash, f.piersing, f.smash};
@@ -152,7 +155,7 @@ void CaveInventoryObject::Show(const CaveInventoryLogic::Figures& f, int selecti
         views::SetText(damage[static_cast<size_t>(k)], OneDecimal(attack[k]));
         views::SetText(defence[static_cast<size_t>(k)], Percent(def[k]));
     }
-    views::SetText(reload, "⏱ " + Loc("battle_attack_speed") + " " + OneDecimal(f.reload) + " " + Loc("battle_seconds"));
+    views::SetText(reload, "⏱ " + OneDecimal(f.reload) + " " + Loc("battle_seconds"));
     views::SetText(health, pictures::Glyph(pictures::kHealth) + " " + std::to_string(f.health));
     health->color = f.fallen ? th.colour.bad : th.colour.text;
     views::SetText(armor, "🛡 " + std::to_string(f.armorPoints));

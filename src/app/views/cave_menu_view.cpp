@@ -13,9 +13,6 @@
 using namespace engine;
 
 namespace {
-// A canvas at least this tall shows the market over the kit, with no tabs (the two pages and
-// the header measured at their full size, with a margin).
-constexpr float kStackedHeight = 2300;
 constexpr float kCoinsWidth = 220;
 constexpr const char* kTabKeys[CaveMenuView::kTabs] = {"cave_menu_tab_market", "cave_menu_tab_kit"};
 
@@ -103,14 +100,11 @@ void CaveMenuView::OnTabBtClick(int ind) {
 
 void CaveMenuView::Arrange() {
     const Theme& th = Theme::Current();
-    // The room the screen has now (the canvas follows the screen's shape).
-    stacked = screen->WorldRect().h >= kStackedHeight;
-    tabs_->visible = !stacked;
     for (int i = 0; i < kTabs; ++i) {
         Button* b = tabBts_[static_cast<size_t>(i)];
         b->color = i == tab ? th.colour.accent : th.colour.panelLight;
         views::SetText(b->label, Loc(kTabKeys[i]));
-        pages_[static_cast<size_t>(i)]->visible = stacked || i == tab;
+        pages_[static_cast<size_t>(i)]->visible = i == tab;
     }
 }
 
@@ -127,5 +121,5 @@ void CaveMenuView::Update() {
 }
 
 nlohmann::ordered_json CaveMenuView::Dump() const {
-    return {{"open", screen && screen->visible}, {"tab", tab}, {"stacked", stacked}};
+    return {{"open", screen && screen->visible}, {"tab", tab}};
 }

@@ -19,7 +19,7 @@ void AddCaveMenu(engine::Scene& scene);
 // The cave menu: a full-screen page over the cave battle, open while
 // `CaveBattleManager::inMenu`, with the expedition's coins and a close button. Its pages are the
 // market and the kit (the stash over the three survivors, since equipping goes from one to the
-// other); a screen tall enough for both shows them one under the other with no tabs.
+// other). Even the tallest phone has no room for both at their size, so they are tabs.
 class CaveMenuView : public engine::Behaviour {
 public:
     static constexpr int kTabs = 2;
@@ -32,7 +32,6 @@ public:
     engine::Panel* screen = nullptr;
     engine::Panel* backGuard = nullptr;  // the back key closes the menu
     int tab = 0;                         // 0 the market, 1 the stash and the survivors
-    bool stacked = false;                // both pages shown, no tabs
 
     void Start() override;
     void Update() override;

@@ -15,7 +15,6 @@ constexpr int kColumns = 4;
 constexpr float kSlot = 150;
 constexpr float kPagerButton = 100;
 constexpr float kPageText = 120;
-constexpr float kActionButton = 250;
 constexpr float kLine = 44;
 
 void Click() {
@@ -61,9 +60,11 @@ void CaveStashView::Build(Widget& page) {
     Widget* grid = root->Add<Widget>("slots");
     grid->Grid(kColumns, th.space.xs);
     grid->layout.cellHeight = kSlot;
+    grid->layout.align = Align::Center;
     grid->size.y = 2 * kSlot + th.space.xs;
     for (int i = 0; i < CaveStashLogic::kSlots; ++i) {
         Button* slot = grid->Add<Button>("slot" + std::to_string(i));
+        slot->size = {kSlot, kSlot};
         slot->color = th.colour.panelDark;
         slot->radius = th.radius.normal;
         icons_[static_cast<size_t>(i)] = ItemCard::MakeIcon(*slot, "icon", kSlot - 2 * th.space.xs);
@@ -79,9 +80,9 @@ void CaveStashView::Build(Widget& page) {
     actions_ = root->Add<Panel>("actions");
     actions_->color = th.colour.panelDark;
     actions_->radius = th.radius.normal;
-    actions_->size.y = th.height.small + 2 * kLine + 2 * th.space.xs;
     actions_->Column(th.space.xs, Insets::All(th.space.xs));
     actions_->layout.align = Align::Stretch;
+    actions_->layout.fitContent = true;
     name_ = UiKit::MakeLabel(*actions_, "name", "", th.font.body, kLine);
     name_->align = Text::Align::Left;
     name_->bold = true;
@@ -89,20 +90,20 @@ void CaveStashView::Build(Widget& page) {
     hint_->align = Text::Align::Left;
     Widget* buttons = UiKit::MakeRow(*actions_, "buttons", th.space.s);
     buttons->size.y = th.height.small;
-    buttons->layout.justify = Justify::End;
+    buttons->layout.align = Align::Stretch;
     Button* closeBt = UiKit::MakeActionButton(*buttons, "closeBt", "✖", th.colour.panelLight, th.height.small);
     closeBt->size.y = th.height.small;
     closeBt->onClick.AddListener([] {
         Click();
         if (auto* s = CaveStashLogic::Instance()) s->OnCloseClick();
     });
-    sellBt_ = UiKit::MakeActionButton(*buttons, "sellBt", "", th.colour.gold, kActionButton);
-    sellBt_->size.y = th.height.small;
+    sellBt_ = UiKit::MakeActionButton(*buttons, "sellBt", "", th.colour.gold);
+    sellBt_->grow = 1;
     sellBt_->onClick.AddListener([] {
         if (auto* s = CaveStashLogic::Instance()) s->OnSellBtClick();
     });
-    upBt_ = UiKit::MakeActionButton(*buttons, "upBt", "", th.colour.good, kActionButton);
-    upBt_->size.y = th.height.small;
+    upBt_ = UiKit::MakeActionButton(*buttons, "upBt", "", th.colour.good);
+    upBt_->grow = 1;
     upBt_->onClick.AddListener([] {
         if (auto* s = CaveStashLogic::Instance()) s->OnUpBtClick();
     });
