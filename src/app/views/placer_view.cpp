@@ -7,6 +7,7 @@
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/units_manager.h"
+#include "caves/cave_battle_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
@@ -71,6 +72,13 @@ void PlacerView::Start() {
         if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
         if (auto* p = CharPlacer::Instance()) p->OnReadyClickClick();
     });
+    if (CaveBattleManager::Instance()) {
+        caveMenuBt = MakeActionButton(*buttons, "caveMenu", "", th.colour.gold);
+        caveMenuBt->grow = 1;
+        caveMenuBt->onClick.AddListener([] {
+            if (auto* m = CaveBattleManager::Instance()) m->OnOpenCaveUIClick();
+        });
+    }
 
     Arrange(false);
 
@@ -149,7 +157,7 @@ int PlacerView::PlaceCellAt(Vec2 canvas) const {
 
 void PlacerView::HandleTouches() {
     auto* placer = CharPlacer::Instance();
-    if (!placer->IsOpen()) return;
+    if (!placer->IsOpen() || placer->touchesBlocked) return;
     for (const auto& touch : E().Input().touches) {
         switch (touch.phase) {
             case TouchPhase::Began: {
@@ -282,5 +290,10 @@ void PlacerView::Update() {
     randomBt->label->text = "🎲 " + Loc("battle_at_random_fight");
     startBt->label->text = "⚔️ " + Loc("to_battle");
     // After the touches, so the button reflects the placement made in this frame.
-    startBt->interactable = placer->StartEnabled();
+    startBt->interactable = placer->StartEnabled() && !placer->touchesBlocked;
+    if (caveMenuBt)
+        if (auto* cave = CaveBattleManager::Instance()) {
+            caveMenuBt->label->text = "🎒 " + Loc("cave_battle_menu");
+            caveMenuBt->interactable = cave->MenuAvailable() && !cave->inMenu;
+        }
 }

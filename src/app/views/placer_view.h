@@ -21,6 +21,7 @@ public:
     engine::Text* plaseCharText = nullptr;
     engine::Button* randomBt = nullptr;
     engine::Button* startBt = nullptr;
+    engine::Button* caveMenuBt = nullptr;  // the cave menu between waves, in the cave only
 
     void Start() override;
     void Update() override;
