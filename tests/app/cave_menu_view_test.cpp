@@ -7,13 +7,15 @@
 
 #include "app/known_layout_issues.h"
 #include "app/player_tap.h"
+#include "app/screens.h"
 #include "app/views/cave_menu_view.h"
-#include "battle/battle_setup.h"
+#include "battle/char_placer.h"
 #include "battle/units_manager.h"
 #include "caves/cave_battle_manager.h"
 #include "caves/cave_inventory_logic.h"
 #include "caves/cave_market_logic.h"
 #include "caves/cave_stash_logic.h"
+#include "caves/cave_translator.h"
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine_fixture.h"
@@ -26,45 +28,48 @@
 
 namespace {
 
-constexpr const char* kMenu = "CaveMenu/caveMenu";
-constexpr const char* kBody = "CaveMenu/caveMenu/body";
-constexpr const char* kOffer = "CaveMenu/caveMenu/body/market/offer";
-constexpr const char* kUps = "CaveMenu/caveMenu/body/market/upgrades";
-constexpr const char* kStash = "CaveMenu/caveMenu/body/kit/stash";
-constexpr const char* kInv = "CaveMenu/caveMenu/body/kit/inventory";
+constexpr const char* kMenu = "CaveBattleScene/caveMenu";
+constexpr const char* kBody = "CaveBattleScene/caveMenu/body";
+constexpr const char* kOffer = "CaveBattleScene/caveMenu/body/market/offer";
+constexpr const char* kUps = "CaveBattleScene/caveMenu/body/market/upgrades";
+constexpr const char* kStash = "CaveBattleScene/caveMenu/body/kit/stash";
+constexpr const char* kInv = "CaveBattleScene/caveMenu/body/kit/inventory";
 constexpr const char* kDialog = "Overlay/modals/caveBuyDialog";
 
 bool SameColour(engine::Color a, engine::Color b) {
     return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
 }
 
+// The real cave screen, handed a small cave of zombies as the colony would, and its menu opened
+// by the placement's button.
 class CaveMenuViewTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine->RegisterScene("CaveMenu", [](engine::Scene& s) {
-            AddBattleObjects(s);
-            s.Add<CaveBattleManager>();
-            s.Add<CaveMarketLogic>();
-            s.Add<CaveStashLogic>();
-            s.Add<CaveInventoryLogic>();
-            AddCaveMenu(s);
+        engine->RegisterScene("MainScene", [](engine::Scene&) {});
+        engine->RegisterScene("Departure", [](engine::Scene& s) {
+            Cave cave;
+            cave.waveCount = 2;
+            cave.stack.assign(2, {0});
+            cave.startGold = 0;
+            s.Add<CaveTranslator>()->PrepareAttackTranslatorToBattle(cave, {}, {}, cave.startGold);
         });
+        RegisterCaveBattleScene(*engine);
     }
     void OpenMenu() {
-        engine->LoadScene("CaveMenu");
-        Advance(0.5);
-        for (int c = 0; c < 3; ++c) {
-            Record(c)->weapon = Wpn(22);
-            Record(c)->armor = Arm(999);
-        }
-        Battle()->coinCount = 0;
-        Battle()->currentHp = {1, 1, 1};
-        Market()->GenerateItems();
-        Battle()->inMenu = true;
+        engine->LoadScene("Departure");
         Frame();
+        engine->LoadScene(caves::kCaveScene);
+        for (int i = 0; i < 600 && !(Battle() && Battle()->Ready()); ++i) Frame();
+        ASSERT_TRUE(Battle() && Battle()->Ready());
+        Frame();
+        ASSERT_FALSE(Shown(kMenu));
+        ASSERT_TRUE(Tap(kMenuBt));
+        Frame();
+        ASSERT_TRUE(Battle()->inMenu);
         ASSERT_TRUE(Shown(kMenu));
     }
+    static constexpr const char* kMenuBt = "CaveBattleScene/placer/buttons/caveMenu";
     static CaveBattleManager* Battle() { return CaveBattleManager::Instance(); }
     static CaveMarketLogic* Market() { return CaveMarketLogic::Instance(); }
     static CaveStashLogic* Stash() { return CaveStashLogic::Instance(); }
@@ -226,6 +231,28 @@ TEST_F(CaveMenuViewTest, HealthAndRevivalButtonsFollowEachSurvivor) {
     EXPECT_TRUE(Shown(card1 + "/healthBt"));
     EXPECT_FALSE(Shown(card1 + "/reviveBt"));
     EXPECT_FALSE(Tap(card0 + "/healthBt"));  // no coins
+}
+
+// The close button and the back key both close the menu and give the placement its taps back;
+// the menu opens again from the placement.
+TEST_F(CaveMenuViewTest, CloseAndBackGiveThePlacementBack) {
+    OpenMenu();
+    ASSERT_TRUE(CharPlacer::Instance()->touchesBlocked);
+    ASSERT_TRUE(Tap(std::string(kMenu) + "/body/header/close"));
+    Frame();
+    EXPECT_FALSE(Battle()->inMenu);
+    EXPECT_FALSE(Shown(kMenu));
+    EXPECT_FALSE(CharPlacer::Instance()->touchesBlocked);
+    EXPECT_EQ(engine->Modals().Count(), 0u);
+
+    ASSERT_TRUE(Tap(kMenuBt));
+    Frame();
+    ASSERT_TRUE(Shown(kMenu));
+    engine->Modals().HandleBack();
+    Frame();
+    EXPECT_FALSE(Battle()->inMenu);
+    EXPECT_FALSE(Shown(kMenu));
+    EXPECT_TRUE(Tap(std::string(caves::kCaveScene) + "/placer/buttons/random"));
 }
 
 class CaveMenuLayoutTest : public CaveMenuViewTest, public ::testing::WithParamInterface<const char*> {

@@ -34,6 +34,7 @@ void CaveMenuView::Start() {
     const Theme& th = Theme::Current();
     views::ScreenFrame frame = views::MakeScreenFrame(GetScene()->Root(), "caveMenu", "emoji:⛏️", th.space.s);
     screen = frame.screen;
+    screen->ignoreLayout = true;  // the battle screen's root places its own panels in a column
     title_ = frame.title;
     Widget* body = frame.body;
     Widget* coinsRow = UiKit::MakeRow(*frame.header, "coins", th.space.xs);
