@@ -1,11 +1,8 @@
 // The cave menu through taps: the market's offer, its buy dialog and upgrades, the stash's
-// slots, pages and sale, wearing through the selectors and taking off, health and revival;
-// and its layout at phone sizes in both languages.
+// slots, pages and sale, wearing through the selectors and taking off, health and revival, and
+// closing it. Its layout at phone sizes is checked with the other screens (screens_test.cpp).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "app/known_layout_issues.h"
 #include "app/player_tap.h"
 #include "app/screens.h"
 #include "app/views/cave_menu_view.h"
@@ -19,9 +16,6 @@
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine_fixture.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/layout_check.h"
-#include "platform/sdl/sdl_backend.h"
 #include "ui/localization_manager.h"
 #include "ui/pictures.h"
 #include "ui/theme.h"
@@ -254,64 +248,5 @@ TEST_F(CaveMenuViewTest, CloseAndBackGiveThePlacementBack) {
     EXPECT_FALSE(Shown(kMenu));
     EXPECT_TRUE(Tap(std::string(caves::kCaveScene) + "/placer/buttons/random"));
 }
-
-class CaveMenuLayoutTest : public CaveMenuViewTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(engine::InitSdl(false, error)) << error;
-    }
-    static void TearDownTestSuite() { engine::QuitSdl(); }
-    void ExpectClean(const std::string& path, engine::HeadlessBackend& backend, engine::Vec2 size, const std::string& state) {
-        SCOPED_TRACE(state);
-        ASSERT_TRUE(Shown(path)) << path;
-        std::string top = path.substr(0, path.find('/'));
-        for (const engine::LayoutIssue& issue :
-             engine::CheckLayout(*engine->FindWidget(top), player::VisibleCanvas(*engine), backend.Measure(),
-                                 size.x / 1080.f, layout_known::AlphabetOf(GetParam())))
-            if (issue.path.rfind(path, 0) == 0 && !layout_known::IsKnown(issue)) ADD_FAILURE() << issue.ToString();
-        if (const char* dir = std::getenv("COLONY_SHOT_DIR")) {
-            Frame();
-            std::string error;
-            std::string name = std::string(dir) + "/cave_" + state + "_" + GetParam() + "_" +
-                               std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)) + ".png";
-            EXPECT_TRUE(backend.SaveScreenshot(name, error)) << error;
-        }
-    }
-};
-
-TEST_P(CaveMenuLayoutTest, ThePanelsAndTheBuyDialogFitEveryPhone) {
-    engine->GetDevice().languageOverride = GetParam();
-    for (engine::Vec2 size : {engine::Vec2{540, 960}, engine::Vec2{720, 1560}, engine::Vec2{1080, 2400}}) {
-        SCOPED_TRACE(std::string(GetParam()) + " " + std::to_string(static_cast<int>(size.x)));
-        engine::HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
-        engine->SetBackend(&backend);
-        OpenMenu();
-        Battle()->coinCount = 35;
-        ShowPage(0);
-        ExpectClean(kMenu, backend, size, "market");
-        ASSERT_TRUE(Tap(std::string(kOffer) + "/weapons/item1"));
-        Frame();
-        ExpectClean(kDialog, backend, size, "buy_weapon");
-        ASSERT_TRUE(Tap(std::string(kDialog) + "/window/buttons/close"));
-        ASSERT_TRUE(Tap(std::string(kOffer) + "/armors/item0"));
-        Frame();
-        ExpectClean(kDialog, backend, size, "buy_armour");
-        ASSERT_TRUE(Tap(std::string(kDialog) + "/window/buttons/buyBt"));
-        Frame();
-        Market()->marketLvl = 5;
-        for (int i = 0; i < 8; ++i) Stash()->Add(i % 2 ? HeldItem(Wpn(201 + i)) : HeldItem(Arm(2101 + i / 2)));
-        Record(0)->weapon = Wpn(236);
-        Record(0)->armor = Arm(2226);
-        Battle()->currentHp = {0.35f, 0.f, 1.f};
-        ShowPage(1);
-        ASSERT_TRUE(Tap(std::string(kStash) + "/slots/slot1"));
-        Frame();
-        ExpectClean(kMenu, backend, size, "kit");
-        engine->SetBackend(nullptr);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, CaveMenuLayoutTest, ::testing::Values("ru", "en"));
 
 }  // namespace
