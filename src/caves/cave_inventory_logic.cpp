@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/char_placer.h"
 #include "battle/units_manager.h"
 #include "caves/cave_battle_manager.h"
 #include "caves/cave_stash_logic.h"
@@ -46,6 +47,15 @@ float Health(int c) {
 int Coins() {
     auto* battle = CaveBattleManager::Instance();
     return battle ? battle->coinCount : 0;
+}
+
+// Health and revival are for the next wave: bought while a wave is fought, the wave's end would
+// overwrite them, and after the end they buy nothing.
+bool BetweenWaves() {
+    auto* battle = CaveBattleManager::Instance();
+    if (!battle || battle->ended) return false;
+    auto* placer = CharPlacer::Instance();
+    return !placer || placer->IsOpen();
 }
 
 void Coin() {
@@ -145,6 +155,7 @@ ColonyResult CaveInventoryLogic::OnItemClick(int c, bool isWeapon) { return Uneq
 
 std::string CaveInventoryLogic::HealthRefusal(int c) const {
     if (c < 0 || c > 2) return "cave_inv_no_character";
+    if (!BetweenWaves()) return "cave_inv_between_waves";
     float hp = Health(c);
     if (hp <= 0) return "cave_inv_revive_first";
     if (hp >= 1) return "cave_inv_full_health";
@@ -154,6 +165,7 @@ std::string CaveInventoryLogic::HealthRefusal(int c) const {
 
 std::string CaveInventoryLogic::ReviveRefusal(int c) const {
     if (c < 0 || c > 2) return "cave_inv_no_character";
+    if (!BetweenWaves()) return "cave_inv_between_waves";
     if (Health(c) > 0) return "cave_inv_not_fallen";
     if (Coins() < kRevivePrice) return "cave_market_short";
     return "";

@@ -46,7 +46,7 @@ public:
     ColonyResult UnequipItem(int c, bool isWeapon);
     ColonyResult OnItemClick(int c, bool isWeapon);
     // Health: 5 coins for +0.1 up to full, for a character still standing. Revival: 20 coins
-    // for a fallen one, +0.2, and placement opens again.
+    // for a fallen one, +0.2, and placement opens again. Both only between waves.
     bool CanBuyHealth(int c) const;
     bool CanRevive(int c) const;
     std::string HealthRefusal(int c) const;  // a localization key, or "" when it can be bought

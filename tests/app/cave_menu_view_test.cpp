@@ -209,6 +209,8 @@ TEST_F(CaveMenuViewTest, TheStashPagesOnceItHoldsMoreThanEight) {
 TEST_F(CaveMenuViewTest, HealthAndRevivalButtonsFollowEachSurvivor) {
     OpenMenu();
     Battle()->currentHp = {0.5f, 0.f, 1.f};
+    CharPlacer::Instance()->Init(Battle()->currentHp, 0);  // as a wave that left them so
+    ASSERT_TRUE(CharPlacer::Instance()->Fallen(1));
     Battle()->coinCount = 25;
     ShowPage(1);
     const std::string card0 = std::string(kInv) + "/char0", card1 = std::string(kInv) + "/char1",
@@ -221,6 +223,7 @@ TEST_F(CaveMenuViewTest, HealthAndRevivalButtonsFollowEachSurvivor) {
     ASSERT_TRUE(Tap(card1 + "/reviveBt"));
     Frame();
     EXPECT_FLOAT_EQ(Battle()->currentHp[1], 0.2f);
+    EXPECT_FALSE(CharPlacer::Instance()->Fallen(1));  // the placement opened again with it
     EXPECT_EQ(Battle()->coinCount, 0);
     EXPECT_TRUE(Shown(card1 + "/healthBt"));
     EXPECT_FALSE(Shown(card1 + "/reviveBt"));

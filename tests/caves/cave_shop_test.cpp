@@ -3,43 +3,47 @@
 // upgrading, wearing and taking off, health and revival, and the stash's pages.
 #include <gtest/gtest.h>
 
-#include "battle/battle_setup.h"
+#include "app/screens.h"
+#include "battle/char_placer.h"
 #include "battle/units_manager.h"
 #include "caves/cave_battle_manager.h"
 #include "caves/cave_inventory_logic.h"
 #include "caves/cave_market_logic.h"
 #include "caves/cave_stash_logic.h"
+#include "caves/cave_translator.h"
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
 #include "platform/engine_fixture.h"
 
 namespace {
 
+// The cave screen handed a small cave, its first wave waiting for placement: the cave's wallet,
+// the catalogues and the characters' records as the shop finds them between waves.
 class CaveShopTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine->RegisterScene("Shop", [](engine::Scene& s) {
-            AddBattleObjects(s);
-            s.Add<CaveBattleManager>();
-            s.Add<CaveMarketLogic>();
-            s.Add<CaveStashLogic>();
-            s.Add<CaveInventoryLogic>();
+        engine->RegisterScene("MainScene", [](engine::Scene&) {});
+        engine->RegisterScene("Departure", [](engine::Scene& s) {
+            Cave cave;
+            cave.waveCount = 2;
+            cave.stack.assign(2, {0});
+            s.Add<CaveTranslator>()->PrepareAttackTranslatorToBattle(cave, {}, {}, 0);
         });
-        engine->LoadScene("Shop");
+        RegisterCaveBattleScene(*engine);
+        engine->LoadScene("Departure");
         Frame();
-        Frame();
+        engine->LoadScene(caves::kCaveScene);
+        for (int i = 0; i < 600 && !(Battle() && Battle()->Ready()); ++i) Frame();
+        ASSERT_TRUE(Battle() && Battle()->Ready());
         ASSERT_NE(Market(), nullptr);
         ASSERT_NE(WeaponItemsManager::Instance(), nullptr);
         for (int c = 0; c < 3; ++c) ASSERT_EQ(Record(c)->ind, 100 + c);
-        // Bare-handed and unarmoured, as an expedition starts.
         for (int c = 0; c < 3; ++c) {
-            Record(c)->weapon = Wpn(22);
-            Record(c)->armor = Arm(999);
+            ASSERT_EQ(Record(c)->weapon.Code(), 22);  // bare-handed and unarmoured, as it starts
+            ASSERT_EQ(Record(c)->armor.Code(), 999);
         }
-        Battle()->currentHp = {1, 1, 1};
-        Battle()->coinCount = 0;
-        Stash()->itemList.clear();
+        ASSERT_TRUE(Stash()->itemList.empty());
     }
     static CaveBattleManager* Battle() { return CaveBattleManager::Instance(); }
     static CaveMarketLogic* Market() { return CaveMarketLogic::Instance(); }
@@ -236,6 +240,24 @@ TEST_F(CaveShopTest, HealthAndRevivalTakeTheirCoinsAndKeepTheirLimits) {
     SetCoins(20);
     EXPECT_EQ(Inv()->Resurect(1).reason, "cave_inv_not_fallen");
     EXPECT_EQ(Battle()->coinCount, 20);
+}
+
+// While a wave is fought, health and revival would be overwritten by the wave's end, and after
+// the end they buy nothing: both are refused then, with nothing taken.
+TEST_F(CaveShopTest, HealthAndRevivalAreSoldOnlyBetweenWaves) {
+    Battle()->currentHp = {0.5f, 0.f, 1.f};
+    SetCoins(100);
+    ASSERT_TRUE(CharPlacer::Instance()->IsOpen());
+    ASSERT_TRUE(Inv()->CanBuyHealth(0));
+    CharPlacer::Instance()->OnRandomClick();  // placed at random, and the fight starts
+    Frame();
+    ASSERT_FALSE(CharPlacer::Instance()->IsOpen());
+    EXPECT_EQ(Inv()->BuyHealth(0).reason, "cave_inv_between_waves");
+    EXPECT_EQ(Inv()->Resurect(1).reason, "cave_inv_between_waves");
+    Battle()->EndBattle(false, 0);
+    EXPECT_EQ(Inv()->BuyHealth(0).reason, "cave_inv_between_waves");
+    EXPECT_EQ(Battle()->coinCount, 100);
+    EXPECT_FLOAT_EQ(Battle()->currentHp[0], 0.5f);
 }
 
 // Wearing a stash weapon over another swaps them: the old one goes into the stash; bare hands
