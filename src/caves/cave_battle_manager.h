@@ -74,8 +74,10 @@ public:
 
     // ---- buttons ----
     void ClearCharsItems();
+    // The cave menu, between waves only (MenuAvailable); while open the placement takes no touch.
     void OnOpenCaveUIClick();
     void OnCloseCaveUIClick();
+    // A character was revived (its health already set above 0): the placement opens again with it.
     void OnResurect();
     void OnBattleStartClick() {}
     void OnExitBattleClick();

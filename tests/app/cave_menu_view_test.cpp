@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(Battle()->inMenu);
         ASSERT_TRUE(Shown(kMenu));
     }
-    static constexpr const char* kMenuBt = "CaveBattleScene/placer/buttons/caveMenu";
+    static constexpr const char* kMenuBt = "CaveBattleScene/placer/caveMenu";
     static CaveBattleManager* Battle() { return CaveBattleManager::Instance(); }
     static CaveMarketLogic* Market() { return CaveMarketLogic::Instance(); }
     static CaveStashLogic* Stash() { return CaveStashLogic::Instance(); }

@@ -120,6 +120,7 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/interstitial",
     "MainScene/market", "Overlay/modals/buyDialog",
     "MainScene/randomAd",
+    "CaveBattleScene",
     "CaveBattleScene/caveMenu", "Overlay/modals/caveBuyDialog",
 };
 
@@ -514,7 +515,7 @@ void CheckCaveMenu(Engine& e, HeadlessBackend& backend, std::set<std::string>& s
     CaveBattleManager* battle = CaveBattleManager::Instance();
     ASSERT_TRUE(battle && battle->Ready());
     frames();
-    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/placer/buttons/caveMenu"));
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/placer/caveMenu"));
     frames();
     ExpectCleanLayout(e, backend, seen, "cave market");
     ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/market/offer/weapons/item0"));
@@ -537,6 +538,33 @@ void CheckCaveMenu(Engine& e, HeadlessBackend& backend, std::set<std::string>& s
     ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/header/close"));
     carrier->Destroy();  // the screens after this one start without an expedition
     frames();
+}
+
+// The cave battle with a hand-over: the first placement with the menu button, a later wave
+// with a survivor out, and the end panel after a cleared cave and after a retreat.
+void CheckCaveBattle(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    for (bool win : {true, false}) {
+        Cave cave;
+        cave.waveCount = 2;
+        cave.stack = {{0, 10, 20, 1}, {0, 1, 2, 10, 11, 20}};
+        cave.startGold = 25;
+        auto* carrier = e.ActiveScene()->Add<CaveTranslator>();
+        carrier->PrepareAttackTranslatorToBattle(cave, {}, {}, cave.startGold);
+        carrier->workLvl = 3;
+        e.LoadScene(caves::kCaveScene);
+        e.Advance(1);
+        auto* m = CaveBattleManager::Instance();
+        ASSERT_TRUE(m && m->Ready());
+        if (win) ExpectCleanLayout(e, backend, seen, "cave placement");
+        m->OnWaveEnd(true, {0.4f, 0, 1});
+        e.Advance(0.5);
+        if (win) ExpectCleanLayout(e, backend, seen, "cave second wave");
+        m->OnWaveEnd(win, {0.4f, 0, 0.7f});
+        e.Advance(1.5);  // the end panel faded in
+        ExpectCleanLayout(e, backend, seen, win ? "cave cleared" : "cave lost");
+        carrier->Destroy();
+        e.RunFrame(1.0 / 60);
+    }
 }
 
 TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
@@ -642,6 +670,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     CheckAdverts(*engine, backend, seen);
                 }
                 if (name == "TestBattleScene") CheckAdverts(*engine, backend, seen);
+                if (name == caves::kCaveScene) CheckCaveBattle(*engine, backend, seen);
                 if (name == caves::kCaveScene) CheckCaveMenu(*engine, backend, seen);
             }
             engine->SetBackend(nullptr);

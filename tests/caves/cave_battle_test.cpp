@@ -187,7 +187,8 @@ TEST_F(CaveBattleTest, TheCaveIsEnteredUnarmedAndTheColonyKitIsKept) {
         ASSERT_TRUE(player::Tap(*engine, std::string(caves::kCaveScene) + "/placer/buttons/random"));
         ASSERT_NE(Fighter(100), nullptr);
         EXPECT_EQ(Fighter(100)->weapon.Code(), ItemCodes::kBareHands);
-        EXPECT_FLOAT_EQ(Fighter(100)->attackSpeed, 1.0f) << "the catalogue's bare hands, not an empty weapon";
+        EXPECT_TRUE(Fighter(100)->weapon->melee) << "the catalogue's fists, not an empty weapon";
+        EXPECT_FLOAT_EQ(Fighter(100)->weapon->damage.smash, 3);
         manager->OnExitBattleClick();
         Advance(0.2);
         ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
@@ -270,7 +271,7 @@ TEST_F(CaveBattleTest, AFallenCharacterStaysOutUntilRevived) {
 // While the cave menu is open the placement takes no touch; once it closes the same touches place.
 TEST_F(CaveBattleTest, TheOpenMenuBlocksPlacementTouches) {
     Open(SmallCave(2));
-    const std::string menu = std::string(caves::kCaveScene) + "/placer/buttons/caveMenu";
+    const std::string menu = std::string(caves::kCaveScene) + "/placer/caveMenu";
     ASSERT_TRUE(player::Tap(*engine, menu));
     ASSERT_TRUE(manager->inMenu);
     engine::Vec2 card = Centre(std::string(caves::kCaveScene) + "/placer/char0");

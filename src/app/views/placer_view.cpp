@@ -21,6 +21,7 @@ const Color kOpenCell{0.35f, 0.85f, 0.45f, 0.28f};
 const Color kTakenCell{0.35f, 0.85f, 0.45f, 0.5f};
 constexpr float kButtonsWidth = 300;
 constexpr float kHintHeight = 56;
+constexpr float kCaveMenuWidth = 330;
 // From this height of the panel on (a tall phone) the cards lie one under the other, each
 // a row with a large face, and the buttons go across the bottom: three cards side by side
 // would stretch into pillars with small faces.
@@ -73,8 +74,14 @@ void PlacerView::Start() {
         if (auto* p = CharPlacer::Instance()) p->OnReadyClickClick();
     });
     if (CaveBattleManager::Instance()) {
-        caveMenuBt = MakeActionButton(*buttons, "caveMenu", "", th.colour.gold);
-        caveMenuBt->grow = 1;
+        // The cave menu between waves, beside the hint: the buttons' column has no room for a third.
+        hintHeight_ = th.height.small;
+        plaseCharText->size.y = hintHeight_;
+        plaseCharText->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m + kCaveMenuWidth + th.space.s, 0});
+        caveMenuBt = MakeActionButton(*panel, "caveMenu", "", th.colour.gold, kCaveMenuWidth);
+        caveMenuBt->ignoreLayout = true;
+        caveMenuBt->size.y = hintHeight_;
+        caveMenuBt->Pin(kTop | kRight, {0, th.space.m, th.space.m, 0});
         caveMenuBt->onClick.AddListener([] {
             if (auto* m = CaveBattleManager::Instance()) m->OnOpenCaveUIClick();
         });
@@ -95,7 +102,7 @@ void PlacerView::Start() {
 void PlacerView::Arrange(bool stacked) {
     const Theme& th = Theme::Current();
     stacked_ = stacked;
-    const Insets pad{th.space.m, th.space.m + kHintHeight + th.space.s, th.space.m, th.space.m};
+    const Insets pad{th.space.m, th.space.m + hintHeight_ + th.space.s, th.space.m, th.space.m};
     Widget* buttons = panel->Find("buttons");
     if (stacked) {
         panel->Column(th.space.m, pad);
