@@ -79,7 +79,9 @@ protected:
     // The page, by its tab when the screen is too short to show both.
     void ShowPage(int tab) {
         const std::string bt = std::string(kBody) + "/tabs/tab" + std::to_string(tab);
-        if (Shown(bt)) ASSERT_TRUE(Tap(bt));
+        if (Shown(bt)) {
+            ASSERT_TRUE(Tap(bt));
+        }
         Frame();
     }
     std::string Coins(int n) { return pictures::Glyph(pictures::kCaveCoin) + " " + std::to_string(n); }
