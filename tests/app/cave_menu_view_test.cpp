@@ -76,12 +76,9 @@ protected:
         engine::Widget* w = engine->FindWidget(path);
         return w && w->VisibleInTree();
     }
-    // The page, by its tab when the screen is too short to show both.
+    // The market (0) or the kit (1), by its tab.
     void ShowPage(int tab) {
-        const std::string bt = std::string(kBody) + "/tabs/tab" + std::to_string(tab);
-        if (Shown(bt)) {
-            ASSERT_TRUE(Tap(bt));
-        }
+        ASSERT_TRUE(Tap(std::string(kBody) + "/tabs/tab" + std::to_string(tab)));
         Frame();
     }
     std::string Coins(int n) { return pictures::Glyph(pictures::kCaveCoin) + " " + std::to_string(n); }
