@@ -10,7 +10,10 @@
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "caves/cave_battle_manager.h"
+#include "caves/cave_stash_logic.h"
 #include "caves/cave_translator.h"
+#include "items/armor_item_manager.h"
+#include "items/weapon_items_manager.h"
 #include "characters/skills_manager.h"
 #include "core/game_manager.h"
 #include "economy/buildings_manager.h"
@@ -118,6 +121,7 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/market", "Overlay/modals/buyDialog",
     "MainScene/randomAd",
     "CaveBattleScene",
+    "CaveBattleScene/caveMenu", "Overlay/modals/caveBuyDialog",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -492,6 +496,50 @@ void CheckRandomAd(Engine& e, HeadlessBackend& backend, std::set<std::string>& s
     ASSERT_FALSE(e.FindWidget("MainScene/randomAd")->VisibleInTree());
 }
 
+// The cave menu between waves, on a cave screen handed a small cave: the market with one upgrade
+// short of coins, the buy dialog, and the kit with more than a page in the stash, an item chosen
+// (the selectors over the survivors), upgraded gear worn and a survivor fallen.
+void CheckCaveMenu(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto frames = [&e](int n = 2) {
+        for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);
+    };
+    Cave cave;
+    cave.waveCount = 2;
+    cave.stack.assign(2, {0});
+    cave.startGold = 35;
+    CaveTranslator* carrier = e.ActiveScene()->Add<CaveTranslator>();
+    carrier->PrepareAttackTranslatorToBattle(cave, {}, {}, cave.startGold);
+    e.LoadScene(caves::kCaveScene);
+    frames(1);  // the screen without an expedition goes
+    for (int i = 0; i < 600 && !(CaveBattleManager::Instance() && CaveBattleManager::Instance()->Ready()); ++i) frames(1);
+    CaveBattleManager* battle = CaveBattleManager::Instance();
+    ASSERT_TRUE(battle && battle->Ready());
+    frames();
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/placer/caveMenu"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "cave market");
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/market/offer/weapons/item0"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "cave buy dialog");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/caveBuyDialog/window/buttons/buyBt"));
+    auto* weapons = WeaponItemsManager::Instance();
+    auto* armors = ArmorItemManager::Instance();
+    for (int i = 0; i < 9; ++i)
+        CaveStashLogic::Instance()->Add(i % 2 ? HeldItem(weapons->FindWeaponById(201 + i)) : HeldItem(armors->FindToolById(2101 + i / 2)));
+    UnitPtr first = UnitsManager::Instance()->FindUnitById(100);
+    first->weapon = weapons->FindWeaponById(236);
+    first->armor = armors->FindToolById(2226);
+    battle->SetHealth(0, 0.35f);
+    battle->SetHealth(1, 0);
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/tabs/tab1"));
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/kit/stash/slots/slot2"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "cave kit");
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/header/close"));
+    carrier->Destroy();  // the screens after this one start without an expedition
+    frames();
+}
+
 // The cave battle with a hand-over: the first placement with the menu button, a later wave
 // with a survivor out, and the end panel after a cleared cave and after a retreat.
 void CheckCaveBattle(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
@@ -623,6 +671,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                 }
                 if (name == "TestBattleScene") CheckAdverts(*engine, backend, seen);
                 if (name == caves::kCaveScene) CheckCaveBattle(*engine, backend, seen);
+                if (name == caves::kCaveScene) CheckCaveMenu(*engine, backend, seen);
             }
             engine->SetBackend(nullptr);
         }
