@@ -11,15 +11,15 @@ constexpr const char* kFile = "data/caves.json";
 // A cave longer than this would keep the squad below for an hour; the file is wrong.
 constexpr int kMaxWaves = 20;
 
-// The caves as authored, for a file that cannot be read: a climb from a few weak waves that
-// bare hands and a purchase or two can clear, to six waves that need the market's best.
+// The caves as authored, for a file that cannot be read: a climb from three weak waves that
+// bare hands and a purchase or two clear, each next cave asking for the market's next tier.
 Cave BuiltIn(size_t i) {
     static const std::array<Cave, caves::kCaveCount> kCaves{{
         {3, {}, 10, 10, 5},
-        {4, {}, 15, 18, 8},
-        {5, {}, 20, 27, 10},
-        {5, {}, 25, 36, 14},
-        {6, {}, 30, 45, 18},
+        {4, {}, 30, 15, 7},
+        {5, {}, 60, 22, 9},
+        {5, {}, 100, 30, 11},
+        {6, {}, 150, 38, 13},
     }};
     return kCaves[i];
 }

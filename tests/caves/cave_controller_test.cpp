@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "app/colony_managers.h"
+#include "battle/battle_world.h"
 #include "battle/units_manager.h"
 #include "caves/cave_controller.h"
 #include "caves/cave_translator.h"
@@ -16,6 +19,8 @@
 #include "economy/works.h"
 #include "events/colony_navigation.h"
 #include "events/wave_composer.h"
+#include "items/armor_item_manager.h"
+#include "items/weapon_items_manager.h"
 #include "platform/engine_fixture.h"
 
 namespace {
@@ -186,7 +191,7 @@ TEST_F(CaveControllerTest, ADepartureFillsANewCarrierAndLeavesForTheCave) {
     EXPECT_TRUE(Caves()->loading);
     EXPECT_TRUE(GUIController::Instance()->loadScreen);
     Caves()->StartCaveBattle(2);
-    EXPECT_NE(Caves()->lastRefusal.find("already on its way"), std::string::npos);
+    EXPECT_NE(Caves()->lastRefusal.find("already on its way to a cave"), std::string::npos) << Caves()->lastRefusal;
     Advance(0.2);
 
     EXPECT_EQ(engine->ActiveSceneName(), caves::kCaveScene);
@@ -314,6 +319,102 @@ TEST_F(CaveControllerTest, ACarrierThatNeverCameBackIsDroppedWithoutAResult) {
     EXPECT_EQ(State()->saves, 0);
     EXPECT_TRUE(Logged("never came back"));
     EXPECT_TRUE(Caves()->ready);
+}
+
+// The caves as authored: each is a fair climb over the one before. Fought with the colony
+// battle's engine as the cave fights (no wall, no recovery between waves), the whole squad in
+// the market's tier T gear: cave k is won with tier k - 1 and mostly lost a tier lower (cave 1
+// bare-handed, where a player starts it).
+TEST_F(CaveControllerTest, TheAuthoredCavesClimbATierACave) {
+    engine->RegisterScene("Whole", [](engine::Scene& s) {
+        s.Add<CountingState>();
+        ColonyManagers::Add(s);
+    });
+    engine->LoadScene("Whole");
+    Frame();
+    Frame();
+    auto* weapons = WeaponItemsManager::Instance();
+    auto* armors = ArmorItemManager::Instance();
+    ASSERT_TRUE(weapons && armors && Caves());
+    constexpr int kRuns = 10;
+    auto wins = [&](size_t k, int tier) {
+        int won = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            Caves()->GenerateMineCaves();
+            auto camp = std::make_shared<Attack>();
+            camp->stack = Caves()->mineCaves[k].stack;
+            BattleWorld::Setup setup;
+            setup.threat = camp;
+            const int kinds[3] = {11, 51, 1};  // a sword, a bow, a spear
+            for (int c = 0; c < 3; ++c) {
+                int weapon = tier < 0 ? 22 : kinds[c] + tier;
+                int armor = tier < 0 ? 999 : 2001 + tier + 10 * c;
+                setup.worn[static_cast<size_t>(c)] = {weapons->FindWeaponById(weapon), armors->FindToolById(armor), {}, true};
+            }
+            BattleWorld world(*engine, setup, 1000 + static_cast<uint64_t>(run));
+            world.Run(BattleWorld::kFrameLimit);
+            won += world.Won() ? 1 : 0;
+        }
+        return won;
+    };
+    for (size_t k = 0; k < Caves()->mineCaves.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "cave " << k + 1);
+        const int tier = static_cast<int>(k);
+        EXPECT_GE(wins(k, tier), 7) << "tier " << tier;
+        EXPECT_LE(wins(k, tier - 1), 6) << (tier == 0 ? "bare-handed" : "a tier lower");
+    }
+}
+
+// The caves' file: read whole, or the built-in cave wherever it is wrong, with the reason.
+TEST_F(CaveControllerTest, TheCavesFileIsReadOrTheBuiltInCavesStandWithTheReason) {
+    const std::filesystem::path assets = dataDir / "assets";
+    std::filesystem::create_directories(assets / "data");
+    const std::string four = R"({"caves": [{"waveCount": 2, "startGold": 7, "stratPower": 9, "powerDelta": 3},
+        {"waveCount": 2, "startGold": 7, "stratPower": 9, "powerDelta": 3},
+        {"waveCount": 0, "startGold": 7, "stratPower": 9, "powerDelta": 3},
+        {"waveCount": 2, "startGold": "many", "stratPower": 9, "powerDelta": 3}]})";
+    struct Case {
+        const char* name;
+        const char* text;  // null: no file
+        const char* error;  // empty: read whole
+        int firstStartGold;
+    } cases[] = {
+        {"whole", R"({"caves": [{"waveCount": 2, "startGold": 7, "stratPower": 9, "powerDelta": 3},
+            {"waveCount": 2, "startGold": 7, "stratPower": 9, "powerDelta": 3},
+            {"waveCount": 2, "startGold": 7, "stratPower": 9, "powerDelta": 3},
+            {"waveCount": 2, "startGold": 7, "stratPower": 9, "powerDelta": 3},
+            {"waveCount": 2, "startGold": 7, "stratPower": 9, "powerDelta": 3}]})", "", 7},
+        {"missing", nullptr, "cannot be read", 10},
+        {"broken", "{\"caves\": [", "is broken", 10},
+        {"no list", "{\"cave\": []}", "no \"caves\" list", 10},
+        {"four, two wrong", four.c_str(), "holds 4 caves", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(assets / "data" / "caves.json");
+        if (c.text) std::ofstream(assets / "data" / "caves.json") << c.text;
+        engine.reset();
+        engine::Engine::Config config;
+        config.dataPath = dataDir.string();
+        config.assetsPath = assets.string();
+        engine = std::make_unique<engine::Engine>(config);
+        std::string error;
+        std::vector<Cave> list = caves::LoadCaves(error);
+        ASSERT_EQ(list.size(), 5u);
+        if (*c.error == 0) EXPECT_EQ(error, "");
+        else EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(list[0].startGold, c.firstStartGold);
+        EXPECT_EQ(list[0].waveCount, c.firstStartGold == 7 ? 2 : 3);
+        if (c.text == four.c_str()) {
+            // The zero waves, the wordy coins and the missing fifth cave are the built-in ones.
+            EXPECT_NE(error.find("cave 3: \"waveCount\" is 0"), std::string::npos) << error;
+            EXPECT_NE(error.find("cave 4: \"startGold\""), std::string::npos) << error;
+            EXPECT_EQ(list[2].waveCount, 5);
+            EXPECT_EQ(list[3].startGold, 100);
+            EXPECT_EQ(list[4].startGold, 150);
+            EXPECT_EQ(list[1].stratPower, 9);
+        }
+    }
 }
 
 }  // namespace
