@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/colony_managers.h"
+#include "app/player_tap.h"
+#include "app/views/works_view.h"
 #include "battle/battle_world.h"
 #include "battle/units_manager.h"
 #include "caves/cave_controller.h"
@@ -21,6 +23,7 @@
 #include "events/wave_composer.h"
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
+#include "persistence/pipeline_fixture.h"
 #include "platform/engine_fixture.h"
 
 namespace {
@@ -415,6 +418,64 @@ TEST_F(CaveControllerTest, TheCavesFileIsReadOrTheBuiltInCavesStandWithTheReason
             EXPECT_EQ(list[1].stratPower, 9);
         }
     }
+}
+
+// The real colony screen: the works tab's cave button leaves through the saved colony for the
+// cave; the result brought back opens the work, is on the disk, and stays after a restart.
+class CaveTripTest : public PipelineTest {
+protected:
+    void SetUp() override {
+        PipelineTest::SetUp();
+        engine->RegisterScene(caves::kCaveScene, [](engine::Scene&) {});
+    }
+};
+
+TEST_F(CaveTripTest, TheCaveButtonLeavesAndTheResultComesHomeToTheSave) {
+    engine->LoadScene("MainScene");
+    Advance(1.0);
+    ASSERT_TRUE(Logic()->hasLoaded);
+    ColonyModel::Instance().SetBuildLvl(BuildingsManager::MINE, 2);
+    const int exp = GameManager::Instance()->colonyExp;
+    player::DismissFirstStartCards(*engine);
+    ASSERT_TRUE(player::Tap(*engine, "MainScene/tabs/worksTab"));
+    Advance(0.5);
+    engine::Button* caveBt = WorksView::Instance()->workObjects[1].caveBt;
+    ASSERT_TRUE(player::Tap(*engine, caveBt->Path()));
+    // The colony's cover over the screen while it is saved and left.
+    ASSERT_EQ(engine->ActiveSceneName(), "MainScene");
+    EXPECT_TRUE(engine->FindWidget("MainScene/loadCover")->VisibleInTree());
+    EXPECT_FALSE(player::Tap(*engine, caveBt->Path()));  // the cover takes the taps
+    Advance(0.5);
+    ASSERT_EQ(engine->ActiveSceneName(), caves::kCaveScene);
+    EXPECT_TRUE(Has("save.txt"));  // saved on the way out
+    auto* carrier = CaveTranslator::Instance();
+    ASSERT_TRUE(carrier);
+    EXPECT_EQ(carrier->workLvl, 1);
+
+    // The cave screen's part: cleared, with its experience.
+    carrier->isBack = true;
+    carrier->isWin = true;
+    carrier->expGained = 60;
+    engine->LoadScene("MainScene");
+    Advance(1.0);
+    ASSERT_EQ(Logic()->loadedFrom, "carrier");
+    EXPECT_EQ(Works::Instance()->mineCaveCompleted[0], true);
+    EXPECT_TRUE(Works::Instance()->works[1].isAvailable);
+    EXPECT_EQ(GameManager::Instance()->colonyExp, exp + 60);
+    EXPECT_EQ(engine->FindObjectsWithTag(CaveTranslator::kTag).size(), 0u);
+    Logic()->FinishWrites();
+    GameState saved = ReadSave("save.txt");
+    ASSERT_EQ(saved.mineCaveCompleted.size(), 5u);
+    EXPECT_EQ(saved.mineCaveCompleted, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(saved.colonyExp, exp + 60);
+
+    TearDownKeepingData();
+    StartAndTap();
+    Advance(1.0);
+    ASSERT_EQ(Logic()->loadedFrom, "save.txt");
+    EXPECT_EQ(Works::Instance()->mineCaveCompleted[0], true);
+    EXPECT_EQ(GameManager::Instance()->colonyExp, exp + 60);
+    EXPECT_EQ(CaveController::Instance()->lastResult.workLvl, 0);
 }
 
 }  // namespace
