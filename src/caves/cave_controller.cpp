@@ -9,12 +9,14 @@
 #include "core/top_message_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/works.h"
+#include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/event_generator.h"
 #include "events/event_manager.h"
 #include "persistence/save_load_logic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "ui/localization_manager.h"
 #include "ui/pictures.h"
 #include "ui/sound_factory.h"
@@ -25,6 +27,13 @@ namespace {
 
 void DestroyCaveTranslators() {
     for (engine::Behaviour* b : engine::E().FindObjectsWithTag(CaveTranslator::kTag)) b->Destroy();
+}
+
+uint64_t Mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
 }
 
 // The experience the colony takes from E earned below, with the experience boost's B percent:
@@ -65,14 +74,20 @@ void CaveController::StartupBody() {
 }
 
 void CaveController::GenerateMineCaves() {
-    auto* generator = EventGenerator::Instance();
-    if (!generator) {
-        engine::Log::Error("Caves: no event generator on this screen; the caves have no waves");
+    auto* units = UnitsManager::Instance();
+    if (!units) {
+        engine::Log::Error("Caves: no enemy catalogue on this screen; the caves have no waves");
         return;
     }
-    for (Cave& c : mineCaves)
-        c.stack = generator->GenerateCustomStacksByPower(static_cast<float>(c.stratPower),
-                                                         static_cast<float>(c.powerDelta), c.waveCount);
+    // A stream of the caves' own, seeded by the moment and the draw: other waves each start, and
+    // the rules' stream (the trader's offer, the chests, the events) stays where it was.
+    const uint64_t draw = Mix(static_cast<uint64_t>(engine::E().Clock().Now().ticks) ^ Mix(++draws_));
+    for (size_t k = 0; k < mineCaves.size(); ++k) {
+        Cave& c = mineCaves[k];
+        engine::Random rand(Mix(draw ^ static_cast<uint64_t>(k)));
+        c.stack = EventGenerator::CustomStacksByPower(static_cast<float>(c.stratPower), static_cast<float>(c.powerDelta),
+                                                      c.waveCount, units, rand);
+    }
 }
 
 void CaveController::StartCaveBattle(int work) {

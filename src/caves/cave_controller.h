@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,4 +52,5 @@ private:
     // The start-up step: a result brought back, then the caves' waves drawn.
     void StartupBody();
     engine::Connection startupStep_;
+    uint64_t draws_ = 0;
 };
