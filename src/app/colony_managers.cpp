@@ -7,6 +7,7 @@
 #include "ads/construct_ad.h"
 #include "ads/random_ad.h"
 #include "battle/units_manager.h"
+#include "caves/cave_controller.h"
 #include "characters/character_stats.h"
 #include "characters/skill_manager.h"
 #include "characters/skills_and_bonus_manager.h"
@@ -120,6 +121,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<LevelGenerator>();
         s.Add<EventGenerator>();
         s.Add<EventManager>();
+        s.Add<CaveController>();  // the caves that guard the mine works
     }
     if (parts & kQuests) s.Add<QuestManager>();
     // The play time, the review prompt and the reminders for while the game is closed.

@@ -26,6 +26,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterQuestAutomation(runner);
     RegisterAdsAutomation(runner);
     RegisterRandomAdAutomation(runner);
+    RegisterCavesAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {
