@@ -29,12 +29,23 @@ void DialogController::Restart() {
     typing_ = StartRoutine(Type());
 }
 
+// A letter, then 1 / speed seconds of real time, then the next. A frame that comes late (a slow
+// device, a frame rate held low) types every letter that was due by then, so the speed is in
+// real seconds whatever the frame rate.
 engine::Routine DialogController::Type() {
+    const double step = 1.0 / std::max(1.f, textApearSpeed);
+    double due = engine::E().Time().unscaledTime;  // when the next letter is due
+    double asked = due;                            // where the last wait ended (the next one counts from there)
     while (dialogText.size() < dialogString.size()) {
-        dialogText += dialogString.substr(dialogText.size(), CharLength(dialogString, dialogText.size()));
-        ++letters;
+        const double now = engine::E().Time().unscaledTime;
+        while (dialogText.size() < dialogString.size() && due <= now + 1e-9) {
+            dialogText += dialogString.substr(dialogText.size(), CharLength(dialogString, dialogText.size()));
+            ++letters;
+            due += step;
+        }
         changed.Emit();
-        co_await engine::WaitForSecondsRealtime(1.0 / std::max(1.f, textApearSpeed));
+        co_await engine::WaitForSecondsRealtime(due - asked);
+        asked = due;
     }
     dialodHasEnd = tapText = true;
     changed.Emit();
@@ -71,6 +82,7 @@ void DialogManager::Play(std::vector<Dialog> sequence) {
     currentDialog = std::move(sequence);
     dialogInd = 0;
     if (currentDialog.empty()) return;
+    if (engine::E().TimeScale() > 0) timeScaleBefore = engine::E().TimeScale();
     engine::E().SetTimeScale(0);
     CreateNextDialog();
 }
@@ -96,7 +108,8 @@ void DialogManager::CreateNextDialog() {
     }
     CloseShown();
     currentDialog.clear();
-    engine::E().SetTimeScale(1);
+    engine::E().SetTimeScale(timeScaleBefore);
+    timeScaleBefore = 1;
     changed.Emit();
 }
 

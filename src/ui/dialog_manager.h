@@ -62,14 +62,16 @@ public:
     std::vector<std::vector<Dialog>> dialogs;    // the sequences the game could start (none)
     std::vector<Dialog> currentDialog;           // the running sequence
     DialogController* shown = nullptr;           // the window on show, null when none
+    float timeScaleBefore = 1;                   // what the talk's end gives back (a speed-up is kept)
     engine::Signal<> changed;                    // a window opened or went
 
     void StartDialog(int ind);
     void StartQuestDialog(int ind);
-    // Runs a sequence from its first line; game time stands still while it is read.
+    // Runs a sequence from its first line; game time stands still while it is read, and runs
+    // at the scale it had once the last line is tapped.
     void Play(std::vector<Dialog> sequence);
     DialogController* CreateDialogWindow(const Dialog& dialog);
-    // The line at dialogInd, or, past the last, the end: game time runs again at 1.
+    // The line at dialogInd, or, past the last, the end: game time runs again.
     void CreateNextDialog();
     // The window's line is read and tapped: it goes and the next one comes.
     void DialogDone(DialogController* window);

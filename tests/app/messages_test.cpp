@@ -267,4 +267,21 @@ TEST_F(MessagesTest, ADialogTypesItsLettersAndATapHurriesThenGoesOn) {
     EXPECT_EQ(engine->TimeScale(), 1);
 }
 
+// The letters follow real seconds whatever the frame rate: at four frames a second a line of 20
+// letters a second has 21 letters after one second (the first one at once), not four.
+TEST_F(MessagesTest, LettersFollowRealSecondsAtALowFrameRate) {
+    DialogManager* dm = DialogManager::Instance();
+    dm->textAppearSpeed = 20;
+    dm->Play({{std::string(40, 'a'), 0}});
+    Frame();
+    ASSERT_NE(dm->shown, nullptr);
+    ASSERT_EQ(dm->shown->letters, 1u);
+    for (int i = 0; i < 4; ++i) engine->RunFrame(0.25);
+    EXPECT_EQ(dm->shown->letters, 21u);
+    for (int i = 0; i < 4; ++i) engine->RunFrame(0.25);
+    EXPECT_EQ(dm->shown->letters, 40u);
+    engine->RunFrame(0.25);  // 1 / 20 s after the last letter
+    EXPECT_TRUE(dm->shown->dialodHasEnd);
+}
+
 }  // namespace
