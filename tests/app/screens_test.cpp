@@ -224,14 +224,22 @@ void CheckMessages(Engine& e, HeadlessBackend& backend, std::set<std::string>& s
     ASSERT_TRUE(notices && dialogs);
     // What was on show put away at once: the run stays short of the colony's periodic save.
     notices->queue.clear();
-    if (TopMessageView* view = e.FindObjectOfType<TopMessageView>(); view && view->panel)
-        DialogWindow::Of(view->panel)->OnCloseBtClick();
+    if (TopMessageView* shown = e.FindObjectOfType<TopMessageView>(); shown && shown->panel)
+        DialogWindow::Of(shown->panel)->OnCloseBtClick();
     e.RunFrame(1.0 / 60);
     notices->StartMessage({Loc("available") + ":", Loc("hideout") + " " + Loc("lvl") + "2",
                            Loc("training_field") + " " + Loc("lvl") + "3"});
     e.Advance(TopMessageView::kSlideSeconds + 0.1);
-    ASSERT_EQ(e.FindObjectOfType<TopMessageView>()->lines.size(), 3u);
+    TopMessageView* view = e.FindObjectOfType<TopMessageView>();
+    ASSERT_EQ(view->lines.size(), 3u);
     ExpectCleanLayout(e, backend, seen, "top message");
+    // A line too long for the frame takes a second row of its own.
+    DialogWindow::Of(view->panel)->OnCloseBtClick();
+    notices->StartMessage({Loc("warehouse_full_item_waits")});
+    e.Advance(TopMessageView::kSlideSeconds + 0.1);
+    ASSERT_GE(view->lines.size(), 2u);
+    ExpectCleanLayout(e, backend, seen, "long top message");
+    DialogWindow::Of(view->panel)->OnCloseBtClick();
     dialogs->textAppearSpeed = 600;
     dialogs->Play({{Loc("events_began_text"), 1}});
     e.Advance(0.05);

@@ -12,16 +12,25 @@ using namespace engine;
 
 namespace {
 
+struct Row {
+    std::string text;
+    size_t line;  // the notice's line it belongs to
+};
+
 // A line that does not fit the frame's width is broken where the renderer would break it, so
 // each line drawn gets its own row and the panel grows by rows (without a renderer, as given).
-std::vector<std::string> Rows(const std::vector<std::string>& messages, float width, float fontSize, bool bold) {
+std::vector<Row> Rows(const std::vector<std::string>& messages, float width, float fontSize, bool bold) {
     TextMeasure* measure = E().GetBackend() ? E().GetBackend()->Measure() : nullptr;
     float ppu = LayoutPass::PixelsPerUnit();
-    if (!measure || ppu <= 0) return messages;
-    std::vector<std::string> rows;
     int px = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
-    for (const std::string& m : messages)
-        for (const TextLine& l : BreakLines(m, px, bold, width * ppu, true, *measure)) rows.push_back(l.text);
+    std::vector<Row> rows;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        if (!measure || ppu <= 0) {
+            rows.push_back({messages[i], i});
+            continue;
+        }
+        for (const TextLine& l : BreakLines(messages[i], px, bold, width * ppu, true, *measure)) rows.push_back({l.text, i});
+    }
     return rows;
 }
 
@@ -47,7 +56,7 @@ void TopMessageView::ShowNext() {
     Insets safe = E().SafeInsets();
     const float side = TopMessageManager::kSideMargins / 2;
     const float lineWidth = E().CanvasSize().x - safe.left - safe.right - 2 * side - 2 * th.space.m;
-    std::vector<std::string> rows = Rows(message, lineWidth, th.font.body, true);
+    std::vector<Row> rows = Rows(message, lineWidth, th.font.body, true);
 
     Widget& root = GetScene()->Root();
     panel = root.Add<Widget>("topMessage");
@@ -64,8 +73,9 @@ void TopMessageView::ShowNext() {
     frame->opacity = 0;
     lines.clear();
     for (size_t i = 0; i < rows.size(); ++i) {
-        Text* t = UiKit::MakeLabel(*frame, "line" + std::to_string(i), rows[i], th.font.body,
-                                   TopMessageManager::kLineHeight * k, i == 0 ? th.colour.gold : th.colour.text);
+        // The first line is the notice's title: gold, the rest plain.
+        Text* t = UiKit::MakeLabel(*frame, "line" + std::to_string(i), rows[i].text, th.font.body,
+                                   TopMessageManager::kLineHeight * k, rows[i].line == 0 ? th.colour.gold : th.colour.text);
         t->anchor = {0.5f, 0};
         t->pivot = {0.5f, 0.5f};
         t->Pin(kHorizontal, {th.space.m, 0, th.space.m, 0});
