@@ -13,6 +13,9 @@
 #include "characters/skills_manager.h"
 #include "characters/stats_window.h"
 #include "core/game_manager.h"
+#include "core/rewiew_manager.h"
+#include "core/statistics_logic.h"
+#include "events/notifications.h"
 #include "core/top_message_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/build_menu.h"
@@ -121,4 +124,10 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<EventManager>();
     }
     if (parts & kQuests) s.Add<QuestManager>();
+    // The play time, the review prompt and the reminders for while the game is closed.
+    if (parts & kColony) {
+        s.Add<StatisticsLogic>();
+        s.Add<RewiewManager>()->storeUrl = ContentValue<std::string>(economy, "storeUrl", "");
+        s.Add<Notifications>();
+    }
 }

@@ -36,6 +36,8 @@
 #include "app/views/quest_panel_view.h"
 #include "app/views/market_view.h"
 #include "app/views/random_ad_view.h"
+#include "app/views/review_view.h"
+#include "app/views/statistics_gui.h"
 #include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
@@ -165,6 +167,9 @@ void Build(Scene& s) {
     charactersView->host = nav->colonyBts;
     levelBonusView->host = nav->colonyBts;
     s.Add<ChestView>()->host = nav->colonyBts;  // the chests: their button, panel and opening
+    // The statistics panel (from the main menu) and the review prompt.
+    s.Add<StatisticsGUI>();
+    s.Add<ReviewView>();
 }
 
 }  // namespace

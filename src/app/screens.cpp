@@ -13,6 +13,7 @@ void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
     RegisterMainScene(engine);
     RegisterBattleScenes(engine, options);
     RegisterLevelScene(engine);
+    RegisterCaveBattleScene(engine);
 }
 
 void RegisterAutomation(engine::ScriptRunner& runner) {

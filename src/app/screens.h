@@ -23,6 +23,7 @@ void RegisterStartScene(engine::Engine& engine);                             // 
 void RegisterMainScene(engine::Engine& engine);                              // main_scene.cpp
 void RegisterBattleScenes(engine::Engine& engine, const RunOptions& options);  // battle_scene.cpp
 void RegisterLevelScene(engine::Engine& engine);                             // level_scene.cpp
+void RegisterCaveBattleScene(engine::Engine& engine);                        // cave_battle_scene.cpp
 
 // The save pipeline's objects on the colony screen, and its automation commands (persistence_objects.cpp).
 void AddSaveLoadObjects(engine::Scene& scene);

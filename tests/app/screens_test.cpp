@@ -9,6 +9,8 @@
 #include "app/screens.h"
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
+#include "caves/cave_battle_manager.h"
+#include "caves/cave_translator.h"
 #include "characters/skills_manager.h"
 #include "core/game_manager.h"
 #include "economy/buildings_manager.h"
@@ -121,6 +123,7 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/interstitial",
     "MainScene/market", "Overlay/modals/buyDialog",
     "MainScene/randomAd",
+    "CaveBattleScene",
     "Overlay/modals/characterDialog",
 };
 
@@ -532,6 +535,33 @@ void CheckRandomAd(Engine& e, HeadlessBackend& backend, std::set<std::string>& s
     ASSERT_FALSE(e.FindWidget("MainScene/randomAd")->VisibleInTree());
 }
 
+// The cave battle with a hand-over: the first placement with the menu button, a later wave
+// with a survivor out, and the end panel after a cleared cave and after a retreat.
+void CheckCaveBattle(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    for (bool win : {true, false}) {
+        Cave cave;
+        cave.waveCount = 2;
+        cave.stack = {{0, 10, 20, 1}, {0, 1, 2, 10, 11, 20}};
+        cave.startGold = 25;
+        auto* carrier = e.ActiveScene()->Add<CaveTranslator>();
+        carrier->PrepareAttackTranslatorToBattle(cave, {}, {}, cave.startGold);
+        carrier->workLvl = 3;
+        e.LoadScene(caves::kCaveScene);
+        e.Advance(1);
+        auto* m = CaveBattleManager::Instance();
+        ASSERT_TRUE(m && m->Ready());
+        if (win) ExpectCleanLayout(e, backend, seen, "cave placement");
+        m->OnWaveEnd(true, {0.4f, 0, 1});
+        e.Advance(0.5);
+        if (win) ExpectCleanLayout(e, backend, seen, "cave second wave");
+        m->OnWaveEnd(win, {0.4f, 0, 0.7f});
+        e.Advance(1.5);  // the end panel faded in
+        ExpectCleanLayout(e, backend, seen, win ? "cave cleared" : "cave lost");
+        carrier->Destroy();
+        e.RunFrame(1.0 / 60);
+    }
+}
+
 TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     RegisterScreens(*engine, {});
@@ -642,6 +672,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     CheckAdverts(*engine, backend, seen);
                 }
                 if (name == "TestBattleScene") CheckAdverts(*engine, backend, seen);
+                if (name == caves::kCaveScene) CheckCaveBattle(*engine, backend, seen);
             }
             engine->SetBackend(nullptr);
         }
