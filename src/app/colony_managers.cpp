@@ -44,6 +44,7 @@
 #include "quests/daily_reward_controller.h"
 #include "quests/quest_manager.h"
 #include "quests/reward_manager.h"
+#include "ui/dialog_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
 #include "ui/settings_manager.h"
@@ -61,6 +62,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
     BuildingsManager* bm = nullptr;
     if (parts & kColony) {
         s.Add<TopMessageManager>();
+        s.Add<DialogManager>();  // the character dialogs (the game starts none of its own)
         auto* gm = s.Add<GameManager>();
         gm->vkGroupUrl = ContentValue<std::string>(economy, "vkGroupUrl", gm->vkGroupUrl);
         s.Add<ResoursesManager>();

@@ -27,6 +27,7 @@
 #include "app/views/skill_chooser_view.h"
 #include "app/views/skills_screen_view.h"
 #include "app/views/top_message_view.h"
+#include "app/views/dialog_view.h"
 #include "app/views/colony_nav_view.h"
 #include "app/views/events_alert_view.h"
 #include "app/views/events_dialogs_view.h"
@@ -139,6 +140,7 @@ void Build(Scene& s) {
     s.Add<SkillsScreenView>();
     auto* levelBonusView = s.Add<LevelBonusView>();
     s.Add<TopMessageView>();
+    s.Add<DialogView>();  // the character dialog window
     // The threats: the alert above the tab bar, the event dialogs, the reward panel.
     s.Add<EventsAlertView>();
     s.Add<MarketView>();  // the trader: its button in the events strip, the market screen

@@ -28,6 +28,10 @@
 #include "ads/construct_ad.h"
 #include "ads/random_ad.h"
 #include "app/views/chest_view.h"
+#include "app/views/top_message_view.h"
+#include "core/top_message_manager.h"
+#include "ui/dialog_manager.h"
+#include "ui/dialog_window.h"
 #include "app/views/market_view.h"
 #include "items/market_controller.h"
 #include "quests/chest_manager.h"
@@ -39,6 +43,8 @@
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
 #include "platform/layout_check.h"
+#include "persistence/load_data_component.h"
+#include "platform/storage_writer.h"
 #include "ui/settings_manager.h"
 #include "platform/engine_fixture.h"
 #include "platform/headless/headless_backend.h"
@@ -122,6 +128,7 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/randomAd",
     "CaveBattleScene",
     "CaveBattleScene/caveMenu", "Overlay/modals/caveBuyDialog",
+    "Overlay/modals/characterDialog",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -214,6 +221,42 @@ void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::st
     SkillsManager::Instance()->OnNewSkillAvailable();  // the training ground's new skill
     e.RunFrame(1.0 / 60);
     ExpectCleanLayout(e, backend, seen, "new skill");
+}
+
+// A top message of three lines once it has slid in, and a character's dialog window typed out
+// (the game has no talk of its own: a text of the game's stands in), then tapped away.
+void CheckMessages(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    TopMessageManager* notices = TopMessageManager::Instance();
+    DialogManager* dialogs = DialogManager::Instance();
+    ASSERT_TRUE(notices && dialogs);
+    // What was on show put away at once: the run stays short of the colony's periodic save.
+    notices->queue.clear();
+    if (TopMessageView* shown = e.FindObjectOfType<TopMessageView>(); shown && shown->panel)
+        DialogWindow::Of(shown->panel)->OnCloseBtClick();
+    e.RunFrame(1.0 / 60);
+    notices->StartMessage({Loc("available") + ":", Loc("hideout") + " " + Loc("lvl") + "2",
+                           Loc("training_field") + " " + Loc("lvl") + "3"});
+    e.Advance(TopMessageView::kSlideSeconds + 0.1);
+    TopMessageView* view = e.FindObjectOfType<TopMessageView>();
+    ASSERT_EQ(view->lines.size(), 3u);
+    ExpectCleanLayout(e, backend, seen, "top message");
+    // A line too long for the frame takes a second row of its own.
+    DialogWindow::Of(view->panel)->OnCloseBtClick();
+    notices->StartMessage({Loc("warehouse_full_item_waits")});
+    e.Advance(TopMessageView::kSlideSeconds + 0.1);
+    ASSERT_GE(view->lines.size(), 2u);
+    ExpectCleanLayout(e, backend, seen, "long top message");
+    DialogWindow::Of(view->panel)->OnCloseBtClick();
+    dialogs->textAppearSpeed = 600;
+    dialogs->Play({{Loc("events_began_text"), 1}});
+    e.Advance(0.05);
+    ExpectCleanLayout(e, backend, seen, "dialog typing");
+    for (int i = 0; i < 1200 && dialogs->shown && !dialogs->shown->dialodHasEnd; ++i) e.RunFrame(1.0 / 60);
+    ASSERT_TRUE(dialogs->shown && dialogs->shown->dialodHasEnd);
+    ExpectCleanLayout(e, backend, seen, "dialog typed");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/characterDialog/window/tapBt"));
+    e.RunFrame(1.0 / 60);
+    ASSERT_EQ(e.Modals().Count(), 0u);
 }
 
 // The chest panel with no chest to open and with chests waiting, and the opening scene with a
@@ -577,6 +620,12 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
             HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
             engine->SetBackend(&backend);
             engine->GetDevice().languageOverride = lang;
+            // Each size opens a new colony: past 60 s a size's colony saves itself, the title
+            // screen carries that save, and its dialogs would greet the next size.
+            engine::StorageWriter::OfRun().Finish();
+            for (const char* file : {"save.txt", "reserveSave.txt", "savesLog.txt"}) std::filesystem::remove(dataDir / file);
+            for (LoadDataComponent* carried : engine->FindObjectsOfType<LoadDataComponent>()) carried->Destroy();
+            Frame();
             for (const std::string& name : names) {
                 SCOPED_TRACE(name + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
                              std::to_string(static_cast<int>(size.y)) + " in " + lang);
@@ -661,6 +710,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     ExpectCleanLayout(*engine, backend, seen, "pop-ups");
                     gm->vkCardShown = false;
                     CheckCharacterWindows(*engine, backend, seen);
+                    CheckMessages(*engine, backend, seen);
                     OpenChests(*engine, backend, seen);
                     CheckRandomAd(*engine, backend, seen);  // before the threats stop the colony's time
                     OpenThreatDialogs(*engine, backend, seen);
