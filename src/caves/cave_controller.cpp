@@ -170,7 +170,7 @@ void CaveController::OnResultManualBattle(CaveTranslator& carrier) {
     // the carrier would pay it twice.
     DestroyCaveTranslators();
     if (auto* notices = TopMessageManager::Instance())
-        notices->StartMessage(Loc(won ? "cave_result_won" : "cave_result_lost") + "\n" + pictures::ExpFigure(granted));
+        notices->StartMessage({Loc(won ? "cave_result_won" : "cave_result_lost"), pictures::ExpFigure(granted)});
     if (auto* state = ColonyState::Instance()) state->SaveNow();
 }
 
