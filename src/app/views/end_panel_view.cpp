@@ -143,24 +143,30 @@ Text* EndPanelView::Tile(Widget& row, const std::string& name, const std::string
     return n;
 }
 
-void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, const std::shared_ptr<IReward>& reward) {
-    using namespace UiKit;
-    const Theme& th = Theme::Current();
+Panel* EndPanelView::OpenEndWindow(std::function<void()> goHome) {
     CloseBattleEndCanvas();
     expGainedObjs.clear();
     doubledSeen_ = false;
-    endBattleCanvas = OpenModal(E().Modals(), "battleEnd", kWidth, 0, [this] {
+    endBattleCanvas = UiKit::OpenModal(E().Modals(), "battleEnd", kWidth, 0, [this, goHome] {
         endBattleCanvas = nullptr;
         winCanvas = defeatCanvas = nullptr;
         rewardBt = restartBt = noDamageBt = backBt = nullptr;
         expGainedObjs.clear();
         // The back key on the end panel is the way home.
-        if (!closing_)
-            if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClick();
+        if (!closing_) goHome();
     });
     endBattleCanvas->color.a = 0;  // fades in
-    Panel* window = DialogWindow(endBattleCanvas);
+    Panel* window = UiKit::DialogWindow(endBattleCanvas);
     window->layout.fitContent = true;
+    return window;
+}
+
+void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, const std::shared_ptr<IReward>& reward) {
+    using namespace UiKit;
+    const Theme& th = Theme::Current();
+    Panel* window = OpenEndWindow([] {
+        if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClick();
+    });
     endTitle = MakeLabel(*window, "title", win ? Label(&BattleLocalization::victory, "victory")
                                                : Label(&BattleLocalization::defeat, "defeat"),
                          th.font.heading, 110, win ? th.colour.gold : th.colour.bad);
@@ -247,21 +253,9 @@ void EndPanelView::SyncCave(CaveBattleManager& m) {
 void EndPanelView::SetCaveEndCanvas(const CaveBattleManager& m) {
     using namespace UiKit;
     const Theme& th = Theme::Current();
-    CloseBattleEndCanvas();
-    expGainedObjs.clear();
-    doubledSeen_ = false;
-    endBattleCanvas = OpenModal(E().Modals(), "battleEnd", kWidth, 0, [this] {
-        endBattleCanvas = nullptr;
-        winCanvas = defeatCanvas = nullptr;
-        rewardBt = restartBt = noDamageBt = backBt = nullptr;
-        expGainedObjs.clear();
-        // The back key on the end panel is the way home.
-        if (!closing_)
-            if (auto* c = CaveBattleManager::Instance()) c->OnExitBattleClick();
+    Panel* window = OpenEndWindow([] {
+        if (auto* c = CaveBattleManager::Instance()) c->OnExitBattleClick();
     });
-    endBattleCanvas->color.a = 0;  // fades in
-    Panel* window = DialogWindow(endBattleCanvas);
-    window->layout.fitContent = true;
     bool win = m.win;
     endTitle = MakeLabel(*window, "title", Loc(win ? "cave_battle_won" : "cave_battle_lost"), th.font.heading, 110,
                          win ? th.colour.gold : th.colour.bad);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     void CloseBattleEndCanvas();
 
 private:
+    // The end panel's window, opened empty; `goHome` runs when the back key closes it.
+    engine::Panel* OpenEndWindow(std::function<void()> goHome);
     void ShowEnd(bool win);
     void Close();
     void SyncColony(AutoBattleManager& m);
