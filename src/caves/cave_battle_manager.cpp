@@ -19,6 +19,8 @@
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
 
+CaveTranslator* CaveBattleManager::caveTranslator() const { return CaveTranslator::Instance(); }
+
 CaveBattleManager* CaveBattleManager::Instance() { return engine::Instance<CaveBattleManager>(); }
 
 void CaveBattleManager::Awake() { tag = "CaveBattleManager"; }
@@ -27,12 +29,11 @@ void CaveBattleManager::Start() {
     caveMarketLogic = CaveMarketLogic::Instance();
     caveInventoryLogic = CaveInventoryLogic::Instance();
     caveStashLogic = CaveStashLogic::Instance();
-    caveTranslator = engine::E().FindObjectOfType<CaveTranslator>();
-    if (caveTranslator) {
-        cave = caveTranslator->cave;
-        coinCount = caveTranslator->startCoins;
+    if (auto* carrier = caveTranslator()) {
+        cave = carrier->cave;
+        coinCount = carrier->startCoins;
         // A screen left any other way than by the end panel counts as a loss with damage.
-        caveTranslator->takenDamage = kStartDamage;
+        carrier->takenDamage = kStartDamage;
     }
     coreBattleManager = CoreBattleManager::Instance();
     if (coreBattleManager) coreBattleManager->battleManager = this;
@@ -55,7 +56,7 @@ void CaveBattleManager::OnDestroy() {
     if (auto* placer = CharPlacer::Instance()) placer->touchesBlocked = false;
 }
 
-int CaveBattleManager::CurrentWave() const { return caveTranslator ? caveTranslator->currentWave : 0; }
+int CaveBattleManager::CurrentWave() const { return caveTranslator() ? caveTranslator()->currentWave : 0; }
 
 std::string CaveBattleManager::WaveLabel() const {
     if (!ready_) return Loc("wave") + std::to_string(CurrentWave());
@@ -75,19 +76,20 @@ engine::Routine CaveBattleManager::SetUp() {
     }
     bool wavesMissing = cave.stack.empty() || cave.waveCount <= 0 ||
                         static_cast<int>(cave.stack.size()) < cave.waveCount;
-    if (!caveTranslator || wavesMissing) {
+    auto* carrier = caveTranslator();
+    if (!carrier || wavesMissing) {
         // Nothing to fight: say so and let the player go home with nothing changed.
-        startError = !caveTranslator ? "no cave was handed to the cave battle"
+        startError = !carrier ? "no cave was handed to the cave battle"
                                      : "the cave has " + std::to_string(cave.stack.size()) + " waves drawn of " +
                                            std::to_string(cave.waveCount);
         engine::Log::Error("Cave: " + startError);
         ready_ = true;
         EndBattle(false, 0);
-        if (caveTranslator) caveTranslator->takenDamage = 0;
+        if (carrier) carrier->takenDamage = 0;
         co_return;
     }
     currentHp = {1, 1, 1};
-    caveTranslator->currentWave = std::clamp(caveTranslator->currentWave, 0, WaveCount() - 1);
+    carrier->currentWave = std::clamp(carrier->currentWave, 0, WaveCount() - 1);
     ClearCharsItems();
     GiveCharacters();
     ready_ = true;
@@ -123,13 +125,14 @@ void CaveBattleManager::ClearCharsItems() {
 
 void CaveBattleManager::GiveCharacters() {
     auto* units = UnitsManager::Instance();
-    if (!units || !caveTranslator) return;
+    auto* carrier = caveTranslator();
+    if (!units || !carrier) return;
     SkillCatalogue skills = SkillCatalogue::Load();
     ColonyEquipment* colony = ColonyEquipment::Find();
     for (int c = 0; c < 3; ++c) {
         UnitPtr rec = units->FindUnitById(100 + c);
         if (!rec || rec->ind != 100 + c) continue;
-        const CharacterStatsData& stats = caveTranslator->charStats[static_cast<size_t>(c)];
+        const CharacterStatsData& stats = carrier->charStats[static_cast<size_t>(c)];
         GiveChosenSkills(*rec, stats, skills, c);
         if (!stats.charSprite.empty()) rec->sprite = stats.charSprite;
         // The class and the colony's bonuses come along; the colony's kit does not. A record of
@@ -139,7 +142,7 @@ void CaveBattleManager::GiveCharacters() {
     }
     if (auto* placer = CharPlacer::Instance())
         for (int c = 0; c < 3; ++c)
-            if (const auto& s = caveTranslator->charStats[static_cast<size_t>(c)].charSprite; !s.empty())
+            if (const auto& s = carrier->charStats[static_cast<size_t>(c)].charSprite; !s.empty())
                 placer->charSprites[static_cast<size_t>(c)] = s;
 }
 
@@ -185,11 +188,12 @@ engine::Routine CaveBattleManager::NextWaveLater() {
 }
 
 void CaveBattleManager::OnNewWave() {
-    if (!coreBattleManager || !caveTranslator || ended) return;
+    auto* carrier = caveTranslator();
+    if (!coreBattleManager || !carrier || ended) return;
     if (CurrentWave() + 1 >= WaveCount()) return;
     if (caveMarketLogic) caveMarketLogic->GenerateItems();
-    caveTranslator->currentWave += 1;
-    caveTranslator->newWave = true;
+    carrier->currentWave += 1;
+    carrier->newWave = true;
     coreBattleManager->ClearBattle(false);
     InitWave();
 }
@@ -226,7 +230,7 @@ void CaveBattleManager::OnExitBattleClickRewarded() {
 }
 
 void CaveBattleManager::OnAdEnded() {
-    if (!ended || adPaid_ || !caveTranslator || loading) return;
+    if (!ended || adPaid_ || !caveTranslator() || loading) return;
     adPaid_ = true;
     if (win) {
         expGained *= 2;
@@ -234,7 +238,7 @@ void CaveBattleManager::OnAdEnded() {
         doubleExpBtShown = false;
         changed.Emit();
     } else {
-        caveTranslator->takenDamage = 0;
+        caveTranslator()->takenDamage = 0;
         noDamageBtShown = false;
         OnExitBattle(false);
     }
@@ -245,11 +249,11 @@ void CaveBattleManager::OnExitBattleClick() { OnExitBattle(false); }
 void CaveBattleManager::OnExitBattle(bool) {
     if (loading) return;
     loading = true;
-    if (caveTranslator) {
-        caveTranslator->isWin = win;
-        caveTranslator->isBack = true;
-        caveTranslator->expGained = expGained;
-        caveTranslator->currentHp = currentHp;
+    if (auto* carrier = caveTranslator()) {
+        carrier->isWin = win;
+        carrier->isBack = true;
+        carrier->expGained = expGained;
+        carrier->currentHp = currentHp;
     }
     changed.Emit();
     engine::E().LoadSceneAsync("MainScene");
@@ -325,7 +329,7 @@ ColonyResult CaveBattleManager::SetHealth(int c, float fraction) {
 nlohmann::ordered_json CaveBattleManager::Dump() const {
     nlohmann::ordered_json j;
     j["ready"] = ready_;
-    j["workLvl"] = caveTranslator ? caveTranslator->workLvl : 0;
+    j["workLvl"] = caveTranslator() ? caveTranslator()->workLvl : 0;
     j["currentWave"] = CurrentWave() + 1;
     j["waveCount"] = WaveCount();
     j["coinCount"] = coinCount;
@@ -334,7 +338,7 @@ nlohmann::ordered_json CaveBattleManager::Dump() const {
     j["win"] = win;
     j["ended"] = ended;
     j["expGained"] = expGained;
-    j["takenDamage"] = caveTranslator ? caveTranslator->takenDamage : 0;
+    j["takenDamage"] = caveTranslator() ? caveTranslator()->takenDamage : 0;
     j["doubleExpBtShown"] = doubleExpBtShown;
     j["noDamageBtShown"] = noDamageBtShown;
     j["rewardDoubled"] = rewardDoubled;

@@ -27,7 +27,9 @@ public:
 
     Cave cave;
     CoreBattleManager* coreBattleManager = nullptr;
-    CaveTranslator* caveTranslator = nullptr;
+    // The hand-over the colony left, looked up on each use: it is the colony's to destroy, and a
+    // pointer kept past that would dangle.
+    CaveTranslator* caveTranslator() const;
     CaveMarketLogic* caveMarketLogic = nullptr;
     CaveInventoryLogic* caveInventoryLogic = nullptr;
     CaveStashLogic* caveStashLogic = nullptr;

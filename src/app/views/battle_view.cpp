@@ -436,7 +436,7 @@ void BattleView::SyncWavePassed(unsigned plays, const std::string& text, bool en
 void BattleView::SyncCaveTexts(CoreBattleManager& core, CaveBattleManager& m) {
     int enemies = core.IsRunning() || core.isEnded ? core.GetEnemyCount() : static_cast<int>(core.enemiesList.size());
     int exp = m.ended ? m.expGained : core.expGained;
-    int cave = m.caveTranslator ? m.caveTranslator->workLvl : 0;
+    int cave = m.caveTranslator() ? m.caveTranslator()->workLvl : 0;
     std::string label = m.WaveLabel();
     std::string key = label + " " + std::to_string(enemies) + " " + std::to_string(exp) + " " +
                       std::to_string(m.coinCount) + " " + std::to_string(cave) + Loc("cave_battle_title");
