@@ -13,6 +13,7 @@
 #include "characters/skills_manager.h"
 #include "characters/stats_window.h"
 #include "core/game_manager.h"
+#include "core/practice_logic.h"
 #include "core/top_message_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/build_menu.h"
@@ -52,6 +53,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<AudioController>();
         s.Add<SettingsManager>();
         s.Add<LocalizedLabels>();
+        s.Add<PracticeLogic>();  // the guided practice's panels (its step lives in the settings)
     }
     nlohmann::json economy = ReadContent("economy.json");
     BuildingsManager* bm = nullptr;

@@ -1,6 +1,7 @@
 #include "app/views/settings_view.h"
 
 #include "app/views/view_texts.h"
+#include "core/practice_logic.h"
 #include "ui/settings_manager.h"
 
 using namespace engine;
@@ -77,6 +78,20 @@ void SettingsView::Open() {
     traderNotifBt->onClick.AddListener([] {
         if (auto* s = SettingsManager::Instance()) s->OnTraderNotifStateClick();
     });
+    // The guided practice, from its first panel again.
+    {
+        Widget* r = UiKit::MakeRow(*w, "practice", th.space.m);
+        r->size = {100, th.height.normal};
+        r->layout.align = Align::Stretch;
+        Text* t = views::Caption(*r, "practiceText", "practice_settings", th.font.body, th.height.normal);
+        t->grow = 1;
+        t->align = Text::Align::Left;
+        Button* again = views::KeyButton(*r, "practiceBt", "practice_again", th.colour.accent, kSwitchWidth * 1.6f);
+        again->onClick.AddListener([] {
+            if (auto* s = SettingsManager::Instance()) s->OnBgClick();
+            if (auto* p = PracticeLogic::Instance()) p->Restart();
+        });
+    }
     Widget* spacer = w->Add<Widget>("spacer");
     spacer->size = {100, 0};
     spacer->grow = 1;
