@@ -33,32 +33,34 @@ bool PracticeLogic::LeadsOn(int panel) {
     return panel == expLvl || panel == quest || panel == craftBot || panel == inventBot;
 }
 
-void PracticeLogic::Start() { Pull(); }
-
-void PracticeLogic::Pull() {
-    if (auto* settings = SettingsManager::Instance()) {
-        practiceInd = settings->settingsState.practiceInd;
-        practiceMode = settings->settingsState.practiceMode;
-    }
+int PracticeLogic::PracticeInd() const {
+    auto* settings = SettingsManager::Instance();
+    return settings ? settings->settingsState.practiceInd : practiceInd_;
 }
 
-void PracticeLogic::Push() {
+bool PracticeLogic::PracticeMode() const {
+    auto* settings = SettingsManager::Instance();
+    return settings ? settings->settingsState.practiceMode : practiceMode_;
+}
+
+void PracticeLogic::SetState(int ind, bool mode) {
+    practiceInd_ = ind;
+    practiceMode_ = mode;
     if (auto* settings = SettingsManager::Instance()) {
-        settings->settingsState.practiceInd = practiceInd;
-        settings->settingsState.practiceMode = practiceMode;
+        settings->settingsState.practiceInd = ind;
+        settings->settingsState.practiceMode = mode;
     }
 }
 
 void PracticeLogic::StartPractice(int ind) {
-    Pull();
     if (ind < 0 || ind >= kSteps) return;
     // The first three come whenever asked; the rest only in their turn, while the practice runs.
-    bool holds = ind <= work || (practiceMode && practiceInd == ind);
+    const int next = PracticeInd();
+    bool holds = ind <= work || (PracticeMode() && next == ind);
     if (!holds) return;
-    ++practiceInd;
-    Push();
+    SetState(next + 1, PracticeMode());
     engine::Log::Info("Practice: step " + std::to_string(ind) + " (" + PanelName(ind) + "), next " +
-                      std::to_string(practiceInd));
+                      std::to_string(next + 1));
     Request(ind);
 }
 
@@ -67,29 +69,23 @@ void PracticeLogic::StartAttackScenePractice() { Request(lvl); }
 void PracticeLogic::StartBattleScenePractice() { Request(battle); }
 
 void PracticeLogic::Welcome(bool accepted) {
-    Pull();
-    practiceMode = accepted;
-    if (accepted) practiceInd = 0;
+    SetState(accepted ? 0 : PracticeInd(), accepted);
     if (auto* settings = SettingsManager::Instance()) settings->settingsState.battlePractice = false;
-    Push();
     if (auto* state = ColonyState::Instance()) state->SaveSettingsNow();
     if (accepted) StartPractice(expLvl);
 }
 
 void PracticeLogic::Restart() {
-    Pull();
     queue_.clear();
     if (shown != kNone) {
         shown = kNone;
         partOpacity.clear();
     }
-    practiceMode = true;
-    practiceInd = 0;
+    SetState(0, true);
     if (auto* settings = SettingsManager::Instance()) {
         settings->settingsState.battlePractice = false;
         settings->settingsState.attackScenePractice = false;
     }
-    Push();
     if (auto* state = ColonyState::Instance()) state->SaveSettingsNow();
     StartPractice(expLvl);
 }
@@ -194,10 +190,10 @@ void PracticeLogic::ClosePanel() {
 
 nlohmann::ordered_json PracticeLogic::Dump() const {
     auto parts = nlohmann::ordered_json::array();
-    for (float p : partOpacity) parts.push_back(std::round(p * 100) / 100);
+    for (float p : partOpacity) parts.push_back(std::round(static_cast<double>(p) * 100) / 100);
     auto waiting = nlohmann::ordered_json::array();
     for (int p : queue_) waiting.push_back(PanelName(p));
-    return {{"practiceInd", practiceInd}, {"practiceMode", practiceMode}, {"shown", PanelName(shown)},
+    return {{"practiceInd", PracticeInd()}, {"practiceMode", PracticeMode()}, {"shown", PanelName(shown)},
             {"partOpacity", parts},       {"buttonEnabled", buttonEnabled}, {"fadingOut", fadingOut},
             {"waiting", waiting}};
 }

@@ -48,9 +48,10 @@ public:
     // Steps whose button asks for the next step; the others wait for what the player does.
     static bool LeadsOn(int panel);
 
-    // The settings record's copy while the screen has a settings manager.
-    int practiceInd = 0;        // the next step
-    bool practiceMode = false;  // the practice runs
+    // The next step and whether the practice runs: the settings record's, or this screen's own
+    // where there is no settings manager.
+    int PracticeInd() const;
+    bool PracticeMode() const;
 
     // The panel on show and its fade, as the view draws it.
     int shown = kNone;
@@ -64,7 +65,6 @@ public:
     // A panel showed or went away, or the step moved.
     engine::Signal<> changed;
 
-    void Start() override;
     void Update() override;
     nlohmann::ordered_json Dump() const override;
 
@@ -91,12 +91,13 @@ public:
     const std::deque<int>& Queue() const { return queue_; }
 
 private:
-    void Pull();
-    void Push();
+    void SetState(int ind, bool mode);
     void Request(int panel);
     void Show(int panel);
     void Hide();
     void Focus(int panel);
+    int practiceInd_ = 0;
+    bool practiceMode_ = false;
     double elapsed_ = 0;  // game seconds since the shown panel began (real ones while the clock stands)
     std::deque<int> queue_;
 };

@@ -67,7 +67,7 @@ TEST_F(PracticeLogicTest, AStepShowsOnlyInItsTurnAndTheFirstThreeAlways) {
         SetStep(c.practiceInd, c.practiceMode);
         practice->StartPractice(c.requested);
         EXPECT_EQ(practice->shown, c.shows ? c.requested : PracticeLogic::kNone);
-        EXPECT_EQ(practice->practiceInd, c.indAfter);
+        EXPECT_EQ(practice->PracticeInd(), c.indAfter);
         EXPECT_EQ(settings->settingsState.practiceInd, c.indAfter) << "the settings keep the step";
     }
 }
@@ -145,7 +145,7 @@ TEST_F(PracticeLogicTest, TheButtonsLeadFromStepToStepAndTheHighlightsFollow) {
     EXPECT_EQ(practice->shown, PracticeLogic::work);
     ASSERT_TRUE(Dismiss());
     EXPECT_EQ(practice->shown, PracticeLogic::kNone) << "the works' panel waits for the quest";
-    EXPECT_EQ(practice->practiceInd, 3);
+    EXPECT_EQ(practice->PracticeInd(), 3);
 
     practice->StartPractice(3);
     EXPECT_TRUE(focus->craftBt);
@@ -173,13 +173,13 @@ TEST_F(PracticeLogicTest, TheButtonsLeadFromStepToStepAndTheHighlightsFollow) {
     ASSERT_TRUE(Dismiss());
     EXPECT_FALSE(focus->warehouseBt);
     EXPECT_FALSE(practice->Busy());
-    EXPECT_EQ(practice->practiceInd, 9);
+    EXPECT_EQ(practice->PracticeInd(), 9);
 
     // From the settings panel: again from the start, the map's and the battle's panels too.
     settings->settingsState.attackScenePractice = settings->settingsState.battlePractice = true;
     practice->Restart();
     EXPECT_EQ(practice->shown, PracticeLogic::expLvl);
-    EXPECT_EQ(practice->practiceInd, 1);
+    EXPECT_EQ(practice->PracticeInd(), 1);
     EXPECT_FALSE(settings->settingsState.attackScenePractice);
     EXPECT_FALSE(settings->settingsState.battlePractice);
 }
