@@ -71,8 +71,8 @@ void PracticeLogic::StartBattleScenePractice() { Request(battle); }
 void PracticeLogic::Welcome(bool accepted) {
     SetState(accepted ? 0 : PracticeInd(), accepted);
     if (auto* settings = SettingsManager::Instance()) settings->settingsState.battlePractice = false;
-    if (auto* state = ColonyState::Instance()) state->SaveSettingsNow();
     if (accepted) StartPractice(expLvl);
+    if (auto* state = ColonyState::Instance()) state->SaveSettingsNow();
 }
 
 void PracticeLogic::Restart() {
@@ -86,8 +86,8 @@ void PracticeLogic::Restart() {
         settings->settingsState.battlePractice = false;
         settings->settingsState.attackScenePractice = false;
     }
-    if (auto* state = ColonyState::Instance()) state->SaveSettingsNow();
     StartPractice(expLvl);
+    if (auto* state = ColonyState::Instance()) state->SaveSettingsNow();
 }
 
 void PracticeLogic::Request(int panel) {
