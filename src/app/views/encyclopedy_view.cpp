@@ -47,6 +47,7 @@ void EncyclopedyView::Build() {
     pages->Grid(kColumns, th.space.xs);
     pages->layout.cellHeight = th.height.normal;
     pages->layout.fitContent = true;
+    pages->layout.align = Align::Stretch;  // each button as wide as its cell
     for (int i = 0; i < EncyclopedyLogic::kPageCount; ++i) {
         Button* b = views::KeyButton(*pages, "page" + std::to_string(i), TitleKey(i), th.colour.panelLight);
         b->label->fontSize = th.font.caption;

@@ -8,7 +8,6 @@ using namespace engine;
 
 namespace {
 constexpr float kWidth = 860;
-constexpr float kHeight = 1000;
 constexpr float kSwitchWidth = 220;
 }  // namespace
 
@@ -31,7 +30,7 @@ void SettingsView::ShowSwitch(Button* bt, bool on) {
 void SettingsView::Open() {
     const Theme& th = Theme::Current();
     SettingsManager* settings = SettingsManager::Instance();
-    settingsCanvas = UiKit::OpenModal(engine::E().Modals(), "settings", kWidth, kHeight, [this] {
+    settingsCanvas = UiKit::OpenModal(engine::E().Modals(), "settings", kWidth, 0, [this] {
         settingsCanvas = nullptr;
         // However it closes, the panel is put away and what was set is kept.
         if (auto* s = SettingsManager::Instance(); s && s->panelShown) {
@@ -40,6 +39,7 @@ void SettingsView::Open() {
         }
     });
     Panel* w = UiKit::DialogWindow(settingsCanvas);
+    w->layout.fitContent = true;  // as tall as its rows, however many the panel has
     views::Caption(*w, "title", "settings", th.font.title, th.font.title * 1.5f)->bold = true;
     auto slider = [&](const std::string& name, const std::string& key, float value) {
         views::Caption(*w, name + "Text", key, th.font.body, th.font.body * 1.4f)->align = Text::Align::Left;
@@ -92,9 +92,6 @@ void SettingsView::Open() {
             if (auto* p = PracticeLogic::Instance()) p->Restart();
         });
     }
-    Widget* spacer = w->Add<Widget>("spacer");
-    spacer->size = {100, 0};
-    spacer->grow = 1;
     Button* close = views::KeyButton(*w, "close", "close", th.colour.accent);
     close->onClick.AddListener([] {
         if (auto* s = SettingsManager::Instance()) {
