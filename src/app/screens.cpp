@@ -13,6 +13,7 @@ void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
     RegisterMainScene(engine);
     RegisterBattleScenes(engine, options);
     RegisterLevelScene(engine);
+    RegisterCaveBattleScene(engine);
 }
 
 void RegisterAutomation(engine::ScriptRunner& runner) {
@@ -25,6 +26,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterQuestAutomation(runner);
     RegisterAdsAutomation(runner);
     RegisterRandomAdAutomation(runner);
+    RegisterCavesAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

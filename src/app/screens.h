@@ -23,6 +23,7 @@ void RegisterStartScene(engine::Engine& engine);                             // 
 void RegisterMainScene(engine::Engine& engine);                              // main_scene.cpp
 void RegisterBattleScenes(engine::Engine& engine, const RunOptions& options);  // battle_scene.cpp
 void RegisterLevelScene(engine::Engine& engine);                             // level_scene.cpp
+void RegisterCaveBattleScene(engine::Engine& engine);                        // cave_battle_scene.cpp
 
 // The save pipeline's objects on the colony screen, and its automation commands (persistence_objects.cpp).
 void AddSaveLoadObjects(engine::Scene& scene);
@@ -35,3 +36,4 @@ void RegisterEventsAutomation(engine::ScriptRunner& runner);  // events_automati
 void RegisterQuestAutomation(engine::ScriptRunner& runner);  // quest_automation.cpp: quest
 void RegisterAdsAutomation(engine::ScriptRunner& runner);  // ads_automation.cpp: ads-fill
 void RegisterRandomAdAutomation(engine::ScriptRunner& runner);  // random_ad_automation.cpp: random-ad
+void RegisterCavesAutomation(engine::ScriptRunner& runner);  // caves_automation.cpp: cave

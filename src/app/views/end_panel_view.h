@@ -9,6 +9,7 @@
 class IReward;
 class SandboxBattleManager;
 class AutoBattleManager;
+class CaveBattleManager;
 
 // The end of a battle, on the modal stack. The practice battle: victory or defeat of a wave,
 // the experience, and the next wave, another try or the way back. The colony's battle: the
@@ -48,6 +49,11 @@ private:
     void ShowEnd(bool win);
     void Close();
     void SyncColony(AutoBattleManager& m);
+    // The cave's end: the result and the experience, no reward; the double-experience advert
+    // after a win, the no-damage one after a defeat, and the way home.
+    void SyncCave(CaveBattleManager& m);
+    void SetCaveEndCanvas(const CaveBattleManager& m);
+    void ShowLoadCanvas();
     engine::Text* Tile(engine::Widget& row, const std::string& name, const std::string& sprite, const std::string& number);
     engine::Routine FadeIn();
     unsigned endSeen_ = 0;
