@@ -16,8 +16,8 @@ namespace {
 constexpr float kWidth = 900;
 constexpr float kRingWidth = 8;   // the frame's bars
 constexpr float kRingMargin = 10;  // between the frame and what it shows
-// The screen shows through: the player is to see what the panel explains.
-constexpr Color kBackdrop{0, 0, 0, 0.35f};
+// The screen shows through more than under a dialog: the player is to see what the panel explains.
+constexpr float kBackdropShare = 0.6f;
 
 struct Content {
     const char* icon;
@@ -113,7 +113,8 @@ void PracticeView::Open(int shown) {
         if (!closing_)
             if (auto* l = PracticeLogic::Instance()) l->ClosePanel();
     });
-    panel->color = kBackdrop;
+    panel->color = th.colour.backdrop;
+    panel->color.a *= kBackdropShare;
     window = UiKit::DialogWindow(panel);
     window->layout.fitContent = true;
     window->border = th.colour.gold;
