@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "app/screens.h"
-#include "app/views/battle_tutorial_view.h"
 #include "app/views/battle_view.h"
 #include "app/views/end_panel_view.h"
 #include "app/views/placer_view.h"
+#include "app/views/practice_view.h"
 #include "app/views/unit_info_view.h"
 #include "app/views/unit_panel_view.h"
 #include "ads/ads.h"
@@ -23,6 +23,7 @@
 #include "battle/char_placer.h"
 #include "battle/sandbox_battle_manager.h"
 #include "battle/unit_info.h"
+#include "core/practice_logic.h"
 #include "items/tool_items_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -56,6 +57,7 @@ void BuildBattle(Scene& s, int wave, int wall) {
     AddBattleObjects(s);
     s.Add<ToolItemsManager>();
     s.Add<BattleLocalization>();
+    s.Add<PracticeLogic>();  // its battle panel, asked for by the screen's start
     s.Add<BattleGUIController>();
     s.Add<UnitInfo>();
     s.Add<UnitInfoView>();
@@ -70,7 +72,7 @@ void BuildBattle(Scene& s, int wave, int wall) {
         s.Add<PlacerView>();
         s.Add<UnitPanelView>();
         s.Add<EndPanelView>();
-        s.Add<BattleTutorialView>();
+        s.Add<PracticeView>();  // the practice's battle panel
         return;
     }
     auto* manager = s.Add<SandboxBattleManager>();
@@ -80,7 +82,7 @@ void BuildBattle(Scene& s, int wave, int wall) {
     s.Add<PlacerView>();
     s.Add<UnitPanelView>();
     s.Add<EndPanelView>()->manager = manager;
-    s.Add<BattleTutorialView>();
+    s.Add<PracticeView>();
 }
 
 }  // namespace

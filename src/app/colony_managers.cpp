@@ -14,6 +14,7 @@
 #include "characters/skills_manager.h"
 #include "characters/stats_window.h"
 #include "core/game_manager.h"
+#include "core/practice_logic.h"
 #include "core/rewiew_manager.h"
 #include "core/statistics_logic.h"
 #include "events/notifications.h"
@@ -57,6 +58,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<AudioController>();
         s.Add<SettingsManager>();
         s.Add<LocalizedLabels>();
+        s.Add<PracticeLogic>();  // the guided practice's panels (its step lives in the settings)
     }
     nlohmann::json economy = ReadContent("economy.json");
     BuildingsManager* bm = nullptr;

@@ -2,12 +2,14 @@
 // the attack into the colony battle and the way back to the colony.
 #include "app/screens.h"
 #include "app/views/level_map_view.h"
+#include "app/views/practice_view.h"
 #include "app/views/title_view.h"
 #include "app/views/unit_info_view.h"
 #include "app/views/victory_chance_view.h"
 #include "battle/unit_info.h"
 #include "battle/victory_chance.h"
 #include "core/load_screen.h"
+#include "core/practice_logic.h"
 #include "economy/content.h"
 #include "events/level_map_controls.h"
 #include "events/level_scene_logic.h"
@@ -33,6 +35,7 @@ void Build(Scene& s) {
     music->musicScale = 0.2f;
     s.Add<SettingsManager>();
     s.Add<LocalizedLabels>();
+    s.Add<PracticeLogic>();  // the map's own practice panel
     s.Add<WeaponItemsManager>();
     s.Add<ToolItemsManager>();
     auto* logic = s.Add<LevelSceneLogic>();
@@ -58,6 +61,7 @@ void Build(Scene& s) {
     auto* cover = s.Add<LoadingView>();
     cover->Build("loadCover", false);
     view->loadScreen = cover->loadingScreen;
+    s.Add<PracticeView>();
     // The back key with no dialog open is the way back to the colony.
     E().Modals().onBackWithoutDialog = [] {
         if (auto* l = LevelSceneLogic::Instance()) l->OnBackClick();

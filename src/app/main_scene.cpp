@@ -38,9 +38,12 @@
 #include "app/views/random_ad_view.h"
 #include "app/views/review_view.h"
 #include "app/views/statistics_gui.h"
+#include "app/views/practice_view.h"
+#include "app/views/encyclopedy_view.h"
 #include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
+#include "ui/encyclopedy_logic.h"
 #include "ui/ui_focus_manager.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "characters/character_stats.h"
@@ -162,6 +165,8 @@ void Build(Scene& s) {
         if (auto* skills = SkillsManager::Instance()) skills->OnOpenSkillCanvasClick();
     });
     s.Add<UiFocusManager>();
+    s.Add<EncyclopedyLogic>();  // the reference pages, from the main menu
+    s.Add<EncyclopedyView>();
     auto* nav = s.Add<ColonyNavView>();
     nav->loadScreen = cover->loadingScreen;
     charactersView->host = nav->colonyBts;
@@ -170,6 +175,7 @@ void Build(Scene& s) {
     // The statistics panel (from the main menu) and the review prompt.
     s.Add<StatisticsGUI>();
     s.Add<ReviewView>();
+    s.Add<PracticeView>();  // the guided practice's panels, over what they explain
 }
 
 }  // namespace

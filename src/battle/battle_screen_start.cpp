@@ -1,6 +1,7 @@
 #include "battle/battle_screen_start.h"
 
 #include "battle/battle_localization.h"
+#include "core/practice_logic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -41,7 +42,10 @@ engine::Routine BattleGUIController::Practice() {
     if (auto* music = engine::E().FindObjectOfType<AudioController>()) music->SetVolume(battleMusicVolume);
 
     // 3. The battle tutorial, the first time only.
-    if (practiceMode && !battlePractice) tutorialShown = true;
+    if (practiceMode && !battlePractice) {
+        tutorialShown = true;
+        if (auto* practice = PracticeLogic::Instance()) practice->StartBattleScenePractice();
+    }
 
     // 4. Written back with the flag set (what the file holds now, when it exists), so the
     // tutorial runs once. A file that could not be read is left as it is for the settings

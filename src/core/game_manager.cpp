@@ -12,6 +12,7 @@
 #include "core/threat.h"
 #include "core/constants.h"
 #include "core/misc_func.h"
+#include "core/practice_logic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "ui/localization_manager.h"
@@ -280,13 +281,18 @@ std::string GameManager::ExpText() const {
 }
 
 void GameManager::OnWelcomeBtClick(bool response) {
-    if (auto* settings = SettingsManager::Instance()) {
-        settings->settingsState.practiceMode = response;
-        settings->settingsState.battlePractice = false;
-        if (response) settings->settingsState.practiceInd = 0;
+    // The practice keeps its own flags (and the settings' copy); without it the settings alone.
+    if (auto* practice = PracticeLogic::Instance()) {
+        practice->Welcome(response);
+    } else {
+        if (auto* settings = SettingsManager::Instance()) {
+            settings->settingsState.practiceMode = response;
+            settings->settingsState.battlePractice = false;
+            if (response) settings->settingsState.practiceInd = 0;
+        }
+        if (response)
+            if (auto* steps = engine::Instance<IPracticeSteps>()) steps->StartPractice(0);
     }
-    if (response)
-        if (auto* practice = engine::Instance<IPracticeSteps>()) practice->StartPractice(0);
     showWelcome = false;
 }
 

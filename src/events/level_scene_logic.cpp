@@ -6,6 +6,7 @@
 #include "battle/attack_translator.h"
 #include "battle/unit_info.h"
 #include "battle/units_manager.h"
+#include "core/practice_logic.h"
 #include "core/threat.h"
 #include "events/level_map_controls.h"
 #include "items/tool_items_manager.h"
@@ -66,6 +67,9 @@ void LevelSceneLogic::Start() {
     RebuildRow();
     OnLevelChoosed(centre);
     StartRoutine(ClockStep());
+    // The map's own practice panel, while the practice runs and until the map has been left once.
+    if (practiceMode && !attackScenePractice)
+        if (auto* practice = PracticeLogic::Instance()) practice->StartAttackScenePractice();
 }
 
 Routine LevelSceneLogic::ClockStep() {

@@ -4,6 +4,7 @@
 
 #include "core/colony_startup.h"
 #include "core/colony_threats.h"
+#include "core/practice_logic.h"
 #include "economy/buildings_manager.h"
 #include "items/character_inventory.h"
 #include "items/main_inventory_manager.h"
@@ -126,6 +127,13 @@ void QuestManager::Listen() {
         for (CharacterInventory* inv : wh->charInventories)
             if (inv) sources_.push_back(inv->kitChanged.Connect(check));
     }
+    // A step asked for while the practice was elsewhere (a panel on show, or the first steps not
+    // yet gone through) is asked for again once the practice moves.
+    if (auto* practice = PracticeLogic::Instance())
+        sources_.push_back(practice->changed.Connect([this] {
+            guidedStep_ = -1;
+            Guide();
+        }));
 }
 
 void QuestManager::StartQuest(int ind) {
@@ -200,6 +208,8 @@ engine::Routine QuestManager::ShowFirstQuestDone() {
 
 void QuestManager::Guide() {
     if (!quest || quest->id != 0 || quest->tasks.size() < 3 || !quest->tasksState) return;
+    // Not over a panel of the practice: its closing asks again.
+    if (auto* practice = PracticeLogic::Instance(); practice && practice->Busy()) return;
     const auto& f = *quest->tasksState;
     int step = -1;
     if (f[0] && !f[1]) step = kPracticeCraftTool;

@@ -76,7 +76,8 @@ private:
     void BuildQuest(int ind);
     engine::Routine StartWhenTextsReady(int ind);
     engine::Routine ShowFirstQuestDone();
-    // The first quest's guidance: the practice step that the quest's progress asks for, once each.
+    // The first quest's guidance: the practice step that the quest's progress asks for, once each
+    // (and again when the practice moves, which may have been elsewhere when it was asked).
     void Guide();
     engine::Connection startupStep_;
     std::vector<engine::Connection> sources_;

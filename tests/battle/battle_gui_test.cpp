@@ -6,6 +6,7 @@
 #include "battle/battle_localization.h"
 #include "battle/battle_setup.h"
 #include "battle/core_battle_manager.h"
+#include "core/practice_logic.h"
 #include "platform/engine_fixture.h"
 #include "platform/storage.h"
 #include "ui/localization_manager.h"
@@ -30,11 +31,12 @@ protected:
         EXPECT_TRUE(text && SettingsFile::Read(*text, s, error)) << error;
         return s;
     }
-    // Opens a battle screen; true when its tutorial came up.
+    // Opens a battle screen; true when the practice's battle panel came up.
     bool OpenBattle() {
         engine->RegisterScene("Battle", [](engine::Scene& s) {
             AddBattleObjects(s);
             s.Add<BattleLocalization>();
+            s.Add<PracticeLogic>();
             s.Add<BattleGUIController>();
         });
         engine->LoadScene("Battle");
@@ -42,7 +44,7 @@ protected:
         Frame();
         CoreBattleManager::Instance()->CreateBattleGround();
         Advance(1);
-        return BattleGUIController::Instance()->tutorialShown;
+        return PracticeLogic::Instance()->shown == PracticeLogic::battle;
     }
 };
 

@@ -13,6 +13,7 @@
 #include "auto_battle_fixture.h"
 #include "app/views/battle_view.h"
 #include "battle/battle_screen_start.h"
+#include "core/practice_logic.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/layout_check.h"
 #include "platform/sdl/sdl_backend.h"
@@ -94,14 +95,16 @@ TEST_P(ColonyBattleViewsTest, TheBattleAndItsEndFitEveryPhone) {
             EXPECT_GE(std::min(face.w, face.h), 0.5f * std::min(r.w, r.h)) << card << " face " << face.w << "x" << face.h;
         }
 
-        // The battle tutorial's card, closed by its button for good.
-        BattleGUIController::Instance()->tutorialShown = true;
-        Frame();
-        ExpectClean("Overlay/modals/battleTutorial", backend, size, "tutorial");
-        ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/battleTutorial/window/ok"));
-        Frame();
-        EXPECT_FALSE(BattleGUIController::Instance()->tutorialShown);
-        EXPECT_EQ(engine->FindWidget("Overlay/modals/battleTutorial"), nullptr);
+        // The practice's battle panel, its parts in at the battle's slower pace, closed by its button.
+        PracticeLogic* practice = PracticeLogic::Instance();
+        ASSERT_NE(practice, nullptr);
+        practice->StartBattleScenePractice();
+        Advance(PracticeLogic::kBattlePartPause * PracticeLogic::PartCount(PracticeLogic::battle) + 0.1);
+        ExpectClean("Overlay/modals/practice", backend, size, "tutorial");
+        ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/practice/window/buttons/button"));
+        Advance(0.3);
+        EXPECT_EQ(practice->shown, PracticeLogic::kNone);
+        EXPECT_EQ(engine->FindWidget("Overlay/modals/practice"), nullptr);
 
         // A tap on a waiting zombie of the weakest kind opens its card.
         size_t zombie = 0;

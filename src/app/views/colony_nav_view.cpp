@@ -8,6 +8,7 @@
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
 #include "quests/quest_manager.h"
+#include "ui/encyclopedy_logic.h"
 #include "ui/ui_focus_manager.h"
 
 using namespace engine;
@@ -100,6 +101,12 @@ void ColonyNavView::OpenMenu() {
     stats->onClick.AddListener([this] {
         if (auto* m = MainMenuLogic::Instance()) m->OnCloseBtClick();
         if (auto* s = StatisticsLogic::Instance()) s->OnStatsBtClick();
+        CloseMenuIfDone();
+    });
+    Button* glossary = views::KeyButton(*w, "glossaryBt", "glossary", th.colour.accent);
+    glossary->onClick.AddListener([this] {
+        if (auto* m = MainMenuLogic::Instance()) m->OnCloseBtClick();
+        if (auto* e = EncyclopedyLogic::Instance()) e->OnEcOpenClick();
         CloseMenuIfDone();
     });
     Button* close = views::KeyButton(*w, "close", "close", th.colour.panelLight);

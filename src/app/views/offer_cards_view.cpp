@@ -24,7 +24,7 @@ struct CardText {
 constexpr CardText kCards[] = {
     {"betaReward", "emoji:🎁", "beta_title", "beta_text"},
     {"news", "emoji:📰", "news_title", "news_text"},
-    {"welcome", "emoji:👋", "welcome_title", "welcome_text"},
+    {"welcome", "emoji:👋", "welcome", "practice_offer"},
 };
 }  // namespace
 

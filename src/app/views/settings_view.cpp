@@ -1,13 +1,13 @@
 #include "app/views/settings_view.h"
 
 #include "app/views/view_texts.h"
+#include "core/practice_logic.h"
 #include "ui/settings_manager.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kWidth = 860;
-constexpr float kHeight = 1000;
 constexpr float kSwitchWidth = 220;
 }  // namespace
 
@@ -30,7 +30,7 @@ void SettingsView::ShowSwitch(Button* bt, bool on) {
 void SettingsView::Open() {
     const Theme& th = Theme::Current();
     SettingsManager* settings = SettingsManager::Instance();
-    settingsCanvas = UiKit::OpenModal(engine::E().Modals(), "settings", kWidth, kHeight, [this] {
+    settingsCanvas = UiKit::OpenModal(engine::E().Modals(), "settings", kWidth, 0, [this] {
         settingsCanvas = nullptr;
         // However it closes, the panel is put away and what was set is kept.
         if (auto* s = SettingsManager::Instance(); s && s->panelShown) {
@@ -39,6 +39,7 @@ void SettingsView::Open() {
         }
     });
     Panel* w = UiKit::DialogWindow(settingsCanvas);
+    w->layout.fitContent = true;  // as tall as its rows, however many the panel has
     views::Caption(*w, "title", "settings", th.font.title, th.font.title * 1.5f)->bold = true;
     auto slider = [&](const std::string& name, const std::string& key, float value) {
         views::Caption(*w, name + "Text", key, th.font.body, th.font.body * 1.4f)->align = Text::Align::Left;
@@ -77,9 +78,20 @@ void SettingsView::Open() {
     traderNotifBt->onClick.AddListener([] {
         if (auto* s = SettingsManager::Instance()) s->OnTraderNotifStateClick();
     });
-    Widget* spacer = w->Add<Widget>("spacer");
-    spacer->size = {100, 0};
-    spacer->grow = 1;
+    // The guided practice, from its first panel again.
+    {
+        Widget* r = UiKit::MakeRow(*w, "practice", th.space.m);
+        r->size = {100, th.height.normal};
+        r->layout.align = Align::Stretch;
+        Text* t = views::Caption(*r, "practiceText", "practice_settings", th.font.body, th.height.normal);
+        t->grow = 1;
+        t->align = Text::Align::Left;
+        Button* again = views::KeyButton(*r, "practiceBt", "practice_again", th.colour.accent, kSwitchWidth * 1.6f);
+        again->onClick.AddListener([] {
+            if (auto* s = SettingsManager::Instance()) s->OnBgClick();
+            if (auto* p = PracticeLogic::Instance()) p->Restart();
+        });
+    }
     Button* close = views::KeyButton(*w, "close", "close", th.colour.accent);
     close->onClick.AddListener([] {
         if (auto* s = SettingsManager::Instance()) {
