@@ -29,6 +29,7 @@ void Theme::Apply(bool colourBlindPalette, float uiScale) {
                      &t.font.title, &t.font.heading, &t.height.small, &t.height.normal, &t.height.large, &t.height.row,
                      &t.height.bar})
         scaleAll(*v);
+    t.revision = Current().revision + 1;
     Current() = t;
     engine::Text::MinimumSize() = t.font.caption;
 }

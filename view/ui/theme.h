@@ -34,6 +34,7 @@ struct Theme {
     } colour;
     float scale = 1;  // the UI scale the sizes above were multiplied by
     bool colourBlind = false;
+    unsigned revision = 0;  // counts Apply calls: a view that lives across screens builds again
 
     // The theme every view reads.
     static Theme& Current();

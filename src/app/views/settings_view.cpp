@@ -1,5 +1,7 @@
 #include "app/views/settings_view.h"
 
+#include "app/views/access_view.h"
+#include "app/views/colony_move_view.h"
 #include "app/views/view_texts.h"
 #include "ui/settings_manager.h"
 
@@ -7,7 +9,6 @@ using namespace engine;
 
 namespace {
 constexpr float kWidth = 860;
-constexpr float kHeight = 1000;
 constexpr float kSwitchWidth = 220;
 }  // namespace
 
@@ -30,7 +31,7 @@ void SettingsView::ShowSwitch(Button* bt, bool on) {
 void SettingsView::Open() {
     const Theme& th = Theme::Current();
     SettingsManager* settings = SettingsManager::Instance();
-    settingsCanvas = UiKit::OpenModal(engine::E().Modals(), "settings", kWidth, kHeight, [this] {
+    settingsCanvas = UiKit::OpenModal(engine::E().Modals(), "settings", kWidth, 0, [this] {
         settingsCanvas = nullptr;
         // However it closes, the panel is put away and what was set is kept.
         if (auto* s = SettingsManager::Instance(); s && s->panelShown) {
@@ -39,6 +40,7 @@ void SettingsView::Open() {
         }
     });
     Panel* w = UiKit::DialogWindow(settingsCanvas);
+    w->layout.fitContent = true;  // as tall as its rows, at any UI scale
     views::Caption(*w, "title", "settings", th.font.title, th.font.title * 1.5f)->bold = true;
     auto slider = [&](const std::string& name, const std::string& key, float value) {
         views::Caption(*w, name + "Text", key, th.font.body, th.font.body * 1.4f)->align = Text::Align::Left;
@@ -77,9 +79,9 @@ void SettingsView::Open() {
     traderNotifBt->onClick.AddListener([] {
         if (auto* s = SettingsManager::Instance()) s->OnTraderNotifStateClick();
     });
-    Widget* spacer = w->Add<Widget>("spacer");
-    spacer->size = {100, 0};
-    spacer->grow = 1;
+    // The look and moving the colony.
+    if (auto* access = engine::Instance<AccessView>()) access->AddSettingsRows(*w);
+    if (auto* move = engine::Instance<ColonyMoveView>()) move->AddSettingsRows(*w);
     Button* close = views::KeyButton(*w, "close", "close", th.colour.accent);
     close->onClick.AddListener([] {
         if (auto* s = SettingsManager::Instance()) {
