@@ -99,7 +99,7 @@ void Build(Scene& s) {
 
     // The works tab takes the room between the resource bar and the tabs, however tall the screen.
     Widget* worksView = root.Add<Widget>("works");
-    worksView->Fill(ColonyView::kRoom);
+    worksView->Fill(ColonyView::Room());
     s.Add<WorkAdButtonLogic>();
     auto* works = s.Add<WorksView>();
     works->worksRoot = worksView;

@@ -39,7 +39,8 @@ void ColonyNavView::Awake() {
         if (Widget* w = root.Find(part)) w->margin.bottom += room;
     nav = root.Add<Widget>("nav");
     nav->size = {100, kButtonSide};
-    nav->Pin(kHorizontal | kBottom, {ColonyView::kRoom.left, 0, ColonyView::kRoom.right, ColonyView::kRoom.bottom});
+    const Insets colony = ColonyView::Room();
+    nav->Pin(kHorizontal | kBottom, {colony.left, 0, colony.right, colony.bottom});
     nav->Row(th.space.m);
     nav->layout.align = Align::Center;
     menuBt = RoundButton(*nav, "menuBt", "emoji:📜", th.colour.panelLight);

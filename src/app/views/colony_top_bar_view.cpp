@@ -36,6 +36,7 @@ void ColonyTopBarView::Awake() {
     top->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m, 0});
     top->Column(th.space.s, Insets::All(th.space.s));
     top->layout.align = Align::Stretch;
+    top->noOverlap = true;
 
     // Coins, health, level, settings.
     Widget* stats = UiKit::MakeRow(*top, "stats", th.space.s);

@@ -1,4 +1,6 @@
 #include "app/views/colony_view.h"
+#include "app/views/main_tabs_view.h"
+#include "app/views/resource_bar_view.h"
 #include "app/views/view_texts.h"
 
 #include <algorithm>
@@ -59,17 +61,24 @@ Button* PlotButton(Widget& plot, const std::string& name) {
 
 ColonyView* ColonyView::Instance() { return engine::Instance<ColonyView>(); }
 
+Insets ColonyView::Room() {
+    const Theme& th = Theme::Current();
+    const float side = MainTabsView::kMargin;
+    return {side, ResourceBarView::Bottom() + th.space.xs, side, MainTabsView::BarHeight() + 2 * side};
+}
+
 void ColonyView::Awake() {
     const Theme& th = Theme::Current();
     nlohmann::json buildings = ReadContent("buildings.json");
     siteSprite = ContentValue<std::string>(buildings, "site", siteSprite);
     plotSprite = ContentValue<std::string>(buildings, "plot", plotSprite);
     root = GetScene()->Root().Add<Widget>("colony");
-    root->Fill(kRoom);
+    root->Fill(Room());
     root->Row(th.space.s);
     root->layout.align = Align::Stretch;
     ground = root->Add<Panel>("ground");
     ground->grow = 1;
+    ground->noOverlap = true;  // the layout check: clear of the bars above and below
     ground->color = kGround;
     ground->radius = th.radius.large;
     ground->Grid(static_cast<int>(kColumns), th.space.m, Insets::All(th.space.m));

@@ -46,12 +46,15 @@ void Click() {
 
 }  // namespace
 
+float MainTabsView::BarHeight() { return kBarHeight * Theme::Current().scale; }
+
 void MainTabsView::Awake() {
     const Theme& th = Theme::Current();
     bar = GetScene()->Root().Add<Panel>("tabs");
-    bar->size = {100, kBarHeight};
+    bar->size = {100, BarHeight()};
     bar->color = th.colour.panel;
     bar->radius = th.radius.large;
+    bar->noOverlap = true;
     bar->Pin(kHorizontal | kBottom, {kMargin, 0, kMargin, kMargin});  // the bottom of any screen
     bar->Row(th.space.m, Insets::All(th.space.m));
     bar->layout.align = Align::Center;

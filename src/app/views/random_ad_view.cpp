@@ -80,11 +80,11 @@ void RandomAdView::Place() {
     onWorks_ = works_ && works_->visible;
     // On the colony: over the lower right plot's foot, just above the navigation strip. On the
     // works: beside the tab's title, clear of the rows' taps, the streak and the works' advert.
+    const Insets room = ColonyView::Room();
     if (onWorks_)
-        card->Pin(kRight | kTop, {0, ColonyView::kRoom.top + th.space.s, ColonyView::kRoom.right + th.space.s, 0});
+        card->Pin(kRight | kTop, {0, room.top + th.space.s, room.right + th.space.s, 0});
     else
-        card->Pin(kRight | kBottom, {0, 0, ColonyView::kRoom.right + th.space.s,
-                                     ColonyView::kRoom.bottom + ColonyNavView::kButtonSide + 2 * th.space.s});
+        card->Pin(kRight | kBottom, {0, 0, room.right + th.space.s, room.bottom + ColonyNavView::kButtonSide + 2 * th.space.s});
 }
 
 void RandomAdView::Fill() {

@@ -14,6 +14,11 @@ constexpr float kTipWidth = 460;
 float BarTop(const Theme& th) { return th.space.m + 2 * th.height.small + 3 * th.space.s + th.space.s; }
 }  // namespace
 
+float ResourceBarView::Bottom() {
+    const Theme& th = Theme::Current();
+    return BarTop(th) + th.height.normal;
+}
+
 void ResourceBarView::Awake() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
@@ -23,6 +28,7 @@ void ResourceBarView::Awake() {
     bar->radius = th.radius.normal;
     bar->size = {100, th.height.normal};
     bar->Pin(kHorizontal | kTop, {th.space.m, BarTop(th), th.space.m, 0});
+    bar->noOverlap = true;  // what the colony and the works lay out keeps below it
     bar->Row(th.space.s, Insets::Sym(th.space.s, th.space.s));
     bar->layout.align = Align::Stretch;
     for (int i : kShown) {

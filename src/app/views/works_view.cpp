@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/views/view_texts.h"
 #include "economy/colony_links.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
@@ -26,13 +27,9 @@ constexpr float kLockIconSide = 64;
 constexpr float kCaveBtWidth = 300;
 const Color kAdColour = Color::Rgb(120, 84, 196);
 
-Slider* MakeProgress(Widget& parent, const std::string& name, Color fill) {
-    Slider* s = parent.Add<Slider>(name);
-    s->size = {100, Theme::Current().height.bar};
-    s->interactable = false;
-    s->raycastTarget = false;
-    s->fill = fill;
-    return s;
+// A bar, not a slider: a knob on it would stand out of its row and look draggable.
+Image* MakeProgress(Widget& parent, const std::string& name, Color fill) {
+    return views::Bar(parent, name, Theme::Current().height.bar, fill);
 }
 
 // One work's row: picture, name, rates and progress, the tap area on the right, and the
@@ -149,6 +146,7 @@ void WorksView::BuildTab() {
     Text* title = UiKit::MakeLabel(tab, "title", "", th.font.title, th.font.title * 1.3f);
     title->align = Text::Align::Left;
     title->bold = true;
+    title->noOverlap = true;  // the layout check: never under the resource bar
     forTranslate.push_back({title, "works_title"});
     // Room for three lines: the Russian hint takes two at the smallest size.
     Text* hint = UiKit::MakeLabel(tab, "hint", "", th.font.caption, th.font.caption * 3.6f, th.colour.textDim);
@@ -247,8 +245,8 @@ void WorksView::Update() {
 
     tapStreakObject->visible = gui->streakShown;
     streakText->text = "x" + WorksGUIController::RateNumber(gui->streaksPowers[gui->streakLvl]);
-    streakTimeSlider->value = gui->StreakTimeLeft();
-    streakProgressSlider->value = gui->StreakProgress();
+    streakTimeSlider->fillAmount = gui->StreakTimeLeft();
+    streakProgressSlider->fillAmount = gui->StreakProgress();
     workAdBt->interactable = gui->AdAvailable();
     workAdFill->fillAmount = gui->AdFill();
     ShowTapEffects(*gui);
@@ -346,7 +344,7 @@ Routine WorksView::HideEffect(Widget* effect) {
 void WorksView::RefreshRow(size_t i, const Work& work, WorksGUIController& gui) {
     const Theme& th = Theme::Current();
     WorkRow& row = workObjects[i];
-    row.slider->value = gui.RowProgress(i);
+    row.slider->fillAmount = gui.RowProgress(i);
     WorksGUIController::RowKey key = gui.RowState(i);
     if (row.shown && key == row.key && row.shownName == work.workName) return;
     row.shown = true;
