@@ -44,6 +44,7 @@ Text* KeyLabel(Widget& parent, const std::string& name, const std::string& key, 
 }
 Image* Picture(Widget& parent, const std::string& sprite) {
     Image* i = parent.Add<Image>("picture", sprite);
+    i->size = {0, 0};  // only the room the texts leave, however short the plot
     i->grow = 1;
     return i;
 }
@@ -101,8 +102,8 @@ void ColonyView::BuildPlot(int i) {
     // The finished building: a tap opens its menu.
     Button* building = PlotButton(*plot, "building");
     buildingPictures[i] = Picture(*building, "");
-    KeyLabel(*building, "name", nameKey, th.font.body, 56)->bold = true;
-    buildingLvlTexts[i] = Label(*building, "lvl", th.font.body, 48, th.colour.gold);
+    KeyLabel(*building, "name", nameKey, th.font.body, th.font.body * 1.55f)->bold = true;
+    buildingLvlTexts[i] = Label(*building, "lvl", th.font.body, th.font.body * 1.35f, th.colour.gold);
     building->onClick.AddListener(open);
     buildingObjs[i] = building;
 
@@ -111,9 +112,11 @@ void ColonyView::BuildPlot(int i) {
     Button* plotBt = PlotButton(*plot, "plotBt");
     Image* plotPic = Picture(*plotBt, warehouse && bm ? bm->buildings[i].SpriteForLvl() : plotSprite);
     if (warehouse) plotPic->opacity = 0.4f;
-    KeyLabel(*plotBt, "name", nameKey, th.font.body, 56)->bold = true;
+    KeyLabel(*plotBt, "name", nameKey, th.font.body, th.font.body * 1.55f)->bold = true;
     // "Build", or what opens it (set every frame, it follows the colony level).
-    plotHints[i] = Label(*plotBt, "hint", th.font.caption, 44, th.colour.textDim);
+    // At a larger UI scale a long requirement takes two lines.
+    plotHints[i] = Label(*plotBt, "hint", th.font.caption, th.font.caption * (th.scale > 1 ? 2.6f : 1.6f),
+                         th.colour.textDim);
     plotBt->onClick.AddListener(open);
     plotBts[i] = plotBt;
 

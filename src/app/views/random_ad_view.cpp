@@ -18,10 +18,12 @@ double Now() { return E().Time().RealtimeSinceStartup(); }
 
 void RandomAdView::Awake() {
     const Theme& th = Theme::Current();
+    const float kPictureSide = views::Scaled(RandomAdView::kPictureSide);
+    const float kWatchWidth = views::Scaled(RandomAdView::kWatchWidth);
     Panel& root = GetScene()->Root();
     card = root.Add<Button>("randomAd");
     card->ignoreLayout = true;
-    card->size = {kCardWidth, kPictureSide + th.font.caption / 2 + th.space.xs + 2 * th.space.s};
+    card->size = {views::Scaled(kCardWidth), kPictureSide + th.font.caption / 2 + th.space.xs + 2 * th.space.s};
     card->color = th.colour.accent;
     card->radius = th.radius.large;
     card->Column(th.space.xs, Insets::All(th.space.s));

@@ -13,6 +13,8 @@ public:
     static constexpr float kTipSeconds = 3;
     // Where the bar ends, from the top of the screen, at the theme's sizes.
     static float Bottom();
+    // Seven counters in one row; at a larger UI scale their numbers need two rows of four.
+    static int Columns();
 
     engine::Panel* bar = nullptr;
     std::array<engine::Text*, 11> resTexts{};

@@ -36,6 +36,7 @@ void SkillChooserView::Update() {
 }
 
 void SkillChooserView::Open() {
+    const float kCell = views::Scaled(SkillChooserView::kCell), kUnder = views::Scaled(40);  // the cells follow the UI scale
     const Theme& th = Theme::Current();
     shownRevision_ = 0;
     shownDetail_ = nullptr;
@@ -62,9 +63,9 @@ void SkillChooserView::Open() {
     });
     tiers = UiKit::MakeColumn(*w, "tiers", th.space.xs);
     tiers->layout.fitContent = true;
-    UiKit::MakeLabel(*w, "generalTitle", Loc("abilGeneral"), th.font.body, 50, th.colour.textDim);
+    UiKit::MakeLabel(*w, "generalTitle", Loc("abilGeneral"), th.font.body, views::Scaled(50), th.colour.textDim);
     general = UiKit::MakeRow(*w, "general", th.space.s);
-    general->size.y = kCell + 40;
+    general->size.y = kCell + kUnder;
 
     detailPanel = w->Add<Panel>("detail");
     detailPanel->color = th.colour.panelDark;
@@ -109,9 +110,10 @@ void SkillChooserView::Open() {
 
 Button* SkillChooserView::MakeCell(Widget& parent, const std::string& name, const std::shared_ptr<Skill>& skill,
                                    int state) {
+    const float kCell = views::Scaled(SkillChooserView::kCell), kUnder = views::Scaled(40);  // the cells follow the UI scale
     const Theme& th = Theme::Current();
     Button* b = parent.Add<Button>(name);
-    b->size = {kCell, kCell + 40};
+    b->size = {kCell, kCell + kUnder};
     b->color = state == SkillChooserGUI::LEARNED ? th.colour.panelLight : th.colour.panel;
     b->radius = th.radius.normal;
     b->Column(0, Insets::All(th.space.xs));
@@ -120,7 +122,7 @@ Button* SkillChooserView::MakeCell(Widget& parent, const std::string& name, cons
     b->picture = views::Picture(*b, "icon", closed ? "emoji:🔒" : skill->sprite, kCell - 3 * th.space.xs);
     if (state == SkillChooserGUI::NOT_BOUGHT) b->picture->opacity = 0.45f;
     std::string under = closed ? "" : state == SkillChooserGUI::LEARNED ? Dots(skill->lvl) : pictures::Glyph(pictures::kEssence) + std::to_string(skill->cost[0]);
-    Text* t = UiKit::MakeLabel(*b, "under", under, th.font.caption, 40,
+    Text* t = UiKit::MakeLabel(*b, "under", under, th.font.caption, kUnder,
                                state == SkillChooserGUI::LEARNED ? th.colour.gold : th.colour.text);
     t->size.x = kCell;
     if (!closed)
@@ -136,6 +138,7 @@ Button* SkillChooserView::MakeCell(Widget& parent, const std::string& name, cons
 }
 
 void SkillChooserView::Fill() {
+    const float kCell = views::Scaled(SkillChooserView::kCell), kUnder = views::Scaled(40);  // the cells follow the UI scale
     const Theme& th = Theme::Current();
     auto* sm = SkillManager::Instance();
     const SkillChooserGUI& ch = sm->skillChooser;
@@ -148,12 +151,12 @@ void SkillChooserView::Fill() {
         Panel* row = tiers->Add<Panel>("tier" + std::to_string(tier));
         row->color = th.colour.panelDark;
         row->radius = th.radius.normal;
-        row->size.y = kCell + 40 + 2 * th.space.xs;
+        row->size.y = kCell + kUnder + 2 * th.space.xs;
         row->Row(th.space.s, Insets::All(th.space.xs));
         row->layout.align = Align::Center;
         Text* label = UiKit::MakeLabel(*row, "label", Loc("abilTier") + " " + std::to_string(tier + 1), th.font.caption,
-                                       60, th.colour.textDim);
-        label->size.x = kTierLabel;
+                                       views::Scaled(60), th.colour.textDim);
+        label->size.x = views::Scaled(kTierLabel);
         // Active skills in the first two places, the passive one in the third.
         std::array<const SkillChooserGUI::Cell*, 3> places{};
         for (const auto& cell : ch.classCells)

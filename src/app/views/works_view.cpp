@@ -40,7 +40,7 @@ WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite
     WorksView::WorkRow row;
     Panel* root = list.Add<Panel>("row" + std::to_string(i));
     row.root = root;
-    root->size = {100, kRowHeight};
+    root->size = {100, views::Scaled(kRowHeight)};
     root->color = th.colour.panel;
     root->radius = th.radius.large;
     root->Row(th.space.m, Insets::All(pad));
@@ -51,7 +51,7 @@ WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite
 
     Widget* info = UiKit::MakeColumn(*root, "info", th.space.xs);
     info->grow = 1;
-    row.nameText = UiKit::MakeLabel(*info, "name", "", th.font.body, kNameHeight);
+    row.nameText = UiKit::MakeLabel(*info, "name", "", th.font.body, views::Scaled(kNameHeight));
     row.nameText->align = Text::Align::Left;
     row.nameText->bold = true;
     Widget* rates = UiKit::MakeRow(*info, "rates", th.space.xs);
@@ -104,7 +104,7 @@ WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite
     Panel* lock = root->Add<Panel>("lock");
     lock->ignoreLayout = true;
     lock->Pin(kHorizontal | kBottom, {pad + kIconSide, 0, 0, 0});
-    lock->size = {100, kRowHeight - pad - kNameHeight};
+    lock->size = {100, views::Scaled(kRowHeight - kNameHeight) - pad};
     lock->color = th.colour.panelDark;
     lock->radius = th.radius.large;
     lock->raycastTarget = true;
@@ -156,7 +156,7 @@ void WorksView::BuildTab() {
     UiKit::MakeScrollList(tab, "rows", &rowsContent)->grow = 1;
 
     Widget* bottom = tab.Add<Widget>("bottom");
-    bottom->size = {100, kBottomHeight};
+    bottom->size = {100, views::Scaled(kBottomHeight)};
     Panel* streak = bottom->Add<Panel>("streak");
     streak->Fill({0, 0, kAdWidth + th.space.m, 0});
     streak->color = th.colour.panel;
@@ -180,7 +180,7 @@ void WorksView::BuildTab() {
 
     Widget* ad = UiKit::MakeColumn(*bottom, "ad", th.space.xs);
     ad->Pin(kRight | kVertical);
-    ad->size = {kAdWidth, kBottomHeight};
+    ad->size = {kAdWidth, views::Scaled(kBottomHeight)};
     workAdBt = ad->Add<Button>("adBt");
     workAdBt->grow = 1;
     workAdBt->color = kAdColour;
@@ -213,7 +213,7 @@ void WorksView::BuildTab() {
     // The streak's firework goes off just above the streak display.
     fireworkPoint = tab.Add<Widget>("firework");
     fireworkPoint->ignoreLayout = true;
-    fireworkPoint->Pin(kBottom, {0, 0, 0, kBottomHeight - kFireworkSide / 2});
+    fireworkPoint->Pin(kBottom, {0, 0, 0, views::Scaled(kBottomHeight) - kFireworkSide / 2});
     fireworkPoint->size = {kFireworkSide, kFireworkSide};
 }
 
