@@ -1,4 +1,5 @@
 #include "app/views/battle_view.h"
+#include "app/views/view_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,10 +109,10 @@ void BattleView::Build() {
     heading->size.y = th.height.large - 2 * th.space.xs;
     heading->grow = 1;
     heading->layout.justify = Justify::Center;
-    title = MakeLabel(*heading, "title", "", th.font.title, 60, th.colour.gold);
+    title = MakeLabel(*heading, "title", "", th.font.title, views::Scaled(60), th.colour.gold);
     title->bold = true;
     title->align = Text::Align::Left;
-    waveText = MakeLabel(*heading, "wave", "", th.font.body, 50, th.colour.textDim);
+    waveText = MakeLabel(*heading, "wave", "", th.font.body, views::Scaled(50), th.colour.textDim);
     waveText->align = Text::Align::Left;
     enemiesText = MakeLabel(*top, "enemies", "", th.font.title, 80);
     enemiesText->size.x = 170;

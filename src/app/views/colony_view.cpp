@@ -54,7 +54,7 @@ Button* PlotButton(Widget& plot, const std::string& name) {
     Button* b = plot.Add<Button>(name);
     b->Fill();
     b->color = {0, 0, 0, 0};
-    b->Column(th.space.xs, Insets::All(th.space.m));
+    b->Column(th.space.xs, Insets::Sym(th.space.s, th.space.m));  // a long name keeps room beside a boost strip
     b->layout.align = Align::Stretch;
     return b;
 }

@@ -1,5 +1,6 @@
 #include "app/views/market_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/views/colony_view.h"
@@ -194,14 +195,17 @@ void MarketView::BuildItemsPage(Widget& body) {
     pages_[2] = page;
     for (int i = 0; i < kEntries; ++i) {
         ItemEntry& e = items_[static_cast<size_t>(i)];
-        e.card = Card(*content, "item" + std::to_string(i), kItemIcon + 2 * th.space.s);
+        // At a larger UI scale a long name takes two lines and the card grows for it.
+        const float nameHeight = th.scale > 1 ? th.font.body * 2.4f : views::Scaled(50);
+        const float infoHeight = std::max(views::Scaled(kItemIcon), nameHeight + th.space.xs + views::Scaled(80));
+        e.card = Card(*content, "item" + std::to_string(i), std::max(kItemIcon, infoHeight) + 2 * th.space.s);
         e.icon = ItemCard::MakeIcon(*e.card, "icon", kItemIcon);
         Widget* info = UiKit::MakeColumn(*e.card, "info", th.space.xs);
         info->grow = 1;
-        info->size.y = views::Scaled(kItemIcon);
+        info->size.y = infoHeight;
         info->layout.justify = Justify::Center;
         info->layout.align = Align::Stretch;
-        e.name = UiKit::MakeLabel(*info, "name", "", th.font.body, views::Scaled(50));
+        e.name = UiKit::MakeLabel(*info, "name", "", th.font.body, nameHeight);
         e.name->align = Text::Align::Left;
         e.name->bold = true;
         e.figures = UiKit::MakeLabel(*info, "figures", "", th.font.caption, views::Scaled(80), th.colour.textDim);

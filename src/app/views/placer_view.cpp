@@ -37,7 +37,7 @@ void PlacerView::Start() {
     // The panel under the board: the hint across the top, the cards and the buttons in a row.
     panel = MakePanel(root, "placer", 0, 0, 0, 0, th.colour.panel, th.radius.large);
     panel->grow = 1;
-    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, kHintHeight, th.colour.textDim);
+    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, views::Scaled(kHintHeight), th.colour.textDim);
     plaseCharText->ignoreLayout = true;
     plaseCharText->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m, 0});
     for (int c = 0; c < 3; ++c) {
@@ -48,10 +48,10 @@ void PlacerView::Start() {
         Widget* info = MakeColumn(*card, "info", th.space.xs);
         info->layout.fitContent = true;
         info->layout.justify = Justify::Center;
-        charNames[static_cast<size_t>(c)] = MakeLabel(*info, "name", "", th.font.caption, 40);
+        charNames[static_cast<size_t>(c)] = MakeLabel(*info, "name", "", th.font.caption, views::Scaled(40));
         healthFills[static_cast<size_t>(c)] = views::Bar(*info, "health", 18, th.colour.good);
         // The mark of a placed character, over the card's corner.
-        Text* mark = MakeLabel(*card, "placed", "", th.font.caption, 44, th.colour.gold);
+        Text* mark = MakeLabel(*card, "placed", "", th.font.caption, views::Scaled(44), th.colour.gold);
         mark->ignoreLayout = true;
         mark->Pin(kHorizontal | kTop, {th.space.xs, th.space.xs, th.space.xs, 0});
         mark->bold = true;
@@ -62,11 +62,14 @@ void PlacerView::Start() {
     buttons->layout.align = Align::Stretch;
     randomBt = MakeActionButton(*buttons, "random", "", th.colour.accent);
     randomBt->grow = 1;
+    randomBt->size.y = 0;  // the two share the panel's height, however little the board leaves
+    randomBt->label->Fill(Insets::Sym(th.space.xs, 0));  // its caption has the most to say
     randomBt->onClick.AddListener([] {
         if (auto* p = CharPlacer::Instance()) p->OnRandomClick();
     });
     startBt = MakeActionButton(*buttons, "start", "", th.colour.good);
     startBt->grow = 1;
+    startBt->size.y = 0;
     startBt->onClick.AddListener([] {
         if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
         if (auto* p = CharPlacer::Instance()) p->OnReadyClickClick();
@@ -87,7 +90,7 @@ void PlacerView::Start() {
 void PlacerView::Arrange(bool stacked) {
     const Theme& th = Theme::Current();
     stacked_ = stacked;
-    const Insets pad{th.space.m, th.space.m + kHintHeight + th.space.s, th.space.m, th.space.m};
+    const Insets pad{th.space.m, th.space.m + views::Scaled(kHintHeight) + th.space.s, th.space.m, th.space.m};
     Widget* buttons = panel->Find("buttons");
     if (stacked) {
         panel->Column(th.space.m, pad);
@@ -97,7 +100,7 @@ void PlacerView::Arrange(bool stacked) {
     } else {
         panel->Row(th.space.m, pad);
         buttons->Column(th.space.s);
-        buttons->size.x = kButtonsWidth;
+        buttons->size.x = views::Scaled(kButtonsWidth);
     }
     panel->layout.align = Align::Stretch;
     buttons->layout.align = Align::Stretch;
@@ -122,7 +125,7 @@ void PlacerView::Arrange(bool stacked) {
             info->grow = 0;
             charNames[c]->align = Text::Align::Center;
             charNames[c]->fontSize = th.font.caption;
-            charNames[c]->size.y = 40;
+            charNames[c]->size.y = views::Scaled(40);
         }
     }
 }

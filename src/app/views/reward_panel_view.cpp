@@ -74,7 +74,7 @@ void RewardPanelView::FillObjects() {
         Widget* cell = UiKit::MakeColumn(*row, "obj" + std::to_string(n++), th.space.xs);
         cell->size = {views::Scaled(kObject), views::Scaled(kObject)};
         cell->layout.align = Align::Center;
-        cell->Add<Image>("icon", o.sprite)->size = {kIcon, kIcon};
+        cell->Add<Image>("icon", o.sprite)->size = {views::Scaled(kIcon), views::Scaled(kIcon)};
         if (!o.text.empty()) UiKit::MakeLabel(*cell, "count", o.text, th.font.body, th.font.body * 1.3f);
     }
     shownObjects_ = ObjectsKey(*rm);

@@ -1,5 +1,7 @@
 #include "app/views/skill_chooser_view.h"
 
+#include <algorithm>
+
 #include "app/views/view_texts.h"
 #include "characters/skill_manager.h"
 #include "ui/sound_factory.h"
@@ -36,7 +38,6 @@ void SkillChooserView::Update() {
 }
 
 void SkillChooserView::Open() {
-    const float kCell = views::Scaled(SkillChooserView::kCell), kUnder = views::Scaled(40);  // the cells follow the UI scale
     const Theme& th = Theme::Current();
     shownRevision_ = 0;
     shownDetail_ = nullptr;
@@ -65,7 +66,7 @@ void SkillChooserView::Open() {
     tiers->layout.fitContent = true;
     UiKit::MakeLabel(*w, "generalTitle", Loc("abilGeneral"), th.font.body, views::Scaled(50), th.colour.textDim);
     general = UiKit::MakeRow(*w, "general", th.space.s);
-    general->size.y = kCell + kUnder;
+    general->size.y = kCell + 40;
 
     detailPanel = w->Add<Panel>("detail");
     detailPanel->color = th.colour.panelDark;
@@ -80,12 +81,12 @@ void SkillChooserView::Open() {
     Widget* texts = UiKit::MakeColumn(*row, "texts", 0);
     texts->grow = 1;
     texts->size.y = kDetailIcon;
-    detailName = UiKit::MakeLabel(*texts, "name", "", th.font.title, 60);
+    detailName = UiKit::MakeLabel(*texts, "name", "", th.font.title, views::Scaled(60));
     detailName->bold = true;
     detailName->align = Text::Align::Left;
-    detailMana = UiKit::MakeLabel(*texts, "mana", "", th.font.body, 50, Color::Rgb(110, 160, 255));
+    detailMana = UiKit::MakeLabel(*texts, "mana", "", th.font.body, views::Scaled(50), Color::Rgb(110, 160, 255));
     detailMana->align = Text::Align::Left;
-    detailDisc = UiKit::MakeLabel(*detailPanel, "discription", "", th.font.body, 110, th.colour.textDim);
+    detailDisc = UiKit::MakeLabel(*detailPanel, "discription", "", th.font.body, views::Scaled(110), th.colour.textDim);
     detailDisc->align = Text::Align::Left;
     Widget* buttons = UiKit::MakeRow(*detailPanel, "buttons", th.space.m);
     buttons->size.y = th.height.normal;
@@ -105,21 +106,23 @@ void SkillChooserView::Open() {
         Click();
         sm->skillChooser.OnSkillSelectClick(sm->skillChooser.detail, sm->skillChooser.charInd);
     });
-    message = UiKit::MakeLabel(*w, "message", "", th.font.body, 56, th.colour.bad);
+    message = UiKit::MakeLabel(*w, "message", "", th.font.body, views::Scaled(56), th.colour.bad);
 }
 
 Button* SkillChooserView::MakeCell(Widget& parent, const std::string& name, const std::shared_ptr<Skill>& skill,
                                    int state) {
-    const float kCell = views::Scaled(SkillChooserView::kCell), kUnder = views::Scaled(40);  // the cells follow the UI scale
+    // A cell keeps its size at any UI scale: its caption's larger line takes from the picture.
+    const float kUnder = views::Scaled(40);
     const Theme& th = Theme::Current();
     Button* b = parent.Add<Button>(name);
-    b->size = {kCell, kCell + kUnder};
+    b->size = {kCell, kCell + 40};
     b->color = state == SkillChooserGUI::LEARNED ? th.colour.panelLight : th.colour.panel;
     b->radius = th.radius.normal;
     b->Column(0, Insets::All(th.space.xs));
     b->layout.align = Align::Center;
     bool closed = state == SkillChooserGUI::CLOSED;
-    b->picture = views::Picture(*b, "icon", closed ? "emoji:🔒" : skill->sprite, kCell - 3 * th.space.xs);
+    b->picture = views::Picture(*b, "icon", closed ? "emoji:🔒" : skill->sprite,
+                                     std::min(kCell, kCell + 40 - kUnder) - 3 * th.space.xs);
     if (state == SkillChooserGUI::NOT_BOUGHT) b->picture->opacity = 0.45f;
     std::string under = closed ? "" : state == SkillChooserGUI::LEARNED ? Dots(skill->lvl) : pictures::Glyph(pictures::kEssence) + std::to_string(skill->cost[0]);
     Text* t = UiKit::MakeLabel(*b, "under", under, th.font.caption, kUnder,
@@ -138,7 +141,6 @@ Button* SkillChooserView::MakeCell(Widget& parent, const std::string& name, cons
 }
 
 void SkillChooserView::Fill() {
-    const float kCell = views::Scaled(SkillChooserView::kCell), kUnder = views::Scaled(40);  // the cells follow the UI scale
     const Theme& th = Theme::Current();
     auto* sm = SkillManager::Instance();
     const SkillChooserGUI& ch = sm->skillChooser;
@@ -151,12 +153,12 @@ void SkillChooserView::Fill() {
         Panel* row = tiers->Add<Panel>("tier" + std::to_string(tier));
         row->color = th.colour.panelDark;
         row->radius = th.radius.normal;
-        row->size.y = kCell + kUnder + 2 * th.space.xs;
+        row->size.y = kCell + 40 + 2 * th.space.xs;
         row->Row(th.space.s, Insets::All(th.space.xs));
         row->layout.align = Align::Center;
         Text* label = UiKit::MakeLabel(*row, "label", Loc("abilTier") + " " + std::to_string(tier + 1), th.font.caption,
                                        views::Scaled(60), th.colour.textDim);
-        label->size.x = views::Scaled(kTierLabel);
+        label->size.x = views::Scaled(kTierLabel) + th.space.s;  // "Ступень 4" at the smallest size
         // Active skills in the first two places, the passive one in the third.
         std::array<const SkillChooserGUI::Cell*, 3> places{};
         for (const auto& cell : ch.classCells)

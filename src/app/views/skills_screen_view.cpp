@@ -107,9 +107,10 @@ void SkillsScreenView::Open() {
         });
         slotBts[static_cast<size_t>(i)] = b;
     }
-    // Two cards to a row across the window: the icon, the name, the level and the price.
+    // Two cards to a row across the window (one at a larger UI scale, for the names' room):
+    // the icon, the name, the level and the price.
     list = w->Add<Widget>("skills");
-    list->Grid(2, th.space.s, Insets::All(0));
+    list->Grid(th.scale > 1 ? 1 : 2, th.space.s, Insets::All(0));
     list->layout.cellHeight = views::Scaled(kCardHeight);
     list->layout.align = Align::Stretch;
     list->layout.fitContent = true;
