@@ -1,0 +1,103 @@
+// The look the player picks in the settings panel: the colour-blind palette and the UI scale
+// change the whole colony screen (built again with the colony carried across), stay in the
+// settings file and come back with the next start.
+#include <fstream>
+
+#include "app/player_tap.h"
+#include "app/views/access_view.h"
+#include "app/views/main_tabs_view.h"
+#include "app/views/resource_bar_view.h"
+#include "core/colony_model.h"
+#include "economy/colony_fixture.h"
+#include "platform/storage.h"
+#include "ui/localization_manager.h"
+#include "ui/settings_manager.h"
+#include "ui/theme.h"
+
+namespace {
+
+class AccessTest : public ColonyTest {
+protected:
+    void SetUp() override {
+        ColonyTest::SetUp();
+        Open("MainScene");
+        for (int i = 0; i < 4 && engine->Modals().Count() > 0; ++i) {  // the first-start cards
+            engine->Input().backPressed = true;
+            Frame();
+            Frame();
+        }
+        ASSERT_EQ(engine->Modals().Count(), 0u);
+    }
+    void TearDown() override {
+        ColonyTest::TearDown();
+        Theme::Apply(false, 1);  // the theme is the program's: the next test starts from the defaults
+    }
+    ::testing::AssertionResult Tap(const std::string& path) { return player::Tap(*engine, path); }
+    std::string TopDialog() {
+        engine::Widget* top = engine->Modals().Top();
+        return top ? top->name : "";
+    }
+    // A tap in the open settings panel that changes the look: the screen goes out and comes
+    // back built in the new look.
+    void ChangeLook(const std::string& row) {
+        ASSERT_TRUE(Tap("Overlay/modals/settings/window/" + row));
+        for (int i = 0; i < 120; ++i) Frame();
+        WaitForCover("MainScene");
+    }
+    std::string SettingsText() {
+        auto text = engine::Storage::ReadFile((dataDir / SettingsFile::kFileName).string());
+        return text ? *text : "";
+    }
+};
+
+TEST_F(AccessTest, AScaleChosenInThePanelBuildsTheScreenAgainInItKeepsTheColonyAndTheFile) {
+    ColonyModel::Instance().SetCoins(77);
+    const float barAtOne = engine->FindWidget("MainScene/tabs")->WorldRect().h;
+    ASSERT_TRUE(Tap("MainScene/top/stats/settingsBt"));
+    Frame();
+    ASSERT_EQ(TopDialog(), "settings");
+    ChangeLook("scale/scale125");
+
+    EXPECT_EQ(Theme::Current().scale, 1.25f);
+    EXPECT_EQ(TopDialog(), "settings") << "the panel opens again where the player left it";
+    EXPECT_FLOAT_EQ(engine->FindWidget("MainScene/tabs")->WorldRect().h, barAtOne * 1.25f);
+    EXPECT_EQ(engine->FindWidget("MainScene/resources")->WorldRect().y + engine->FindWidget("MainScene/resources")->WorldRect().h,
+              ResourceBarView::Bottom());
+    EXPECT_EQ(ColonyModel::Instance().Coins(), 77) << "the colony came across with the screen";
+    EXPECT_NE(SettingsText().find("<uiScale>1.25</uiScale>"), std::string::npos) << SettingsText();
+    engine::Text* chosen = engine->FindWidget("Overlay/modals/settings/window/scale/scale125")->FindAs<engine::Text>("label");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text, "● 125 %") << "the scale in use is marked by more than its colour";
+
+    // The same scale again changes nothing; the panel closed, the look stays.
+    EXPECT_EQ(SettingsManager::Instance()->OnUiScaleClick(1.25f), "access_scale_already");
+    ASSERT_TRUE(Tap("Overlay/modals/settings/window/close"));
+    Frame();
+    EXPECT_EQ(engine->Modals().Count(), 0u);
+    EXPECT_EQ(Theme::Current().scale, 1.25f);
+}
+
+TEST_F(AccessTest, ThePaletteSwitchTurnsTheColoursAndTheNextStartTakesTheLookFromTheFile) {
+    const engine::Color green = Theme::Current().colour.good;
+    ASSERT_TRUE(Tap("MainScene/top/stats/settingsBt"));
+    Frame();
+    ChangeLook("palette/colourBlind");
+    EXPECT_TRUE(Theme::Current().colourBlind);
+    EXPECT_FALSE(Theme::Current().colour.good.r == green.r && Theme::Current().colour.good.g == green.g);
+    auto* label = dynamic_cast<engine::Text*>(engine->FindWidget("Overlay/modals/settings/window/palette/colourBlind/label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, Loc("on")) << "the switch says its state in words";
+    EXPECT_NE(SettingsText().find("<colourBlind>true</colourBlind>"), std::string::npos);
+
+    // Another start: the look is read from the file before any view is built.
+    Theme::Apply(false, 1);
+    AccessView::FollowSettingsFile(*engine);
+    EXPECT_TRUE(Theme::Current().colourBlind);
+    EXPECT_EQ(Theme::Current().scale, 1.f);
+    // A broken file gives the defaults (the settings manager keeps it aside and says so).
+    std::ofstream(dataDir / SettingsFile::kFileName) << "<SettingsState><uiScale>9</uiScale>";
+    AccessView::FollowSettingsFile(*engine);
+    EXPECT_FALSE(Theme::Current().colourBlind);
+}
+
+}  // namespace
