@@ -14,14 +14,16 @@ std::string Trimmed(const std::string& s) {
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
-// What the command did: the outcome it told, or the question it opened.
-nlohmann::ordered_json Answer(const ColonyMover& m, bool ok, unsigned revisionBefore) {
+// What the command did: the outcome it told, or the question it opened. A file the game
+// refuses is an answer, not a failed command ("done" says which): a script checks a refusal.
+nlohmann::ordered_json Answer(const ColonyMover& m, bool done, unsigned revisionBefore) {
     bool told = m.outcomeRevision != revisionBefore;
-    return {{"ok", ok},
+    return {{"ok", true},
+            {"done", done},
             {"key", told ? m.outcome.key : ""},
             {"file", told ? m.outcome.path : m.importPath},
             {"asking", m.confirmShown},
-            {"error", told && !ok ? m.outcome.detail : ""}};
+            {"why", told && !done ? m.outcome.detail : ""}};
 }
 
 }  // namespace
@@ -31,14 +33,14 @@ void RegisterMoveAutomation(engine::ScriptRunner& runner) {
         ColonyMover* m = ColonyMover::Instance();
         if (!m) return {{"ok", false}, {"error", "no colony to export on this screen"}};
         unsigned before = m->outcomeRevision;
-        bool ok = m->OnExportClick(Trimmed(arg));
-        return Answer(*m, ok, before);
+        bool done = m->OnExportClick(Trimmed(arg));
+        return Answer(*m, done, before);
     });
     runner.AddCommand("import-colony", [](const std::string& arg) -> nlohmann::ordered_json {
         ColonyMover* m = ColonyMover::Instance();
         if (!m) return {{"ok", false}, {"error", "no colony to replace on this screen"}};
         unsigned before = m->outcomeRevision;
-        bool ok = m->OnImportClick(Trimmed(arg));
-        return Answer(*m, ok, before);
+        bool done = m->OnImportClick(Trimmed(arg));
+        return Answer(*m, done, before);
     });
 }
