@@ -1,12 +1,17 @@
 // The look the player picks in the settings panel: the colour-blind palette and the UI scale
 // change the whole colony screen (built again with the colony carried across), stay in the
 // settings file and come back with the next start.
+#include <gmock/gmock.h>
+
 #include <fstream>
+#include <set>
 
 #include "app/player_tap.h"
+#include "app/screens.h"
 #include "app/views/access_view.h"
 #include "app/views/main_tabs_view.h"
 #include "app/views/resource_bar_view.h"
+#include "battle/battle_effects.h"
 #include "core/colony_model.h"
 #include "economy/colony_fixture.h"
 #include "platform/storage.h"
@@ -98,6 +103,60 @@ TEST_F(AccessTest, ThePaletteSwitchTurnsTheColoursAndTheNextStartTakesTheLookFro
     std::ofstream(dataDir / SettingsFile::kFileName) << "<SettingsState><uiScale>9</uiScale>";
     AccessView::FollowSettingsFile(*engine);
     EXPECT_FALSE(Theme::Current().colourBlind);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle with the colour-blind palette: the sides differ in the shape of their cells as well
+// as in tint, and damage differs from healing by its sign.
+class PaletteBattleTest : public EngineTest {
+protected:
+    void TearDown() override {
+        EngineTest::TearDown();
+        Theme::Apply(false, 1);
+    }
+    struct Seen {
+        std::set<float> cellCorners;  // the corner radii of the units' cells
+        std::vector<std::string> numbers;
+    };
+    static void Collect(const engine::Widget& w, Seen& seen) {
+        if (auto* p = dynamic_cast<const engine::Panel*>(&w); p && w.name == "bg") seen.cellCorners.insert(p->radius);
+        if (auto* t = dynamic_cast<const engine::Text*>(&w); t && w.name == "value" && w.VisibleInTree())
+            seen.numbers.push_back(t->text);
+        for (const auto& c : w.Children()) Collect(*c, seen);
+    }
+    Seen BattleIn(bool colourBlind) {
+        Theme::Apply(colourBlind, 1);
+        engine->LoadScene("TestBattleScene");
+        Advance(1);
+        // The characters placed at random and the wave on the board.
+        EXPECT_TRUE(player::Tap(*engine, "TestBattleScene/placer/buttons/random"));
+        Advance(1);
+        auto* fx = BattleEffects::Instance();
+        EXPECT_NE(fx, nullptr);
+        if (fx) {
+            fx->SpawnNumber("12", {0, 0}, BattleEffects::NumberKind::Damage);
+            fx->SpawnNumber("7", {1, 1}, BattleEffects::NumberKind::Heal);
+        }
+        Frame();
+        Seen seen;
+        Collect(engine->ActiveScene()->Root(), seen);
+        return seen;
+    }
+};
+
+TEST_F(PaletteBattleTest, SidesDifferInShapeAndDamageInSignWithTheColourBlindPalette) {
+    RegisterBattleScenes(*engine, {});
+    Seen usual = BattleIn(false);
+    EXPECT_EQ(usual.cellCorners.size(), 1u) << "both sides' cells are round";
+    EXPECT_THAT(usual.numbers, ::testing::IsSupersetOf({"12", "+7"}));
+    Seen safe = BattleIn(true);
+    EXPECT_EQ(safe.cellCorners.size(), 2u) << "an enemy's cell is square, an ally's round";
+    EXPECT_THAT(safe.numbers, ::testing::IsSupersetOf({"−12", "+7"}));
+    for (const std::string& n : safe.numbers)  // the fight's own hits too
+        EXPECT_TRUE(n.rfind("−", 0) == 0 || n.rfind("+", 0) == 0) << n;
 }
 
 }  // namespace
