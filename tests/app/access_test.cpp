@@ -72,7 +72,7 @@ TEST_F(AccessTest, AScaleChosenInThePanelBuildsTheScreenAgainInItKeepsTheColonyA
     EXPECT_NE(SettingsText().find("<uiScale>1.25</uiScale>"), std::string::npos) << SettingsText();
     engine::Text* chosen = engine->FindWidget("Overlay/modals/settings/window/scale/scale125")->FindAs<engine::Text>("label");
     ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(chosen->text, "● 125 %") << "the scale in use is marked by more than its colour";
+    EXPECT_EQ(chosen->text, "●\u00A0125\u00A0%") << "the scale in use is marked by more than its colour";
 
     // The same scale again changes nothing; the panel closed, the look stays.
     EXPECT_EQ(SettingsManager::Instance()->OnUiScaleClick(1.25f), "access_scale_already");

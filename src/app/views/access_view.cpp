@@ -16,7 +16,10 @@ using namespace engine;
 namespace {
 constexpr float kSwitchWidth = 220;
 
-std::string ScaleCaption(float scale) { return std::to_string(static_cast<int>(std::lround(scale * 100))) + " %"; }
+// "125 %", held together on one line (a no-break space).
+std::string ScaleCaption(float scale) {
+    return std::to_string(static_cast<int>(std::lround(scale * 100))) + "\u00A0%";
+}
 }  // namespace
 
 void AccessView::FollowSettingsFile(Engine& engine) {
@@ -103,7 +106,7 @@ void AccessView::ShowRows() {
         scaleBts[i]->color = chosen ? th.colour.accent : th.colour.panelLight;
         scaleBts[i]->interactable = !rebuilding_;
         std::string caption = ScaleCaption(SettingsState::kUiScales[i]);
-        views::SetText(scaleBts[i]->label, chosen ? "● " + caption : caption);
+        views::SetText(scaleBts[i]->label, chosen ? "●\u00A0" + caption : caption);
     }
 }
 

@@ -51,6 +51,7 @@ void SettingsView::Open() {
         Slider* s = track->Add<Slider>(name);
         s->size = {100, th.height.small};
         s->grow = 1;
+        s->fill = th.colour.good;  // the palette's, not the widget's own green
         s->value = value;
         return s;
     };
