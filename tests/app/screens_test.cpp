@@ -137,6 +137,7 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/interstitial",
     "MainScene/market", "Overlay/modals/buyDialog",
     "MainScene/randomAd",
+    "Overlay/modals/importColony",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -592,6 +593,15 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     Frame();
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "settings");
+                    // Moving the colony: the outcome's line in the panel, the question before an import.
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/move/exportBt"));
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "colony exported");
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/move/importBt"));
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "import question");
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/importColony/window/buttons/cancel"));
+                    Frame();
                     SettingsManager::Instance()->panelShown = false;
                     Frame();
                     Frame();
