@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth
+  libnotify-dev
 )
 
 missing=()

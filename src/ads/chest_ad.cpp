@@ -40,7 +40,7 @@ void ChestAD::Pay() {
         chests->AddChest(0);
         chests->CloseMenu();
     }
-    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc("chest_received"));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage({Loc("chest_received")});
     if (auto* state = ColonyState::Instance()) state->SaveNow();
 }
 

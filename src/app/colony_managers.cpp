@@ -7,12 +7,16 @@
 #include "ads/construct_ad.h"
 #include "ads/random_ad.h"
 #include "battle/units_manager.h"
+#include "caves/cave_controller.h"
 #include "characters/character_stats.h"
 #include "characters/skill_manager.h"
 #include "characters/skills_and_bonus_manager.h"
 #include "characters/skills_manager.h"
 #include "characters/stats_window.h"
 #include "core/game_manager.h"
+#include "core/rewiew_manager.h"
+#include "core/statistics_logic.h"
+#include "events/notifications.h"
 #include "core/top_message_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/build_menu.h"
@@ -40,6 +44,7 @@
 #include "quests/daily_reward_controller.h"
 #include "quests/quest_manager.h"
 #include "quests/reward_manager.h"
+#include "ui/dialog_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/localized_labels.h"
 #include "ui/settings_manager.h"
@@ -57,6 +62,7 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
     BuildingsManager* bm = nullptr;
     if (parts & kColony) {
         s.Add<TopMessageManager>();
+        s.Add<DialogManager>();  // the character dialogs (the game starts none of its own)
         auto* gm = s.Add<GameManager>();
         gm->vkGroupUrl = ContentValue<std::string>(economy, "vkGroupUrl", gm->vkGroupUrl);
         s.Add<ResoursesManager>();
@@ -117,6 +123,13 @@ void ColonyManagers::Add(engine::Scene& s, unsigned parts) {
         s.Add<LevelGenerator>();
         s.Add<EventGenerator>();
         s.Add<EventManager>();
+        s.Add<CaveController>();  // the caves that guard the mine works
     }
     if (parts & kQuests) s.Add<QuestManager>();
+    // The play time, the review prompt and the reminders for while the game is closed.
+    if (parts & kColony) {
+        s.Add<StatisticsLogic>();
+        s.Add<RewiewManager>()->storeUrl = ContentValue<std::string>(economy, "storeUrl", "");
+        s.Add<Notifications>();
+    }
 }

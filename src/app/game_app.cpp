@@ -18,6 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/services/local_notifications.h"
 #include "platform/storage.h"
 #include "platform/storage_writer.h"
 #include "ui/localization_file.h"
@@ -112,7 +113,7 @@ int RunScript(Engine& engine, std::istream& in) {
 
 }  // namespace
 
-int RunGame(int argc, char** argv) {
+int RunGame(int argc, char** argv, const DesktopParts& desktop) {
     CommandLine cl;
     std::string error;
     if (!cl.Parse(argc, argv, error)) {
@@ -193,6 +194,12 @@ int RunGame(int argc, char** argv) {
         }
         engine.SetBackend(backend.get());
         const double backendReadyAt = MsSinceStart();
+        // What was scheduled for while the game was closed is over: the colony schedules anew.
+        LocalNotifications::Of(engine).CancelAll();
+        // In the window, a reminder that falls due while the game runs shows on the desktop.
+        auto* reminders = dynamic_cast<ScheduledNotifications*>(&LocalNotifications::Of(engine));
+        if (reminders && !cl.headless && desktop.notifications) reminders->SetPresenter(desktop.notifications(config.assetsPath));
+        else reminders = nullptr;
 
         RunOptions options = ToRunOptions(cl);
         RegisterScreens(engine, options);
@@ -231,7 +238,11 @@ int RunGame(int argc, char** argv) {
         } else if (cl.headless) {
             status = RunScript(engine, std::cin);
         } else {
-            while (!engine.QuitRequested()) engine.RunFrame(backend->WaitForNextFrame());
+            // The background's frames come too (four a second), so a reminder due meanwhile shows.
+            while (!engine.QuitRequested()) {
+                engine.RunFrame(backend->WaitForNextFrame());
+                if (reminders) reminders->ShowDue();
+            }
         }
         // Quitting saves; the storage writer finishes every write before the engine goes.
         engine.Quit();

@@ -28,6 +28,7 @@
 #include "app/views/skill_chooser_view.h"
 #include "app/views/skills_screen_view.h"
 #include "app/views/top_message_view.h"
+#include "app/views/dialog_view.h"
 #include "app/views/colony_nav_view.h"
 #include "app/views/events_alert_view.h"
 #include "app/views/events_dialogs_view.h"
@@ -36,6 +37,8 @@
 #include "app/views/quest_panel_view.h"
 #include "app/views/market_view.h"
 #include "app/views/random_ad_view.h"
+#include "app/views/review_view.h"
+#include "app/views/statistics_gui.h"
 #include "battle/units_manager.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
@@ -140,6 +143,7 @@ void Build(Scene& s) {
     s.Add<SkillsScreenView>();
     auto* levelBonusView = s.Add<LevelBonusView>();
     s.Add<TopMessageView>();
+    s.Add<DialogView>();  // the character dialog window
     // The threats: the alert above the tab bar, the event dialogs, the reward panel.
     s.Add<EventsAlertView>();
     s.Add<MarketView>();  // the trader: its button in the events strip, the market screen
@@ -166,6 +170,9 @@ void Build(Scene& s) {
     charactersView->host = nav->colonyBts;
     levelBonusView->host = nav->colonyBts;
     s.Add<ChestView>()->host = nav->colonyBts;  // the chests: their button, panel and opening
+    // The statistics panel (from the main menu) and the review prompt.
+    s.Add<StatisticsGUI>();
+    s.Add<ReviewView>();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ void RegisterScreens(engine::Engine& engine, const RunOptions& options) {
     RegisterMainScene(engine);
     RegisterBattleScenes(engine, options);
     RegisterLevelScene(engine);
+    RegisterCaveBattleScene(engine);
 }
 
 void RegisterAutomation(engine::ScriptRunner& runner) {
@@ -30,6 +31,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     RegisterAdsAutomation(runner);
     RegisterRandomAdAutomation(runner);
     RegisterMoveAutomation(runner);
+    RegisterCavesAutomation(runner);
 }
 
 std::string FirstScreen(const RunOptions& options) {

@@ -23,6 +23,7 @@ void RegisterStartScene(engine::Engine& engine);                             // 
 void RegisterMainScene(engine::Engine& engine);                              // main_scene.cpp
 void RegisterBattleScenes(engine::Engine& engine, const RunOptions& options);  // battle_scene.cpp
 void RegisterLevelScene(engine::Engine& engine);                             // level_scene.cpp
+void RegisterCaveBattleScene(engine::Engine& engine);                        // cave_battle_scene.cpp
 
 // The save pipeline's objects on the colony screen, and its automation commands (persistence_objects.cpp).
 void AddSaveLoadObjects(engine::Scene& scene);
@@ -36,3 +37,4 @@ void RegisterQuestAutomation(engine::ScriptRunner& runner);  // quest_automation
 void RegisterAdsAutomation(engine::ScriptRunner& runner);  // ads_automation.cpp: ads-fill
 void RegisterRandomAdAutomation(engine::ScriptRunner& runner);  // random_ad_automation.cpp: random-ad
 void RegisterMoveAutomation(engine::ScriptRunner& runner);  // move_automation.cpp: export-colony, import-colony
+void RegisterCavesAutomation(engine::ScriptRunner& runner);  // caves_automation.cpp: cave

@@ -5,6 +5,7 @@
 #include "app/state_rows.h"
 #include "core/game_manager.h"
 #include "core/misc_func.h"
+#include "core/statistics_logic.h"
 #include "persistence/game_state_creator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -47,11 +48,28 @@ StateLink<GameManager> SpeedBoostStartLink() {
             }};
 }
 
+// The play time, always captured (a colony counts from its first second); a save without one, made
+// before the time was counted, delivers a zeroed record.
+StateLink<StatisticsLogic> StatisticLink() {
+    return {nullptr,
+            [](const StatisticsLogic& l, GameState& s) {
+                auto out = std::make_shared<Statistic>();
+                out->gameTime = l.statistic.gameTime;
+                out->overallTime = l.statistic.overallTime;
+                s.statistic = std::move(out);
+            },
+            [](StatisticsLogic& l, const GameState& s) {
+                l.statistic = {};
+                if (s.statistic) l.statistic = {s.statistic->gameTime, s.statistic->overallTime};
+            }};
+}
+
 void AddCoreStateRows(StateRowTable& table) {
     table.Add(RowOf<GameManager, 1>("GameManager", [](GameManager& gm) {
         gm.isNewGame = true;
         gm.startTime = engine::E().Clock().Now().ToGeneralText();
     }));
+    table.Add(RowOf<StatisticsLogic, 10>("StatisticsLogic", [](StatisticsLogic& l) { l.statistic = {}; }));
 }
 
 void InstallStateRows(engine::Engine& engine) {

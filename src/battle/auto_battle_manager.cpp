@@ -28,21 +28,6 @@ int FirstPaidResource(const ResourseReward& r) {
         if ((*r.resCounts)[i] != 0) return static_cast<int>(i);
     return -1;
 }
-// A copy of the chosen skill `id` of the catalogue (none for 0 or an unknown id). A chosen
-// skill is one the colony has bought, so it fights at least at level 1.
-template <typename T>
-std::shared_ptr<T> ChosenSkill(const std::vector<std::shared_ptr<T>>& catalogue, int id, int charInd) {
-    if (id == 0) return nullptr;
-    for (const auto& s : catalogue)
-        if (s && s->id == id) {
-            auto copy = std::make_shared<T>(*s);
-            copy->lvl = std::max(1, copy->lvl);
-            return copy;
-        }
-    engine::Log::Error("Battle: character " + std::to_string(charInd) + " chose the unknown skill " +
-                       std::to_string(id) + "; it fights without it");
-    return nullptr;
-}
 }  // namespace
 
 void AutoBattleManager::Awake() { tag = "AutoBattleManager"; }
@@ -101,15 +86,7 @@ void AutoBattleManager::GiveCharacters() {
         UnitPtr rec = units->FindUnitById(100 + c);
         if (!rec || rec->ind != 100 + c) continue;
         const CharacterStatsData& stats = attackTranslator->charStats[static_cast<size_t>(c)];
-        // The colony's skill manager outlasts the change of screen and knows the levels bought;
-        // without it (a battle opened on its own) the catalogue's records stand in.
-        if (auto* chosen = SkillManager::Instance()) {
-            rec->activeSkill = chosen->ActiveCopy(stats.ActiveSkillId());
-            rec->passiveSkill = chosen->PassiveCopy(stats.PassiveSkillId());
-        } else {
-            rec->activeSkill = ChosenSkill(skills.activeSkills, stats.ActiveSkillId(), c);
-            rec->passiveSkill = ChosenSkill(skills.passiveSkills, stats.PassiveSkillId(), c);
-        }
+        GiveChosenSkills(*rec, stats, skills, c);
         if (!stats.charSprite.empty()) rec->sprite = stats.charSprite;
         if (colony && colony->worn[static_cast<size_t>(c)].set) WearColonyKit(*rec, colony->worn[static_cast<size_t>(c)]);
     }

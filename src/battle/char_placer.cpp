@@ -93,6 +93,7 @@ bool CharPlacer::PlaceChosen(int cell) {
 }
 
 void CharPlacer::OnRandomClick() {
+    if (touchesBlocked) return;
     if (auto* s = SoundFactory::Instance()) s->InvokeClickSound();
     charMoved = -1;
     for (int c = 0; c < 3; ++c) {
@@ -110,6 +111,7 @@ void CharPlacer::OnRandomClick() {
 }
 
 void CharPlacer::OnReadyClickClick() {
+    if (touchesBlocked) return;
     charMoved = -1;
     tapChosen = -1;
     open_ = false;
@@ -123,5 +125,6 @@ nlohmann::ordered_json CharPlacer::Dump() const {
     j["barrierPos"] = barrierPos;
     j["startEnabled"] = StartEnabled();
     j["open"] = open_;
+    j["touchesBlocked"] = touchesBlocked;
     return j;
 }

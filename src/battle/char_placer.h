@@ -20,6 +20,9 @@ public:
     float hpRecovery = 0;
     // Pictures of the three characters.
     std::array<std::string, 3> charSprites{"emoji:🧔", "emoji:👩", "emoji:🧑"};
+    // A menu over the placement (the cave's) has the touches: the cells, the cards and the
+    // dice and start commands do nothing until it closes. The screen's manager sets it.
+    bool touchesBlocked = false;
 
     void Init(std::array<float, 3> healths, float hpRecovery);
     void SetPlaces();

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 
 #include "battle/i_battle_manager.h"
+#include "battle/unit.h"
 #include "caves/cave.h"
 #include "core/battle_ad.h"
 #include "core/colony_model.h"
@@ -72,8 +74,10 @@ public:
 
     // ---- buttons ----
     void ClearCharsItems();
+    // The cave menu, between waves only (MenuAvailable); while open the placement takes no touch.
     void OnOpenCaveUIClick();
     void OnCloseCaveUIClick();
+    // A character was revived (its health already set above 0): the placement opens again with it.
     void OnResurect();
     void OnBattleStartClick() {}
     void OnExitBattleClick();
@@ -81,10 +85,36 @@ public:
 
     std::string WaveLabel() const;  // "wave N/M"
     int CurrentWave() const;        // from 0
+    int WaveCount() const { return cave.waveCount; }
     bool Ready() const { return ready_; }
+    // The cave menu may open: the placement of a wave is up and the expedition goes on.
+    bool MenuAvailable() const;
     void EndBattle(bool isWin, int exp);
 
+    static constexpr int kStartDamage = 100;  // what the hand-over says a loss costs until an advert spares it
+    // Cave coins for the end of wave `wave` (from 0), won or lost, and for a kill.
+    static int WaveCoins(int wave) { return 2 * wave + 10; }
+    static int KillCoins(int powerCost) { return 2 * powerCost; }
+
 private:
+    // What a character's record (100..102) wore before the cave, put back when the screen goes.
+    struct Worn {
+        UnitPtr record;
+        HeldWeapon weapon;
+        HeldArmor armor;
+        ActiveSkillPtr activeSkill;
+        PassiveSkillPtr passiveSkill;
+        std::shared_ptr<StatsBonus> statsBonus;
+        StatsBonus bonus;
+        std::string sprite;
+    };
+    engine::Routine SetUp();
+    engine::Routine NextWaveLater();
+    void GiveCharacters();
+    void InitWave();
+    void Place();
+    void BlockPlacement(bool blocked);
+    std::array<Worn, 3> before_{};
     bool ready_ = false;
     bool adPaid_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,17 @@ public:
     static CaveController* Instance();
 
     bool loading = false;  // the loading overlay, from the departure to the screen change
+    bool leaving = false;  // a departure is under way: a second one is refused
     std::array<CharacterStatsData, 3> charStats{};
     std::vector<Cave> mineCaves;  // entry k - 1 guards mine work k
     bool ready = false;           // the waves are drawn (the start-up step has run)
     std::string lastRefusal;      // why the last departure was refused, empty when it went
+    // The last result taken on this screen: which cave, cleared or not, the experience added.
+    struct Result {
+        int workLvl = 0;
+        bool isWin = false;
+        int exp = 0;
+    } lastResult;
 
     void Awake() override;
     void Start() override;
@@ -41,5 +49,8 @@ public:
     void OnResultManualBattle(CaveTranslator& carrier);
 
 private:
+    // The start-up step: a result brought back, then the caves' waves drawn.
+    void StartupBody();
     engine::Connection startupStep_;
+    uint64_t draws_ = 0;
 };

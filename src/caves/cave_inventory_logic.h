@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "core/colony_model.h"
 #include "items/item.h"
@@ -36,12 +37,20 @@ public:
     nlohmann::ordered_json Dump() const override;
 
     Figures FiguresOf(int c) const;
+    // Wears stash item `stashIndex` on character c: what it wore goes into the stash (bare hands
+    // 22 and no armour 999 do not), the choice is dropped.
     ColonyResult EquipItem(int stashIndex, int c);
     ColonyResult OnSelectorClick(int c);
+    // Takes off the worn weapon or armour into the stash (22 or 999 in its place); refused for
+    // bare hands and no armour.
     ColonyResult UnequipItem(int c, bool isWeapon);
     ColonyResult OnItemClick(int c, bool isWeapon);
+    // Health: 5 coins for +0.1 up to full, for a character still standing. Revival: 20 coins
+    // for a fallen one, +0.2, and placement opens again. Both only between waves.
     bool CanBuyHealth(int c) const;
     bool CanRevive(int c) const;
+    std::string HealthRefusal(int c) const;  // a localization key, or "" when it can be bought
+    std::string ReviveRefusal(int c) const;
     ColonyResult BuyHealth(int c);
     ColonyResult Resurect(int c);
 };

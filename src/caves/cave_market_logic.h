@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/colony_model.h"
@@ -29,10 +30,21 @@ public:
 
     nlohmann::ordered_json Dump() const override;
 
+    // A new offer from the rules' stream: N weapons then N armours of tier marketLvl, at
+    // upgrade level 0 (N = marketBaseItemCount + marketItemLvl), each 10 x tier + 10 coins.
     void GenerateItems();
-    // The buy dialog's question and answer for entry i.
+    // The code of the weapon drawn as r (0..8) and of the armour drawn as r (0..2) at a tier.
+    static int WeaponCode(int r, int tier);
+    static int ArmorCode(int r, int tier);
+    // The buy dialog's question and answer for entry i: refused (a localization key) when the
+    // entry is taken or the coins fall short.
     ColonyResult OnItemClick(int i);
     ColonyResult OnItemBuyAccept(int i);
+    void CloseBuyDialog();
+    // Why entry i cannot be bought now, or "".
+    std::string ItemRefusal(int i) const;
+    // Why a price cannot be paid now ("cave_market_maxed" for -1, no further upgrade), or "".
+    static std::string PriceRefusal(int price);
     ColonyResult OnUpgradeMarketLvlClick();
     ColonyResult OnUpgradeItemCountClick();
     ColonyResult OnRefreshClick();

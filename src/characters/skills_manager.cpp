@@ -65,8 +65,9 @@ void SkillsManager::OnSkillClick(const ActiveSkillPtr& skill) {
 void SkillsManager::OnNewSkillAvailable() {
     int at = TrainingGroundLvl() - 1;
     if (at < 0 || at >= static_cast<int>(skills.size())) return;
-    lastMessage = Loc("skill_available") + "\n" + Loc(skills[static_cast<size_t>(at)]->name);
-    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(lastMessage);
+    std::vector<std::string> lines{Loc("skill_available"), Loc(skills[static_cast<size_t>(at)]->name)};
+    lastMessage = lines[0] + "\n" + lines[1];
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(std::move(lines));
 }
 
 nlohmann::ordered_json SkillsManager::Dump() const {

@@ -31,6 +31,8 @@
 //   DailyRewardController the day's test against the last save's time
 //   MarketController     the saved offer looked up, the trader's catch-up for the time away
 //   CaveController       a cave's result applied, the caves' waves drawn
+//   StatisticsLogic      the play time's counter
+//   Notifications        the reminders' cadence, over the colony as it now stands
 //
 // (the order the waits of the earlier start-up gave them; the event generator comes after the
 // colony's own steps so its first threat meets a whole colony). So the first frame after delivery shows the colony whole:
@@ -61,8 +63,10 @@ public:
         DailyReward,
         Market,
         Caves,
+        Statistics,
+        Reminders,
     };
-    static constexpr size_t kSteps = 19;
+    static constexpr size_t kSteps = 21;
 
     static ColonyStartup& Instance();
 

@@ -137,16 +137,11 @@ void BuildingsManager::SetMaxLvls(std::array<int, 6> lvls) { StartRoutine(Announ
 
 engine::Routine BuildingsManager::AnnounceMaxLvls(std::array<int, 6> lvls) {
     while (!LocalizationManager::instance) co_await engine::WaitForSecondsRealtime(1.0);
-    std::string message = Loc("available") + ":";
-    bool any = false;
-    for (int i : {HIDEOUT, WORKSHOP, WALL, MINE, TRAINING_GROUND}) {
-        if (lvls[i] > buildings[i].maxLvl) {
-            message += "\n" + Loc(nameKeys[i]) + " " + Loc("lvl") + std::to_string(lvls[i]);
-            any = true;
-        }
-    }
-    if (any)
-        if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(message);
+    std::vector<std::string> lines{Loc("available") + ":"};
+    for (int i : {HIDEOUT, WORKSHOP, WALL, MINE, TRAINING_GROUND})
+        if (lvls[i] > buildings[i].maxLvl) lines.push_back(Loc(nameKeys[i]) + " " + Loc("lvl") + std::to_string(lvls[i]));
+    if (lines.size() > 1)
+        if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(std::move(lines));
     for (int i = 0; i < 6; ++i) buildings[i].maxLvl = lvls[i];
 }
 

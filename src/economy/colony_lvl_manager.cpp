@@ -67,7 +67,7 @@ engine::Routine ColonyLvlManager::Fireworks(unsigned revision) {
 
 void ColonyLvlManager::Message(const std::string& text) {
     lastMessage = text;
-    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(text);
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage({text});
 }
 
 void ColonyLvlManager::OnBonusClick() {

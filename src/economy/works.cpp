@@ -79,6 +79,17 @@ void Works::Update() {
     if (changed) availabilityChanged.Emit();
 }
 
+ColonyResult Works::CompleteMineCave(int work) {
+    if (work < 1 || work > static_cast<int>(mineCaveCompleted.size()))
+        return ColonyResult::No("no cave guards work " + std::to_string(work));
+    bool& cleared = mineCaveCompleted[static_cast<size_t>(work - 1)];
+    if (!cleared) {
+        cleared = true;
+        availabilityChanged.Emit();
+    }
+    return ColonyResult::Done();
+}
+
 bool Works::MineDoubles(int mineLvl, int r) {
     const auto& table = BuildingsManager::mineBonus;
     if (mineLvl < 0 || mineLvl >= static_cast<int>(table.size())) return false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_model.h"
 #include "core/constants.h"
 #include "platform/behaviour.h"
 #include "platform/signal.h"
@@ -50,6 +51,9 @@ public:
     int GetWorkPower(Constants::ResourseType r) const;
     int GetWorkTapPower(Constants::ResourseType r) const;
     void RecalculateReward() {}
+    // The cave that guards work `work` (1..5) was cleared. Its entry is set and the works' next
+    // Update opens the work (once the mine level allows); refused for another number.
+    ColonyResult CompleteMineCave(int work);
     // Rebuilds `works` by ascending workCode; on equal codes the earlier entry wins.
     void OrderWorks();
     // True when the MINE level doubles the power of material r.

@@ -58,12 +58,17 @@ std::vector<std::vector<int>> EventGenerator::GenerateStacksByPower(float power,
 std::vector<std::vector<int>> EventGenerator::GenerateCustomStacksByPower(float startPower, float powerDelta,
                                                                           int waveCount) {
     unitsManager = UnitsManager::Instance();
+    return CustomStacksByPower(startPower, powerDelta, waveCount, unitsManager, engine::E().Rand());
+}
+
+std::vector<std::vector<int>> EventGenerator::CustomStacksByPower(float startPower, float powerDelta, int waveCount,
+                                                                  const UnitsManager* units, engine::Random& rand) {
     WaveComposer::Plan plan;
     plan.waveCount = waveCount;
     plan.power = startPower;
     plan.firstBudget = startPower;
     plan.budgetStep = powerDelta;
-    return WaveComposer::Compose(plan, CatalogueOf(unitsManager), engine::E().Rand());
+    return WaveComposer::Compose(plan, CatalogueOf(units), rand);
 }
 
 void EventGenerator::Start() {

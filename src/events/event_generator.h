@@ -49,6 +49,10 @@ public:
     int SecondsToNextEvent() const;
     std::vector<std::vector<int>> GenerateStacksByPower(float power, Threat::ThreatType type);
     std::vector<std::vector<int>> GenerateCustomStacksByPower(float startPower, float powerDelta, int waveCount);
+    // The same waves from a stream of the caller's (the caves draw theirs at every colony start
+    // and leave the rules' stream where it was).
+    static std::vector<std::vector<int>> CustomStacksByPower(float startPower, float powerDelta, int waveCount,
+                                                             const UnitsManager* units, engine::Random& rand);
     void SetSuddenAttack(int power, int seconds) override;
     void SetTest();
     void OnDebugBtClick();

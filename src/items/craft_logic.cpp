@@ -154,7 +154,7 @@ void CraftLogic::Refuse(const std::string& key, const ItemPtr& item) {
     lastMessage = key;
     refused_ = item;
     engine::Log::Info("Craft: refused, " + key);
-    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc(key));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage({Loc(key)});
 }
 
 bool CraftLogic::OnCraftClick(int code) {

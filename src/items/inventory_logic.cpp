@@ -52,7 +52,7 @@ bool InventoryLogic::FitsSlot(const HeldItem& item, int slot) {
 void InventoryLogic::Refuse(const std::string& key) {
     lastMessage = key;
     engine::Log::Info("Equipment: " + key);
-    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc(key));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage({Loc(key)});
 }
 
 void InventoryLogic::ClearDetail() {

@@ -74,7 +74,7 @@ int MainInventoryManager::CraftTime(const Item& item) {
 void MainInventoryManager::Tell(const std::string& key) {
     lastMessage = key;
     engine::Log::Info("Warehouse: " + key);
-    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc(key));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage({Loc(key)});
 }
 
 bool MainInventoryManager::AddItem(HeldItem item) {

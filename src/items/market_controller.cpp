@@ -304,7 +304,7 @@ std::string MarketController::AdItemRefusal() const {
 ColonyResult MarketController::Refuse(const std::string& key) {
     lastMessage = key;
     engine::Log::Info("Market: " + key);
-    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(Loc(key));
+    if (auto* notices = TopMessageManager::Instance()) notices->StartMessage({Loc(key)});
     return ColonyResult::No(key);
 }
 

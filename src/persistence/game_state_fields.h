@@ -89,6 +89,6 @@
     X(boostStates, List<std::optional<BoostState>>(0, kMaxBoosts), CODE(18, BoostManager, BoostsLink))     \
     X(vers, {}, NONE)                                                                                      \
     X(marketState, {}, CODE(20, MarketController, MarketStateLink))                                        \
-    X(statistic, {}, NONE)                                                                                 \
+    X(statistic, {}, CODE(10, StatisticsLogic, StatisticLink))                                             \
     X(latestSeenTime, {}, CODE(1, GameManager, LatestSeenLink))                                            \
     X(waitingItems, IfPresent(List<int>(0, kMaxArray, Count())), CODE(13, MainInventoryManager, WaitingItemsLink))

@@ -63,7 +63,7 @@ TEST_F(AdvertsTest, TheChestAdvertAddsAChestSaysSoAndClosesThePanel) {
     EXPECT_EQ(engine->FindWidget("Overlay/modals/chestPanel"), nullptr);
     auto* notices = TopMessageManager::Instance();
     bool said = false;
-    for (const std::string& t : notices->queue) said = said || t == Loc("chest_received");
+    for (const TopMessageManager::Message& t : notices->queue) said = said || t == TopMessageManager::Message{Loc("chest_received")};
     EXPECT_TRUE(said || engine->FindWidget("MainScene/topMessage")->VisibleInTree());
 }
 

@@ -66,8 +66,8 @@ TEST_F(MarketViewTest, TheButtonOpensTheMarketOnlyWhileTheTraderIsHere) {
     EXPECT_FALSE(Shown(kScreen));
     auto* notice = engine->FindObjectOfType<TopMessageView>();
     ASSERT_NE(notice, nullptr);
-    ASSERT_NE(notice->text, nullptr);
-    EXPECT_EQ(notice->text->text.rfind(Loc("market_comes_in"), 0), 0u) << notice->text->text;
+    ASSERT_FALSE(notice->lines.empty());
+    EXPECT_EQ(notice->lines[0]->text.rfind(Loc("market_comes_in"), 0), 0u) << notice->lines[0]->text;
 
     Arrive();
     EXPECT_TRUE(SameColour(bt->color, th.colour.accent));

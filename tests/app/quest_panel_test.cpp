@@ -117,7 +117,7 @@ TEST_F(QuestPanelTest, TheAttackButtonSaysWhatOpensItUntilTheThirdQuest) {
         Advance(0.5);
         EXPECT_EQ(engine->ActiveSceneName(), "MainScene");
         EXPECT_TRUE(Shown("MainScene/topMessage"));
-        EXPECT_EQ(TextAt("MainScene/topMessage/text")->text, Qm()->ButtonRequirement(QuestManager::ATTACK_BT));
+        EXPECT_EQ(TextAt("MainScene/topMessage/frame/line0")->text, Qm()->ButtonRequirement(QuestManager::ATTACK_BT));
         EXPECT_NE(TextAt(attack + "/label")->text.find("🔒"), std::string::npos);
     }
     Qm()->StartQuest(2);

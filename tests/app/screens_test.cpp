@@ -10,6 +10,11 @@
 #include "app/screens.h"
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
+#include "caves/cave_battle_manager.h"
+#include "caves/cave_stash_logic.h"
+#include "caves/cave_translator.h"
+#include "items/armor_item_manager.h"
+#include "items/weapon_items_manager.h"
 #include "characters/skills_manager.h"
 #include "core/game_manager.h"
 #include "economy/buildings_manager.h"
@@ -24,6 +29,10 @@
 #include "ads/construct_ad.h"
 #include "ads/random_ad.h"
 #include "app/views/chest_view.h"
+#include "app/views/top_message_view.h"
+#include "core/top_message_manager.h"
+#include "ui/dialog_manager.h"
+#include "ui/dialog_window.h"
 #include "app/views/market_view.h"
 #include "items/market_controller.h"
 #include "quests/chest_manager.h"
@@ -35,6 +44,8 @@
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
 #include "platform/layout_check.h"
+#include "persistence/load_data_component.h"
+#include "platform/storage_writer.h"
 #include "ui/settings_manager.h"
 #include "ui/theme.h"
 #include "platform/engine_fixture.h"
@@ -138,6 +149,9 @@ const std::vector<std::string> kCheckedPaths = {
     "MainScene/market", "Overlay/modals/buyDialog",
     "MainScene/randomAd",
     "Overlay/modals/importColony",
+    "CaveBattleScene",
+    "CaveBattleScene/caveMenu", "Overlay/modals/caveBuyDialog",
+    "Overlay/modals/characterDialog",
 };
 
 // The level map with camps to show: the enemy catalogue with levels, the carrier, progress.
@@ -230,6 +244,42 @@ void CheckCharacterWindows(Engine& e, HeadlessBackend& backend, std::set<std::st
     SkillsManager::Instance()->OnNewSkillAvailable();  // the training ground's new skill
     e.RunFrame(1.0 / 60);
     ExpectCleanLayout(e, backend, seen, "new skill");
+}
+
+// A top message of three lines once it has slid in, and a character's dialog window typed out
+// (the game has no talk of its own: a text of the game's stands in), then tapped away.
+void CheckMessages(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    TopMessageManager* notices = TopMessageManager::Instance();
+    DialogManager* dialogs = DialogManager::Instance();
+    ASSERT_TRUE(notices && dialogs);
+    // What was on show put away at once: the run stays short of the colony's periodic save.
+    notices->queue.clear();
+    if (TopMessageView* shown = e.FindObjectOfType<TopMessageView>(); shown && shown->panel)
+        DialogWindow::Of(shown->panel)->OnCloseBtClick();
+    e.RunFrame(1.0 / 60);
+    notices->StartMessage({Loc("available") + ":", Loc("hideout") + " " + Loc("lvl") + "2",
+                           Loc("training_field") + " " + Loc("lvl") + "3"});
+    e.Advance(TopMessageView::kSlideSeconds + 0.1);
+    TopMessageView* view = e.FindObjectOfType<TopMessageView>();
+    ASSERT_EQ(view->lines.size(), 3u);
+    ExpectCleanLayout(e, backend, seen, "top message");
+    // A line too long for the frame takes a second row of its own.
+    DialogWindow::Of(view->panel)->OnCloseBtClick();
+    notices->StartMessage({Loc("warehouse_full_item_waits")});
+    e.Advance(TopMessageView::kSlideSeconds + 0.1);
+    ASSERT_GE(view->lines.size(), 2u);
+    ExpectCleanLayout(e, backend, seen, "long top message");
+    DialogWindow::Of(view->panel)->OnCloseBtClick();
+    dialogs->textAppearSpeed = 600;
+    dialogs->Play({{Loc("events_began_text"), 1}});
+    e.Advance(0.05);
+    ExpectCleanLayout(e, backend, seen, "dialog typing");
+    for (int i = 0; i < 1200 && dialogs->shown && !dialogs->shown->dialodHasEnd; ++i) e.RunFrame(1.0 / 60);
+    ASSERT_TRUE(dialogs->shown && dialogs->shown->dialodHasEnd);
+    ExpectCleanLayout(e, backend, seen, "dialog typed");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/characterDialog/window/tapBt"));
+    e.RunFrame(1.0 / 60);
+    ASSERT_EQ(e.Modals().Count(), 0u);
 }
 
 // The chest panel with no chest to open and with chests waiting, and the opening scene with a
@@ -512,6 +562,77 @@ void CheckRandomAd(Engine& e, HeadlessBackend& backend, std::set<std::string>& s
     ASSERT_FALSE(e.FindWidget("MainScene/randomAd")->VisibleInTree());
 }
 
+// The cave menu between waves, on a cave screen handed a small cave: the market with one upgrade
+// short of coins, the buy dialog, and the kit with more than a page in the stash, an item chosen
+// (the selectors over the survivors), upgraded gear worn and a survivor fallen.
+void CheckCaveMenu(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    auto frames = [&e](int n = 2) {
+        for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);
+    };
+    Cave cave;
+    cave.waveCount = 2;
+    cave.stack.assign(2, {0});
+    cave.startGold = 35;
+    CaveTranslator* carrier = e.ActiveScene()->Add<CaveTranslator>();
+    carrier->PrepareAttackTranslatorToBattle(cave, {}, {}, cave.startGold);
+    e.LoadScene(caves::kCaveScene);
+    frames(1);  // the screen without an expedition goes
+    for (int i = 0; i < 600 && !(CaveBattleManager::Instance() && CaveBattleManager::Instance()->Ready()); ++i) frames(1);
+    CaveBattleManager* battle = CaveBattleManager::Instance();
+    ASSERT_TRUE(battle && battle->Ready());
+    frames();
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/placer/caveMenu"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "cave market");
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/market/offer/weapons/item0"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "cave buy dialog");
+    ASSERT_TRUE(player::Tap(e, "Overlay/modals/caveBuyDialog/window/buttons/buyBt"));
+    auto* weapons = WeaponItemsManager::Instance();
+    auto* armors = ArmorItemManager::Instance();
+    for (int i = 0; i < 9; ++i)
+        CaveStashLogic::Instance()->Add(i % 2 ? HeldItem(weapons->FindWeaponById(201 + i)) : HeldItem(armors->FindToolById(2101 + i / 2)));
+    UnitPtr first = UnitsManager::Instance()->FindUnitById(100);
+    first->weapon = weapons->FindWeaponById(236);
+    first->armor = armors->FindToolById(2226);
+    battle->SetHealth(0, 0.35f);
+    battle->SetHealth(1, 0);
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/tabs/tab1"));
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/kit/stash/slots/slot2"));
+    frames();
+    ExpectCleanLayout(e, backend, seen, "cave kit");
+    ASSERT_TRUE(player::Tap(e, "CaveBattleScene/caveMenu/body/header/close"));
+    carrier->Destroy();  // the screens after this one start without an expedition
+    frames();
+}
+
+// The cave battle with a hand-over: the first placement with the menu button, a later wave
+// with a survivor out, and the end panel after a cleared cave and after a retreat.
+void CheckCaveBattle(Engine& e, HeadlessBackend& backend, std::set<std::string>& seen) {
+    for (bool win : {true, false}) {
+        Cave cave;
+        cave.waveCount = 2;
+        cave.stack = {{0, 10, 20, 1}, {0, 1, 2, 10, 11, 20}};
+        cave.startGold = 25;
+        auto* carrier = e.ActiveScene()->Add<CaveTranslator>();
+        carrier->PrepareAttackTranslatorToBattle(cave, {}, {}, cave.startGold);
+        carrier->workLvl = 3;
+        e.LoadScene(caves::kCaveScene);
+        e.Advance(1);
+        auto* m = CaveBattleManager::Instance();
+        ASSERT_TRUE(m && m->Ready());
+        if (win) ExpectCleanLayout(e, backend, seen, "cave placement");
+        m->OnWaveEnd(true, {0.4f, 0, 1});
+        e.Advance(0.5);
+        if (win) ExpectCleanLayout(e, backend, seen, "cave second wave");
+        m->OnWaveEnd(win, {0.4f, 0, 0.7f});
+        e.Advance(1.5);  // the end panel faded in
+        ExpectCleanLayout(e, backend, seen, win ? "cave cleared" : "cave lost");
+        carrier->Destroy();
+        e.RunFrame(1.0 / 60);
+    }
+}
+
 TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 2400}};
     RegisterScreens(*engine, {});
@@ -522,6 +643,12 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
             HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
             engine->SetBackend(&backend);
             engine->GetDevice().languageOverride = lang;
+            // Each size opens a new colony: past 60 s a size's colony saves itself, the title
+            // screen carries that save, and its dialogs would greet the next size.
+            engine::StorageWriter::OfRun().Finish();
+            for (const char* file : {"save.txt", "reserveSave.txt", "savesLog.txt"}) std::filesystem::remove(dataDir / file);
+            for (LoadDataComponent* carried : engine->FindObjectsOfType<LoadDataComponent>()) carried->Destroy();
+            Frame();
             for (const std::string& name : names) {
                 SCOPED_TRACE(name + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
                              std::to_string(static_cast<int>(size.y)) + " in " + lang);
@@ -615,6 +742,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     ExpectCleanLayout(*engine, backend, seen, "pop-ups");
                     gm->vkCardShown = false;
                     CheckCharacterWindows(*engine, backend, seen);
+                    CheckMessages(*engine, backend, seen);
                     OpenChests(*engine, backend, seen);
                     CheckRandomAd(*engine, backend, seen);  // before the threats stop the colony's time
                     OpenThreatDialogs(*engine, backend, seen);
@@ -624,6 +752,8 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     CheckAdverts(*engine, backend, seen);
                 }
                 if (name == "TestBattleScene") CheckAdverts(*engine, backend, seen);
+                if (name == caves::kCaveScene) CheckCaveBattle(*engine, backend, seen);
+                if (name == caves::kCaveScene) CheckCaveMenu(*engine, backend, seen);
             }
             engine->SetBackend(nullptr);
         }

@@ -180,7 +180,10 @@ TEST_F(ColonyLevelTest, ALevelUpShowsWhatItOpenedAtTheTopThenTheChest) {
         engine::Widget* w = engine->FindWidget(path);
         if (!w || !w->VisibleInTree()) return "";
         EXPECT_TRUE(player::Inside(player::VisibleCanvas(*engine), w->WorldRect())) << "drawn inside the screen";
-        return dynamic_cast<engine::Text*>(engine->FindWidget(path + "/text"))->text;
+        std::string text;
+        for (const auto& line : w->Find("frame")->Children())
+            text += (text.empty() ? "" : "\n") + dynamic_cast<engine::Text*>(line.get())->text;
+        return text;
     };
     auto levelUp = [&] {
         int lvl = Gm()->colonyLvl;

@@ -80,7 +80,7 @@ TEST_F(EventsViewsTest, TheEventsButtonAlwaysAnswers) {
             Frame();
             EXPECT_FALSE(em->defenceIsOpened);
             EXPECT_FALSE(Shown("MainScene/colony/ground/eventsAlert/alert"));
-            auto* notice = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/topMessage/text"));
+            auto* notice = dynamic_cast<engine::Text*>(engine->FindWidget("MainScene/topMessage/frame/line0"));
             ASSERT_NE(notice, nullptr);
             EXPECT_TRUE(Shown("MainScene/topMessage"));
             EXPECT_EQ(notice->text, quests->ButtonRequirement(QuestManager::EVENTS_BT));

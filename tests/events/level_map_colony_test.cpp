@@ -56,7 +56,8 @@ TEST_F(ColonyNavTest, TheSkillTreeButtonWaitsForATrainingGround) {
 TEST_F(ColonyNavTest, TheMenusButtonsOpenWhatTheyName) {
     ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 1);
     ColonyModel::Instance().SetBuildLvl(BuildingsManager::TRAINING_GROUND, 1);
-    const std::pair<const char*, const char*> buttons[] = {{"settingsBt", "settings"}, {"skillsBt", "skillsScreen"}};
+    const std::pair<const char*, const char*> buttons[] = {{"settingsBt", "settings"}, {"skillsBt", "skillsScreen"},
+                                                                {"statsBt", "statsPanel"}};
     for (const auto& [button, dialog] : buttons) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(Tap("MainScene/nav/menuBt"));

@@ -216,7 +216,7 @@ TEST_F(MarketTest, AFullWarehouseRefusesThePurchaseAndKeepsCoinsAndEntry) {
     EXPECT_EQ(M()->lastMessage, "warehouse_full");
     ASSERT_TRUE(TopMessageManager::Instance());
     ASSERT_FALSE(TopMessageManager::Instance()->queue.empty());
-    EXPECT_EQ(TopMessageManager::Instance()->queue.back(), Loc("warehouse_full"));
+    EXPECT_EQ(TopMessageManager::Instance()->queue.back(), TopMessageManager::Message{Loc("warehouse_full")});
     EXPECT_EQ(CoinsNow(), 1000);
     EXPECT_FALSE(M()->hasBought[0]);
     EXPECT_EQ(Wh()->mainItemList.size(), 100u);

@@ -74,7 +74,7 @@ TEST_F(StateRowsTest, RowsNameRecordMembersAndNoMemberTwice) {
     for (const StateRow& row : StateRowTable::Instance()->Rows()) order.push_back(row.manager);
     EXPECT_EQ(order, (std::vector<std::string>{"GameManager", "ResoursesManager", "EventManager", "EventManager",
                                                "QuestManager", "UnitsManager", "EventGenerator", "Works", "BuildingsManager",
-                                               "LevelGenerator", "ColonyLvlManager", "MainInventoryManager",
+                                               "LevelGenerator", "StatisticsLogic", "ColonyLvlManager", "MainInventoryManager",
                                                "MainInventoryManager", "CraftLogic", "ChestManager",
                                                "SkillsAndBonusManager",
                                                "DailyRewardController",

@@ -127,6 +127,7 @@ TEST_F(ItemRewardTest, AnItemGoesToTheWarehouseAndShowsItsPicture) {
 #include "battle/attack_translator.h"
 #include "events/event_manager.h"
 #include "ui/pictures.h"
+#include "ui/settings_manager.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ TEST_F(FightRewardTest, AWonFightShowsAllItPaidUntilClosedAndOkFreesTheScreenAtO
     event->essenceCount = 2;
     Open("MainScene");  // the texts first: the figures below say their units
     player::DismissFirstStartCards(*engine);
+    // The fourth camp won brings the review prompt after the panel: asked already here.
+    SettingsManager::Instance()->settingsState.reviewFirst = true;
     struct Case {
         const char* name;
         std::shared_ptr<Threat> threat;

@@ -74,15 +74,17 @@ std::vector<std::string> ModalStack::WaitingNames() const {
 
 bool ModalStack::Close(Widget* dialog) {
     if (!dialog) return false;
-    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-        if (it->dialog != dialog) continue;
-        Entry e = std::move(*it);
-        waiting_.erase(it);
-        closed_.push_back(e.dialog);
-        if (e.dialog == tapped_) tappedOpen_ = false;
-        if (e.onClose) e.onClose();
-        return true;
-    }
+    for (std::vector<Entry>* list : {&waiting_, &hidden_})
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (it->dialog != dialog) continue;
+            Entry e = std::move(*it);
+            list->erase(it);
+            e.dialog->visible = false;
+            closed_.push_back(e.dialog);
+            if (e.dialog == tapped_) tappedOpen_ = false;
+            if (e.onClose) e.onClose();
+            return true;
+        }
     auto shown = [this, dialog] {
         return std::any_of(stack_.begin(), stack_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
     };
@@ -111,14 +113,56 @@ void ModalStack::ShowWaiting() {
 
 bool ModalStack::CloseTop() { return !stack_.empty() && Close(stack_.back().dialog); }
 
-void ModalStack::Clear() {
+bool ModalStack::Hide(Widget* dialog) {
+    if (!dialog) return false;
     for (std::vector<Entry>* list : {&stack_, &waiting_})
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (it->dialog != dialog || it->guard) continue;
+            Entry e = std::move(*it);
+            list->erase(it);
+            e.dialog->visible = false;
+            if (e.dialog == tapped_) tappedOpen_ = false;
+            hidden_.push_back(std::move(e));
+            ShowWaiting();
+            return true;
+        }
+    return false;
+}
+
+bool ModalStack::Reopen(Widget* dialog) {
+    auto it = std::find_if(hidden_.begin(), hidden_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
+    if (it == hidden_.end()) return false;
+    Entry e = std::move(*it);
+    hidden_.erase(it);
+    e.dialog->BringToFront();
+    if (DialogShown() && !OpenedFromTop()) {
+        waiting_.push_back(std::move(e));
+        return true;
+    }
+    e.dialog->visible = true;
+    stack_.push_back(std::move(e));
+    return true;
+}
+
+bool ModalStack::IsHidden(const Widget* dialog) const {
+    return std::any_of(hidden_.begin(), hidden_.end(), [dialog](const Entry& e) { return e.dialog == dialog; });
+}
+
+void ModalStack::HoldBack(const Widget* dialog, bool held) {
+    for (std::vector<Entry>* list : {&stack_, &waiting_, &hidden_})
+        for (Entry& e : *list)
+            if (e.dialog == dialog) e.backHeld = held;
+}
+
+void ModalStack::Clear() {
+    for (std::vector<Entry>* list : {&stack_, &waiting_, &hidden_})
         for (Entry& e : *list) {
             e.dialog->visible = false;
             closed_.push_back(e.dialog);
         }
     stack_.clear();
     waiting_.clear();
+    hidden_.clear();
     tappedOpen_ = false;
     onBackWithoutDialog = nullptr;
     RemoveClosed();
@@ -130,6 +174,7 @@ void ModalStack::RemoveClosed() {
 }
 
 bool ModalStack::HandleBack() {
+    if (!stack_.empty() && stack_.back().backHeld) return true;  // the window's close waits: the key is spent
     if (CloseTop()) return true;
     if (onBackWithoutDialog) {
         auto hook = onBackWithoutDialog;  // the hook may replace itself

@@ -31,6 +31,14 @@ public:
     // Closes this dialog and every dialog above it (a waiting one alone). False when it is not open.
     bool Close(Widget* dialog);
     bool CloseTop();
+    // Takes a dialog off the screen without closing it (a window that hides rather than goes):
+    // it stays in the tree, hidden, its onClose not run, and what waited behind it comes up.
+    // Reopen brings it back as Push would (on top, or waiting). False when it is not open / not hidden.
+    bool Hide(Widget* dialog);
+    bool Reopen(Widget* dialog);
+    bool IsHidden(const Widget* dialog) const;
+    // While held, the back key leaves this dialog open (a window whose close buttons still wait).
+    void HoldBack(const Widget* dialog, bool held);
     void Clear();  // a new screen starts with none
     Widget* Top() const { return stack_.empty() ? nullptr : stack_.back().dialog; }
     size_t Count() const { return stack_.size(); }  // shown dialogs and guards
@@ -62,6 +70,7 @@ private:
         Panel* dialog;
         std::function<void()> onClose;
         bool guard = false;
+        bool backHeld = false;
     };
     Panel* MakeBackdrop(const std::string& name);
     bool OpenedFromTop() const;
@@ -74,6 +83,7 @@ private:
     bool tappedOpen_ = false;
     std::vector<Entry> stack_;
     std::vector<Entry> waiting_;
+    std::vector<Entry> hidden_;
     std::vector<Widget*> closed_;
 };
 

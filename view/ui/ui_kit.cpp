@@ -1,6 +1,9 @@
 #include "ui/ui_kit.h"
 
+#include <memory>
+
 #include "platform/scene.h"
+#include "ui/dialog_window.h"
 
 using namespace engine;
 
@@ -132,10 +135,26 @@ Button* MakeActionButton(Widget& parent, const std::string& name, const std::str
     return b;
 }
 
-Panel* OpenModal(ModalStack& modals, const std::string& name, float w, float h, std::function<void()> onClose) {
+Panel* OpenModal(ModalStack& modals, const std::string& name, float w, float h, std::function<void()> onClose,
+                 std::optional<WindowLife> life) {
     const Theme& th = Theme::Current();
     modals.backdrop = th.colour.backdrop;
-    Panel* back = modals.Push(name, std::move(onClose));
+    Panel* back = nullptr;
+    if (life) {
+        // Closed by any way, the dialog's life goes with it.
+        auto self = std::make_shared<Panel*>(nullptr);
+        back = modals.Push(name, [self, onClose = std::move(onClose)] {
+            if (::DialogWindow* dw = ::DialogWindow::Of(*self)) dw->Detach();
+            if (onClose) onClose();
+        });
+        *self = back;
+        ModalStack* stack = &modals;
+        ::DialogWindow::Attach(
+            *back, *life, [stack, back] { stack->Close(back); }, [stack, back] { stack->Hide(back); },
+            [stack, back] { stack->Reopen(back); });
+    } else {
+        back = modals.Push(name, std::move(onClose));
+    }
     Panel* window = back->Add<Panel>("window");
     window->anchor = window->pivot = {0.5f, 0.5f};
     window->size = {w, h};
@@ -149,5 +168,15 @@ Panel* OpenModal(ModalStack& modals, const std::string& name, float w, float h, 
 }
 
 Panel* DialogWindow(Panel* dialog) { return dialog ? dialog->FindAs<Panel>("window") : nullptr; }
+
+void BindClose(ModalStack& modals, Panel* dialog, Button* bt) {
+    if (!bt || !dialog) return;
+    if (::DialogWindow* dw = ::DialogWindow::Of(dialog)) {
+        dw->AddCloseButton(bt);
+        return;
+    }
+    ModalStack* stack = &modals;
+    bt->onClick.AddListener([stack, dialog] { stack->Close(dialog); });
+}
 
 }  // namespace UiKit

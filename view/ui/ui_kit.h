@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/modal_stack.h"
+#include "ui/window_life.h"
 #include "platform/widgets.h"
 #include "ui/theme.h"
 
@@ -58,8 +60,12 @@ engine::Text* MakeLabel(engine::Widget& parent, const std::string& name, const s
 engine::Button* MakeActionButton(engine::Widget& parent, const std::string& name, const std::string& caption,
                                  engine::Color color = Theme::Current().colour.accent, float width = 0);
 // A dialog on the modal stack: the dim backdrop (returned) takes every tap under it, its
-// child "window" is a centred panel of this size with a column layout.
+// child "window" is a centred panel of this size with a column layout. With a life, the dialog
+// lives, fades and closes (or hides) as ::DialogWindow says; without one it stays until closed.
 engine::Panel* OpenModal(engine::ModalStack& modals, const std::string& name, float w, float h,
-                         std::function<void()> onClose = {});
+                         std::function<void()> onClose = {}, std::optional<WindowLife> life = std::nullopt);
+// Makes `bt` a close button of the dialog: through its life when it has one (so it waits out
+// destroyByClickTime), else straight through the stack.
+void BindClose(engine::ModalStack& modals, engine::Panel* dialog, engine::Button* bt);
 
 }  // namespace UiKit

@@ -11,6 +11,8 @@
 #include "battle/sandbox_battle_manager.h"
 #include "battle/unit_info.h"
 #include "battle/units_manager.h"
+#include "caves/cave_battle_manager.h"
+#include "caves/cave_translator.h"
 #include "core/threat.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
@@ -128,6 +130,10 @@ void BattleView::Build() {
     enemiesText->size.x = 170;
     expText = MakeLabel(*top, "exp", "", th.font.title, 80, th.colour.gold);
     expText->size.x = 190;
+    if (CaveBattleManager::Instance()) {
+        coinsText = MakeLabel(*top, "coins", "", th.font.title, 80, th.colour.gold);
+        coinsText->size.x = 200;
+    }
 
     // The board: as wide as the screen, as tall as ten rows of its square cells.
     board = MakePanel(root, "board", 0, 0, 0, 0, th.colour.panelDark, th.radius.large);
@@ -378,6 +384,11 @@ void BattleView::SyncTexts() {
             SyncColonyTexts(*core, *colony);
             return;
         }
+    if (core && !manager)
+        if (auto* cave = CaveBattleManager::Instance()) {
+            SyncCaveTexts(*core, *cave);
+            return;
+        }
     if (!core || !manager) return;
     int enemies = core->IsRunning() || core->isEnded ? core->GetEnemyCount() : static_cast<int>(core->enemiesList.size());
     std::string key = std::to_string(manager->firstWave + manager->currentWave) + " " +
@@ -412,9 +423,13 @@ void BattleView::SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m) 
         expText->text = pictures::Glyph(pictures::kExp) + " " + std::to_string(exp);
     }
     // The wave-passed banner, for a while after each wave the colony held.
-    if (m.wavePassedPlays != wavePassedSeen_) {
-        wavePassedSeen_ = m.wavePassedPlays;
-        wavePassedText->text = m.wavePassedText;
+    SyncWavePassed(m.wavePassedPlays, m.wavePassedText, m.ended);
+}
+
+void BattleView::SyncWavePassed(unsigned plays, const std::string& text, bool ended) {
+    if (plays != wavePassedSeen_) {
+        wavePassedSeen_ = plays;
+        wavePassedText->text = text;
         wavePassedObject->visible = true;
         wavePassedObject->BringToFront();
         wavePassedObject->animator.SetTrigger("Play");
@@ -423,8 +438,31 @@ void BattleView::SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m) 
     if (wavePassedObject->visible) {
         wavePassedLeft_ -= static_cast<float>(E().Time().unscaledDeltaTime);
         wavePassedObject->opacity = std::clamp(wavePassedLeft_ / 0.4f, 0.0f, 1.0f);
-        if (wavePassedLeft_ <= 0 || m.ended) wavePassedObject->visible = false;
+        if (wavePassedLeft_ <= 0 || ended) wavePassedObject->visible = false;
     }
+}
+
+void BattleView::SyncCaveTexts(CoreBattleManager& core, CaveBattleManager& m) {
+    int enemies = core.IsRunning() || core.isEnded ? core.GetEnemyCount() : static_cast<int>(core.enemiesList.size());
+    int exp = m.ended ? m.expGained : core.expGained;
+    int cave = m.caveTranslator ? m.caveTranslator->workLvl : 0;
+    std::string label = m.WaveLabel();
+    std::string key = label + " " + std::to_string(enemies) + " " + std::to_string(exp) + " " +
+                      std::to_string(m.coinCount) + " " + std::to_string(cave) + Loc("cave_battle_title");
+    if (key != textsKey_) {
+        textsKey_ = key;
+        std::string t = Loc("cave_battle_title");
+        // Without a hand-over there is no number to name the cave by.
+        if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, cave > 0 ? std::to_string(cave) : "");
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        title->text = t;
+        // The wave stays in the header between waves: the cave counts them all, "Wave 2/5".
+        waveText->text = label;
+        enemiesText->text = "👾 " + std::to_string(enemies);
+        expText->text = pictures::Glyph(pictures::kExp) + " " + std::to_string(exp);
+        if (coinsText) coinsText->text = pictures::Glyph(pictures::kCaveCoin) + " " + std::to_string(m.coinCount);
+    }
+    SyncWavePassed(m.wavePassedPlays, m.wavePassedText, m.ended);
 }
 
 void BattleView::SyncFallen() {

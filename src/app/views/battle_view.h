@@ -8,6 +8,7 @@
 #include "platform/widgets.h"
 
 class AutoBattleManager;
+class CaveBattleManager;
 class CoreBattleManager;
 class SandboxBattleManager;
 
@@ -24,6 +25,7 @@ public:
     engine::Text* waveText = nullptr;
     engine::Text* enemiesText = nullptr;
     engine::Text* expText = nullptr;
+    engine::Text* coinsText = nullptr;  // the cave coins, in the cave only
     engine::Panel* board = nullptr;
     engine::Widget* battleGround = nullptr;
     engine::Panel* fallenBanner = nullptr;
@@ -52,6 +54,9 @@ private:
     void SyncTexts();
     void SyncFallen();
     void SyncColonyTexts(CoreBattleManager& core, AutoBattleManager& m);
+    void SyncCaveTexts(CoreBattleManager& core, CaveBattleManager& m);
+    // The wave-passed banner: shown again whenever `plays` moves on, for a while.
+    void SyncWavePassed(unsigned plays, const std::string& text, bool ended);
     engine::Widget* MakeLayer(const char* name);
     // Where a damage number stands: from the hit, moved off the numbers still showing.
     engine::Vec2 StaggerNumber(uint64_t id, engine::Vec2 base, engine::Vec2 size, float age) const;

@@ -4,6 +4,7 @@
 #include "app/views/main_tabs_view.h"
 #include "app/views/view_texts.h"
 #include "core/colony_model.h"
+#include "core/statistics_logic.h"
 #include "events/colony_navigation.h"
 #include "events/main_menu_logic.h"
 #include "quests/quest_manager.h"
@@ -94,6 +95,12 @@ void ColonyNavView::OpenMenu() {
     Button* settings = views::KeyButton(*w, "settingsBt", "settings", th.colour.accent);
     settings->onClick.AddListener([this] {
         if (auto* m = MainMenuLogic::Instance()) m->OnSettingsBtClick();
+        CloseMenuIfDone();
+    });
+    Button* stats = views::KeyButton(*w, "statsBt", "statistic", th.colour.accent);
+    stats->onClick.AddListener([this] {
+        if (auto* m = MainMenuLogic::Instance()) m->OnCloseBtClick();
+        if (auto* s = StatisticsLogic::Instance()) s->OnStatsBtClick();
         CloseMenuIfDone();
     });
     Button* close = views::KeyButton(*w, "close", "close", th.colour.panelLight);

@@ -6,6 +6,7 @@
 #include "battle/battle_localization.h"
 #include "battle/core_battle_manager.h"
 #include "battle/sandbox_battle_manager.h"
+#include "caves/cave_battle_manager.h"
 #include "core/battle_ad.h"
 #include "core/threat.h"
 #include "platform/engine.h"
@@ -81,25 +82,30 @@ void EndPanelView::ShowEnd(bool win) {
 void EndPanelView::Update() {
     if (manager) return;
     if (auto* m = AutoBattleManager::Instance()) SyncColony(*m);
+    else if (auto* c = CaveBattleManager::Instance()) SyncCave(*c);
+}
+
+void EndPanelView::ShowLoadCanvas() {
+    const Theme& th = Theme::Current();
+    // On the screen, not the overlay: it goes with the screen.
+    Scene* scene = GetScene();
+    if (!scene) return;
+    loadCanvas = UiKit::MakePanel(scene->Root(), "loadCanvas", 0, 0, 0, 0, th.colour.background, 0);
+    loadCanvas->ignoreLayout = true;
+    loadCanvas->Fill();
+    loadCanvas->raycastTarget = true;
+    loadCanvas->covers = true;
+    auto* text = UiKit::MakeLabel(*loadCanvas, "text", Label(&BattleLocalization::loading, "loading"), th.font.title,
+                                  th.height.large, th.colour.textDim);
+    text->Pin(kHorizontal, {0, 0, 0, 0});
+    text->anchor = text->pivot = {0.5f, 0.5f};
 }
 
 void EndPanelView::SyncColony(AutoBattleManager& m) {
     if (m.loading && !loadCanvas) {
         // On the way home: the loading cover over everything.
         CloseBattleEndCanvas();
-        const Theme& th = Theme::Current();
-        // On the screen, not the overlay: it goes with the screen.
-        Scene* scene = GetScene();
-        if (!scene) return;
-        loadCanvas = UiKit::MakePanel(scene->Root(), "loadCanvas", 0, 0, 0, 0, th.colour.background, 0);
-        loadCanvas->ignoreLayout = true;
-        loadCanvas->Fill();
-        loadCanvas->raycastTarget = true;
-        loadCanvas->covers = true;
-        auto* text = UiKit::MakeLabel(*loadCanvas, "text", Label(&BattleLocalization::loading, "loading"), th.font.title,
-                                      th.height.large, th.colour.textDim);
-        text->Pin(kHorizontal, {0, 0, 0, 0});
-        text->anchor = text->pivot = {0.5f, 0.5f};
+        ShowLoadCanvas();
         return;
     }
     if (m.loading) return;
@@ -137,24 +143,30 @@ Text* EndPanelView::Tile(Widget& row, const std::string& name, const std::string
     return n;
 }
 
-void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, const std::shared_ptr<IReward>& reward) {
-    using namespace UiKit;
-    const Theme& th = Theme::Current();
+Panel* EndPanelView::OpenEndWindow(std::function<void()> goHome) {
     CloseBattleEndCanvas();
     expGainedObjs.clear();
     doubledSeen_ = false;
-    endBattleCanvas = OpenModal(E().Modals(), "battleEnd", kWidth, 0, [this] {
+    endBattleCanvas = UiKit::OpenModal(E().Modals(), "battleEnd", kWidth, 0, [this, goHome] {
         endBattleCanvas = nullptr;
         winCanvas = defeatCanvas = nullptr;
         rewardBt = restartBt = noDamageBt = backBt = nullptr;
         expGainedObjs.clear();
         // The back key on the end panel is the way home.
-        if (!closing_)
-            if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClick();
+        if (!closing_) goHome();
     });
     endBattleCanvas->color.a = 0;  // fades in
-    Panel* window = DialogWindow(endBattleCanvas);
+    Panel* window = UiKit::DialogWindow(endBattleCanvas);
     window->layout.fitContent = true;
+    return window;
+}
+
+void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, const std::shared_ptr<IReward>& reward) {
+    using namespace UiKit;
+    const Theme& th = Theme::Current();
+    Panel* window = OpenEndWindow([] {
+        if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClick();
+    });
     endTitle = MakeLabel(*window, "title", win ? Label(&BattleLocalization::victory, "victory")
                                                : Label(&BattleLocalization::defeat, "defeat"),
                          th.font.heading, 110, win ? th.colour.gold : th.colour.bad);
@@ -207,6 +219,70 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
     });
     backBt->onClick.AddListener([] {
         if (auto* m = AutoBattleManager::Instance()) m->OnExitBattleClick();
+    });
+    StartRoutine(FadeIn());
+}
+
+// ---------------------------------------------------------------- the cave
+
+void EndPanelView::SyncCave(CaveBattleManager& m) {
+    if (m.loading && !loadCanvas) {
+        CloseBattleEndCanvas();
+        ShowLoadCanvas();
+        return;
+    }
+    if (m.loading) return;
+    if (!m.ended) {
+        if (endBattleCanvas) CloseBattleEndCanvas();
+        endSeen_ = m.endRevision;
+        return;
+    }
+    if (endSeen_ != m.endRevision || !endBattleCanvas) {
+        endSeen_ = m.endRevision;
+        SetCaveEndCanvas(m);
+    }
+    if (m.rewardDoubled && !doubledSeen_) UpdateReward();
+    auto* ad = engine::Instance<IExpAd>();
+    bool videoReady = ad && ad->RewardReady();
+    rewardBt->visible = m.doubleExpBtShown;
+    rewardBt->interactable = videoReady;
+    noDamageBt->visible = m.noDamageBtShown;
+    noDamageBt->interactable = videoReady;
+}
+
+void EndPanelView::SetCaveEndCanvas(const CaveBattleManager& m) {
+    using namespace UiKit;
+    const Theme& th = Theme::Current();
+    Panel* window = OpenEndWindow([] {
+        if (auto* c = CaveBattleManager::Instance()) c->OnExitBattleClick();
+    });
+    bool win = m.win;
+    endTitle = MakeLabel(*window, "title", Loc(win ? "cave_battle_won" : "cave_battle_lost"), th.font.heading, 110,
+                         win ? th.colour.gold : th.colour.bad);
+    endTitle->bold = true;
+    // A cave with nothing to fight says so rather than tell of a retreat.
+    const char* text = !m.startError.empty() ? "cave_battle_none_text" : win ? "cave_battle_won_text" : "cave_battle_lost_text";
+    endText = MakeLabel(*window, "text", Loc(text), th.font.body, 130);
+    // The experience is all it pays; a loss brings half of it home.
+    winCanvas = MakeRow(*window, "winCanvas", th.space.l);
+    winCanvas->layout.justify = Justify::Center;
+    winCanvas->size.y = kTileSide + th.height.normal + 2 * th.space.s;
+    Tile(*winCanvas, "expTile", pictures::kExp, pictures::ExpFigure(m.expGained));
+    Widget* buttons = MakeColumn(*window, "buttons", th.space.s);
+    buttons->layout.align = Align::Stretch;
+    buttons->layout.fitContent = true;
+    rewardBt = MakeActionButton(*buttons, "rewardBt", "🎬 " + Label(&BattleLocalization::x2_exp, "x2_exp"), th.colour.gold);
+    noDamageBt = MakeActionButton(*buttons, "noDamageBt", "🎬 " + Loc("cave_battle_no_damage"), th.colour.gold);
+    backBt = MakeActionButton(*buttons, "backBt", Loc("cave_battle_home"), th.colour.panelLight);
+    restartBt = nullptr;
+    rewardBt->visible = m.doubleExpBtShown;
+    noDamageBt->visible = m.noDamageBtShown;
+    for (Button* b : {rewardBt, noDamageBt})
+        b->onClick.AddListener([] {
+            if (auto* c = CaveBattleManager::Instance()) c->OnExitBattleClickRewarded();
+        });
+    backBt->onClick.AddListener([] {
+        if (auto* c = CaveBattleManager::Instance()) c->OnExitBattleClick();
     });
     StartRoutine(FadeIn());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 class IReward;
 class SandboxBattleManager;
 class AutoBattleManager;
+class CaveBattleManager;
 
 // The end of a battle, on the modal stack. The practice battle: victory or defeat of a wave,
 // the experience, and the next wave, another try or the way back. The colony's battle: the
@@ -45,9 +47,16 @@ public:
     void CloseBattleEndCanvas();
 
 private:
+    // The end panel's window, opened empty; `goHome` runs when the back key closes it.
+    engine::Panel* OpenEndWindow(std::function<void()> goHome);
     void ShowEnd(bool win);
     void Close();
     void SyncColony(AutoBattleManager& m);
+    // The cave's end: the result and the experience, no reward; the double-experience advert
+    // after a win, the no-damage one after a defeat, and the way home.
+    void SyncCave(CaveBattleManager& m);
+    void SetCaveEndCanvas(const CaveBattleManager& m);
+    void ShowLoadCanvas();
     engine::Text* Tile(engine::Widget& row, const std::string& name, const std::string& sprite, const std::string& number);
     engine::Routine FadeIn();
     unsigned endSeen_ = 0;

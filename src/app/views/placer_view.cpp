@@ -7,6 +7,7 @@
 #include "battle/char_placer.h"
 #include "battle/core_battle_manager.h"
 #include "battle/units_manager.h"
+#include "caves/cave_battle_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
@@ -20,6 +21,7 @@ const Color kOpenCell{0.35f, 0.85f, 0.45f, 0.28f};
 const Color kTakenCell{0.35f, 0.85f, 0.45f, 0.5f};
 constexpr float kButtonsWidth = 300;
 constexpr float kHintHeight = 56;
+constexpr float kCaveMenuWidth = 330;
 // From this height of the panel on (a tall phone) the cards lie one under the other, each
 // a row with a large face, and the buttons go across the bottom: three cards side by side
 // would stretch into pillars with small faces.
@@ -37,7 +39,8 @@ void PlacerView::Start() {
     // The panel under the board: the hint across the top, the cards and the buttons in a row.
     panel = MakePanel(root, "placer", 0, 0, 0, 0, th.colour.panel, th.radius.large);
     panel->grow = 1;
-    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, views::Scaled(kHintHeight), th.colour.textDim);
+    hintHeight_ = views::Scaled(kHintHeight);
+    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, hintHeight_, th.colour.textDim);
     plaseCharText->ignoreLayout = true;
     plaseCharText->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m, 0});
     for (int c = 0; c < 3; ++c) {
@@ -74,6 +77,19 @@ void PlacerView::Start() {
         if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
         if (auto* p = CharPlacer::Instance()) p->OnReadyClickClick();
     });
+    if (CaveBattleManager::Instance()) {
+        // The cave menu between waves, beside the hint: the buttons' column has no room for a third.
+        hintHeight_ = th.height.small;
+        plaseCharText->size.y = hintHeight_;
+        plaseCharText->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m + kCaveMenuWidth + th.space.s, 0});
+        caveMenuBt = MakeActionButton(*panel, "caveMenu", "", th.colour.gold, kCaveMenuWidth);
+        caveMenuBt->ignoreLayout = true;
+        caveMenuBt->size.y = hintHeight_;
+        caveMenuBt->Pin(kTop | kRight, {0, th.space.m, th.space.m, 0});
+        caveMenuBt->onClick.AddListener([] {
+            if (auto* m = CaveBattleManager::Instance()) m->OnOpenCaveUIClick();
+        });
+    }
 
     Arrange(false);
 
@@ -90,7 +106,7 @@ void PlacerView::Start() {
 void PlacerView::Arrange(bool stacked) {
     const Theme& th = Theme::Current();
     stacked_ = stacked;
-    const Insets pad{th.space.m, th.space.m + views::Scaled(kHintHeight) + th.space.s, th.space.m, th.space.m};
+    const Insets pad{th.space.m, th.space.m + hintHeight_ + th.space.s, th.space.m, th.space.m};
     Widget* buttons = panel->Find("buttons");
     if (stacked) {
         panel->Column(th.space.m, pad);
@@ -152,7 +168,7 @@ int PlacerView::PlaceCellAt(Vec2 canvas) const {
 
 void PlacerView::HandleTouches() {
     auto* placer = CharPlacer::Instance();
-    if (!placer->IsOpen()) return;
+    if (!placer->IsOpen() || placer->touchesBlocked) return;
     for (const auto& touch : E().Input().touches) {
         switch (touch.phase) {
             case TouchPhase::Began: {
@@ -285,5 +301,10 @@ void PlacerView::Update() {
     randomBt->label->text = "🎲 " + Loc("battle_at_random_fight");
     startBt->label->text = "⚔️ " + Loc("to_battle");
     // After the touches, so the button reflects the placement made in this frame.
-    startBt->interactable = placer->StartEnabled();
+    startBt->interactable = placer->StartEnabled() && !placer->touchesBlocked;
+    if (caveMenuBt)
+        if (auto* cave = CaveBattleManager::Instance()) {
+            caveMenuBt->label->text = "🎒 " + Loc("cave_battle_menu");
+            caveMenuBt->interactable = cave->MenuAvailable() && !cave->inMenu;
+        }
 }

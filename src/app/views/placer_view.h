@@ -21,6 +21,7 @@ public:
     engine::Text* plaseCharText = nullptr;
     engine::Button* randomBt = nullptr;
     engine::Button* startBt = nullptr;
+    engine::Button* caveMenuBt = nullptr;  // the cave menu between waves, in the cave only
 
     void Start() override;
     void Update() override;
@@ -36,5 +37,6 @@ private:
     engine::Image* dragged_ = nullptr;
     engine::Vec2 dragAt_;
     bool stacked_ = false;
+    float hintHeight_ = 56;  // the hint's row, taller in the cave where the menu button shares it
     std::vector<std::pair<std::string, int>> markersShown_;  // the markers' names and characters
 };

@@ -136,7 +136,7 @@ void QuestPanelView::OpenQuest() {
         if (!m) return;
         ColonyResult r = m->OnGetRewardBtClick();
         if (!r) {
-            if (auto* notices = TopMessageManager::Instance()) notices->StartMessage(r.reason);
+            if (auto* notices = TopMessageManager::Instance()) notices->StartMessage({r.reason});
             return;
         }
         // The reward panel tells what was paid; the strip shows the next quest.

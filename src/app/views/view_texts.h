@@ -36,11 +36,11 @@ inline engine::Button* KeyButton(engine::Widget& parent, const std::string& name
 }
 
 // A tap on a locked button: the top message says what opens it (once, however often it is tapped
-// while the message waits).
+// while the message shows or waits).
 inline void TellLocked(const std::string& why) {
     auto* notices = TopMessageManager::Instance();
-    if (!notices || why.empty() || (!notices->queue.empty() && notices->queue.back() == why)) return;
-    notices->StartMessage(why);
+    if (!notices || why.empty() || notices->Has({why})) return;
+    notices->StartMessage({why});
 }
 
 // A view's named size (a row's height, a label's box) at the theme's UI scale, so it grows
