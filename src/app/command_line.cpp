@@ -17,7 +17,9 @@ std::string CommandLine::Usage() {
            "  --battle-sandbox    open a practice battle (see --wave, --wall)\n"
            "  --wave N            the wave of the practice battle\n"
            "  --wall N            the wall level of the practice battle\n"
-           "  --ads-no-fill       no advert ever loads (each offer shows it cannot be watched)\n";
+           "  --ads-no-fill       no advert ever loads (each offer shows it cannot be watched)\n"
+           "  --colony-file FILE  the file \"Export colony\" writes and \"Import colony\" reads\n"
+           "                      (default: colonyExport.json in the data folder)\n";
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -88,6 +90,15 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             clockOffset = s;
         } else if (arg == "--ads-no-fill") {
             extra.push_back("ads-no-fill=1");
+        } else if (arg == "--colony-file") {
+            std::string path;
+            if (!value(path)) return false;
+            // Only ever opened as a file: a name with a NUL or nothing in it is no file's.
+            if (path.empty() || path.find('\0') != std::string::npos) {
+                error = "--colony-file takes the path of a file";
+                return false;
+            }
+            extra.push_back("colony-file=" + path);
         } else if (arg == "--battle-sandbox") {
             extra.push_back("battle-sandbox=1");
         } else if (arg == "--wave" || arg == "--wall") {

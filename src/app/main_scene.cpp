@@ -17,6 +17,7 @@
 #include "app/views/offer_cards_view.h"
 #include "app/views/resource_bar_view.h"
 #include "app/views/settings_view.h"
+#include "app/views/access_view.h"
 #include "app/views/title_view.h"
 #include "app/views/craft_view.h"
 #include "app/views/equipment_view.h"
@@ -89,6 +90,7 @@ namespace {
 
 
 void Build(Scene& s) {
+    AccessView::FollowSettingsFile(E());  // before any view takes a size or a colour
     SaveNoticeView::Attach(E());
     AddSaveLoadObjects(s);
     ColonyManagers::Add(s);
@@ -103,7 +105,7 @@ void Build(Scene& s) {
 
     // The works tab takes the room between the resource bar and the tabs, however tall the screen.
     Widget* worksView = root.Add<Widget>("works");
-    worksView->Fill(ColonyView::kRoom);
+    worksView->Fill(ColonyView::Room());
     s.Add<WorkAdButtonLogic>();
     auto* works = s.Add<WorksView>();
     works->worksRoot = worksView;
@@ -122,6 +124,7 @@ void Build(Scene& s) {
     // The first-start cards, the social card, the settings panel.
     s.Add<OfferCardsView>();
     s.Add<SettingsView>();
+    AccessView::AddTo(s);  // the look's settings and moving the colony
 
     // The workshop and the equipment: two buttons at the end of the tab bar open their screens
     // (the item in progress shows over the workshop's button).

@@ -36,4 +36,5 @@ void RegisterEventsAutomation(engine::ScriptRunner& runner);  // events_automati
 void RegisterQuestAutomation(engine::ScriptRunner& runner);  // quest_automation.cpp: quest
 void RegisterAdsAutomation(engine::ScriptRunner& runner);  // ads_automation.cpp: ads-fill
 void RegisterRandomAdAutomation(engine::ScriptRunner& runner);  // random_ad_automation.cpp: random-ad
+void RegisterMoveAutomation(engine::ScriptRunner& runner);  // move_automation.cpp: export-colony, import-colony
 void RegisterCavesAutomation(engine::ScriptRunner& runner);  // caves_automation.cpp: cave

@@ -47,7 +47,27 @@ bool SettingsManager::SaveSettings(std::string* failure) {
     return true;
 }
 
-void SettingsManager::Start() { StartRoutine(StartRoutineBody()); }
+namespace {
+struct PanelOfRun {
+    bool reopen = false;
+};
+PanelOfRun& PanelFlag() {
+    Engine& e = Engine::Current();
+    if (auto* p = e.Service<PanelOfRun>()) return *p;
+    e.SetService(std::make_shared<PanelOfRun>());
+    return *e.Service<PanelOfRun>();
+}
+}  // namespace
+
+void SettingsManager::ReopenPanelOnNextScreen() { PanelFlag().reopen = true; }
+
+void SettingsManager::Start() {
+    if (PanelFlag().reopen) {
+        PanelFlag().reopen = false;
+        panelShown = true;
+    }
+    StartRoutine(StartRoutineBody());
+}
 
 Routine SettingsManager::StartRoutineBody() {
     // The load pipeline reads the settings with the save when the screen has one;
@@ -77,6 +97,22 @@ void SettingsManager::OnMusicVolumeChanged(float volume) {
     if (mainTheme) mainTheme->SetVolume(volume * mainTheme->musicScale);
 }
 
+std::string SettingsManager::OnColourBlindClick() {
+    settingsState.colourBlind = !settingsState.colourBlind;
+    lookChanged.Emit();
+    return "";
+}
+
+std::string SettingsManager::OnUiScaleClick(float scale) {
+    bool offered = false;
+    for (float s : SettingsState::kUiScales) offered |= s == scale;
+    if (!offered) return "access_scale_not_offered";
+    if (settingsState.uiScale == scale) return "access_scale_already";
+    settingsState.uiScale = scale;
+    lookChanged.Emit();
+    return "";
+}
+
 nlohmann::ordered_json SettingsManager::Dump() const {
     const SettingsState& s = settingsState;
     return {{"sfxVolume", s.sfxVolume},         {"musicVolume", s.musicVolume},
@@ -85,5 +121,6 @@ nlohmann::ordered_json SettingsManager::Dump() const {
             {"traderNotif", s.traderNotif},     {"practiceMode", s.practiceMode},
             {"attackScenePractice", s.attackScenePractice}, {"battlePractice", s.battlePractice},
             {"practiceInd", s.practiceInd},     {"chanceRuns", s.chanceRuns},
+            {"colourBlind", s.colourBlind},     {"uiScale", s.uiScale},
             {"panelShown", panelShown}};
 }

@@ -25,6 +25,9 @@ std::string Write(const SettingsState& s) {
     add("practiceInd", XmlText::FormatInt(s.practiceInd));
     // Only a changed count is written, so the file keeps its usual form otherwise.
     if (s.chanceRuns != SettingsState{}.chanceRuns) add("chanceRuns", XmlText::FormatInt(s.chanceRuns));
+    // Likewise the look: a player who never changed it keeps the file older games wrote.
+    if (s.colourBlind != SettingsState{}.colourBlind) add("colourBlind", XmlText::FormatBool(s.colourBlind));
+    if (s.uiScale != SettingsState{}.uiScale) add("uiScale", XmlText::FormatFloat(s.uiScale));
     return XmlText::Write(doc);
 }
 
@@ -76,6 +79,16 @@ bool Read(const std::string& text, SettingsState& out, std::string& error) {
                 error = "practiceInd is not a tutorial step: \"" + value + "\"";
             } else {
                 s.practiceInd = *v;
+            }
+        } else if (name == "colourBlind") {
+            ok = setBool(s.colourBlind);
+        } else if (name == "uiScale") {
+            auto v = XmlText::ParseFloat(value);
+            if (!v || std::isnan(*v) || *v < SettingsState::kMinUiScale || *v > SettingsState::kMaxUiScale) {
+                ok = false;
+                error = "uiScale is not a scale from 0.8 to 1.25: \"" + value + "\"";
+            } else {
+                s.uiScale = *v;
             }
         } else if (name == "chanceRuns") {
             auto v = XmlText::ParseInt(value);

@@ -16,6 +16,12 @@ struct SettingsState {
     bool battlePractice = false;
     int practiceInd = 0;
     int chanceRuns = 100;  // battles fought for the chance of victory shown on the level map
+    bool colourBlind = false;  // the palette told apart with every common colour blindness
+    float uiScale = 1;         // every size of the interface multiplied by this
+
+    // The scales the settings panel offers, and the range a file may hold.
+    static constexpr float kUiScales[] = {0.8f, 1.f, 1.25f};
+    static constexpr float kMinUiScale = 0.8f, kMaxUiScale = 1.25f;
 
     bool operator==(const SettingsState&) const = default;
 };

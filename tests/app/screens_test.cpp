@@ -2,6 +2,7 @@
 // keeps its widget paths unique so automation and taps find the right button, and
 // draws nothing past the edges of the window.
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "app/known_layout_issues.h"
@@ -46,6 +47,7 @@
 #include "persistence/load_data_component.h"
 #include "platform/storage_writer.h"
 #include "ui/settings_manager.h"
+#include "ui/theme.h"
 #include "platform/engine_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -71,8 +73,28 @@ protected:
     static void TearDownTestSuite() { QuitSdl(); }
 };
 
-// The same in one language: a fresh engine each, as the texts load once a run.
-class ScreensInLanguageTest : public ScreensTest, public ::testing::WithParamInterface<const char*> {};
+// The look a run of the screens is checked in: the language (a fresh engine each, as the texts
+// load once a run), the palette and the UI scale, as the player's settings file holds them.
+struct Look {
+    const char* lang;
+    bool colourBlind = false;
+    float uiScale = 1;
+};
+
+class ScreensInLanguageTest : public ScreensTest, public ::testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        SettingsState s;
+        s.colourBlind = GetParam().colourBlind;
+        s.uiScale = GetParam().uiScale;
+        std::ofstream(dataDir / SettingsFile::kFileName) << SettingsFile::Write(s);
+    }
+    void TearDown() override {
+        ScreensTest::TearDown();
+        Theme::Apply(false, 1);  // the theme is the program's: the next test starts from the defaults
+    }
+};
 
 TEST_F(ScreensTest, EveryScreenBuildsRunsAndDrawsAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 1920}, {1080, 2400}};
@@ -126,6 +148,7 @@ const std::vector<std::string> kCheckedPaths = {
     "Overlay/interstitial",
     "MainScene/market", "Overlay/modals/buyDialog",
     "MainScene/randomAd",
+    "Overlay/modals/importColony",
     "CaveBattleScene",
     "CaveBattleScene/caveMenu", "Overlay/modals/caveBuyDialog",
     "Overlay/modals/characterDialog",
@@ -615,7 +638,7 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
     RegisterScreens(*engine, {});
     std::vector<std::string> names = engine->SceneNames();
     std::set<std::string> seen;
-    for (const char* lang : {GetParam()})  // one language an engine: the texts load once a run
+    for (const char* lang : {GetParam().lang})  // one language an engine: the texts load once a run
         for (Vec2 size : sizes) {
             HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
             engine->SetBackend(&backend);
@@ -697,6 +720,15 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     Frame();
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "settings");
+                    // Moving the colony: the outcome's line in the panel, the question before an import.
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/move/exportBt"));
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "colony exported");
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/move/importBt"));
+                    Frame();
+                    ExpectCleanLayout(*engine, backend, seen, "import question");
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/importColony/window/buttons/cancel"));
+                    Frame();
                     SettingsManager::Instance()->panelShown = false;
                     Frame();
                     Frame();
@@ -729,6 +761,13 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
         if (!seen.count(prefix) && prefix != "Overlay/saveNotice") ADD_FAILURE() << prefix << " was never on the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreensInLanguageTest, ::testing::Values("ru", "en"));
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensInLanguageTest,
+                         ::testing::Values(Look{"ru"}, Look{"en"}, Look{"ru", false, 1.25f}, Look{"en", false, 1.25f},
+                                           Look{"ru", false, 0.8f}, Look{"en", false, 0.8f}, Look{"ru", true},
+                                           Look{"en", true, 1.25f}),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                             return std::string(info.param.lang) + (info.param.colourBlind ? "_colourBlind" : "") +
+                                    "_scale" + std::to_string(static_cast<int>(info.param.uiScale * 100 + 0.5f));
+                         });
 
 }  // namespace

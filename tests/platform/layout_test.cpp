@@ -316,6 +316,77 @@ TEST_F(LayoutCheckTest, ReportsAChildThatSticksOutOfItsParent) {
     EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::OutsideParent), Strings{});
 }
 
+// A header laid out in one panel over a bar pinned in another: siblings they are not, yet
+// both are marked noOverlap, so the check reports them; moved below the bar, it is clean. The
+// same header under a full-screen cover is never seen with the bar and is not reported.
+TEST_F(LayoutCheckTest, ReportsAHeaderOfOnePanelOverABarOfAnother) {
+    Panel root("Screen");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1080, 1920};
+    Panel* bar = root.Add<Panel>("resources");
+    bar->Pin(kHorizontal | kTop, {20, 250, 20, 0});
+    bar->size.y = 140;
+    bar->noOverlap = true;
+    Widget* works = root.Add<Widget>("works");
+    works->Fill({20, 350, 20, 220});  // a room drawn for a shorter bar
+    works->Column(10);
+    works->layout.align = Align::Stretch;
+    Text* header = works->Add<Text>("title", "Works");
+    header->size.y = 60;
+    header->noOverlap = true;
+    works->Add<Widget>("rows")->grow = 1;
+
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::Overlap), (Strings{"Screen/resources | Screen/works/title"}));
+
+    works->margin.top = 400;
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::Overlap), Strings{});
+
+    works->margin.top = 350;
+    Panel* market = root.Add<Panel>("market");
+    market->Fill();
+    market->covers = true;
+    Text* marketTitle = market->Add<Text>("title", "Market");
+    marketTitle->anchor = marketTitle->pivot = {0, 0};
+    marketTitle->pos = {20, 260};
+    marketTitle->size = {500, 60};
+    marketTitle->noOverlap = true;
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::Overlap), (Strings{"Screen/resources | Screen/works/title"}))
+        << "the market's title is under its own cover, never seen with the bar";
+}
+
+// A slider's knob is a disc as tall as most of the slider, centred on the value: at either end
+// half of it stands out of the slider's rectangle. A row without room for it beside the
+// slider has the knob drawn over the row's edge (and over a label beside it in the row).
+TEST_F(LayoutCheckTest, ReportsASlidersKnobOutsideItsRow) {
+    Panel root("Screen");
+    root.anchor = root.pivot = {0, 0};
+    root.size = {1080, 1920};
+    Panel* window = root.Add<Panel>("window");
+    window->size = {800, 600};
+    window->Column(20, Insets::All(40));
+    window->layout.align = Align::Stretch;
+    Widget* row = window->Add<Widget>("musicRow");
+    row->size.y = 80;
+    row->Row(0);
+    row->layout.align = Align::Stretch;
+    Slider* slider = row->Add<Slider>("music");
+    slider->grow = 1;
+    Text* value = row->Add<Text>("value", "100");
+    value->size.x = 120;
+
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::OutsideParent),
+              (Strings{"Screen/window/musicRow/music | Screen/window/musicRow"}));
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::Overlap),
+              (Strings{"Screen/window/musicRow/music | Screen/window/musicRow/value"}));
+
+    // Inset by the knob's half and kept apart from the label, it stays in its row.
+    const float half = 80 * Slider::kKnobShare / 2;
+    row->layout.padding = Insets::Sym(half, 0);
+    row->layout.gap = half;
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::OutsideParent), Strings{});
+    EXPECT_EQ(Reported(Check(root), LayoutIssue::Kind::Overlap), Strings{});
+}
+
 // A cover over the screen hides it: a strip built after it draws on top and is reported
 // (not its children again); what the cover holds, and what lies before it, are not.
 TEST_F(LayoutCheckTest, ReportsWhatDrawsOverACover) {

@@ -20,6 +20,8 @@ TEST(SettingsFile, RoundTripsEveryField) {
     s.attackNotif = s.traderNotif = false;
     s.practiceMode = s.attackScenePractice = s.battlePractice = true;
     s.practiceInd = 7;
+    s.colourBlind = true;
+    s.uiScale = 1.25f;
     SettingsState back;
     std::string error;
     ASSERT_TRUE(SettingsFile::Read(SettingsFile::Write(s), back, error)) << error;
@@ -32,6 +34,40 @@ TEST(SettingsFile, WritesTheSerializersForm) {
     EXPECT_NE(text.find("\n  <sfxVolume>1</sfxVolume>\n  <musicVolume>1</musicVolume>\n  <reviewed>false</reviewed>"),
               std::string::npos);
     EXPECT_NE(text.find("<practiceInd>0</practiceInd>\n</SettingsState>"), std::string::npos);
+}
+
+// The look came later than the file: a player who never changed it keeps the file older games
+// wrote and read, byte for byte; a chosen look goes after every older field, and a file
+// without it reads with the defaults.
+TEST(SettingsFile, TheLookIsWrittenAfterTheOlderFieldsOnlyWhenChosen) {
+    const std::string older = SettingsFile::Write(SettingsState{});
+    EXPECT_EQ(older.find("colourBlind"), std::string::npos) << older;
+    EXPECT_EQ(older.find("uiScale"), std::string::npos) << older;
+    SettingsState chosen;
+    chosen.colourBlind = true;
+    chosen.uiScale = 0.8f;
+    const std::string text = SettingsFile::Write(chosen);
+    EXPECT_NE(text.find("<practiceInd>0</practiceInd>\n  <colourBlind>true</colourBlind>\n  <uiScale>0.8</uiScale>\n"
+                        "</SettingsState>"),
+              std::string::npos)
+        << text;
+    // An older file: every field it has kept, the look at its defaults.
+    SettingsState read;
+    read.colourBlind = true;
+    read.uiScale = 1.25f;
+    std::string error;
+    ASSERT_TRUE(SettingsFile::Read("<SettingsState><sfxVolume>0.5</sfxVolume><practiceInd>2</practiceInd></SettingsState>",
+                                   read, error))
+        << error;
+    EXPECT_FALSE(read.colourBlind);
+    EXPECT_EQ(read.uiScale, 1.f);
+    EXPECT_EQ(read.practiceInd, 2);
+    EXPECT_EQ(SettingsFile::Write(read), SettingsFile::Write([] {
+                  SettingsState s;
+                  s.sfxVolume = 0.5f;
+                  s.practiceInd = 2;
+                  return s;
+              }()));
 }
 
 TEST(SettingsFile, ReadsAnyOrderSkipsUnknownAndRefusesNonsense) {
@@ -49,6 +85,11 @@ TEST(SettingsFile, ReadsAnyOrderSkipsUnknownAndRefusesNonsense) {
         {"huge number", "<SettingsState><practiceInd>99999999999999</practiceInd></SettingsState>", false},
         {"invalid UTF-8", "<SettingsState><x>\xC3\x28</x></SettingsState>", false},
         {"deep nesting", std::string(100000, '<') , false},
+        {"a scale between the offered ones", "<SettingsState><uiScale>1.1</uiScale></SettingsState>", true},
+        {"a scale too small to read", "<SettingsState><uiScale>0.5</uiScale></SettingsState>", false},
+        {"a scale past the largest", "<SettingsState><uiScale>3</uiScale></SettingsState>", false},
+        {"a scale that is no number", "<SettingsState><uiScale>big</uiScale></SettingsState>", false},
+        {"palette nonsense", "<SettingsState><colourBlind>yes</colourBlind></SettingsState>", false},
     };
     for (const auto& c : cases) {
         SettingsState s;
@@ -143,6 +184,26 @@ TEST_F(SettingsManagerTest, ThePanelSetsTheSettingsAndClosingSavesThem) {
     ASSERT_TRUE(manager->LoadSettings());
     EXPECT_FLOAT_EQ(manager->settingsState.sfxVolume, 0.2f);
     EXPECT_FALSE(manager->settingsState.attackNotif);
+}
+
+// The look's commands check first: only an offered scale, not the one in use; each change
+// applied is told once, and the file keeps it.
+TEST_F(SettingsManagerTest, TheLookTakesAnOfferedScaleTellsEachChangeAndIsKept) {
+    Open();
+    int told = 0;
+    Connection c = manager->lookChanged.Connect([&told] { ++told; });
+    EXPECT_EQ(manager->OnUiScaleClick(1.1f), "access_scale_not_offered");
+    EXPECT_EQ(manager->OnUiScaleClick(1.f), "access_scale_already");
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(manager->settingsState.uiScale, 1.f);
+    EXPECT_EQ(manager->OnUiScaleClick(0.8f), "");
+    EXPECT_EQ(manager->OnColourBlindClick(), "");
+    EXPECT_EQ(told, 2);
+    ASSERT_TRUE(manager->SaveSettings());
+    manager->settingsState = SettingsState{};
+    ASSERT_TRUE(manager->LoadSettings());
+    EXPECT_EQ(manager->settingsState.uiScale, 0.8f);
+    EXPECT_TRUE(manager->settingsState.colourBlind);
 }
 
 TEST_F(SettingsManagerTest, SoundsPlayOnceAtHalfTheEffectsVolumeAndGo) {

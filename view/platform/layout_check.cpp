@@ -41,6 +41,13 @@ struct Checker {
     Script script;
     std::vector<LayoutIssue> issues;
     std::vector<const Widget*> covers;  // drawn already, with everything inside them
+    // The noOverlap widgets on show, with the part of them seen and the cover they are in.
+    struct Marked {
+        const Widget* w;
+        Rect seen;
+        const Widget* cover;
+    };
+    std::vector<Marked> marked;
 
     static bool Meets(Rect a, Rect b) {
         Rect i = Intersect(a, b);
@@ -83,6 +90,21 @@ struct Checker {
         if (!isRoot && shown && !w.overhangs && parent && parent->Parent() && parent->world.w > 0 && parent->world.h > 0 &&
             Leaves(seen, parent->world, kParentSlack))
             issues.push_back({LayoutIssue::Kind::OutsideParent, w.Path(), parent->Path(), HowFar(seen, parent->world)});
+        // A slider's knob stands out of its rectangle at either end: what it draws stays in its row.
+        if (auto* slider = dynamic_cast<const Slider*>(&w); slider && !isRoot && shown && !w.overhangs && parent &&
+                                                             parent->Parent() && parent->world.w > 0 &&
+                                                             parent->world.h > 0 && !Leaves(seen, parent->world, kParentSlack)) {
+            Rect drawn = Intersect(Slider::Drawn(w.world), ancestorsClip);
+            if (Leaves(drawn, parent->world, kParentSlack))
+                issues.push_back({LayoutIssue::Kind::OutsideParent, w.Path(), parent->Path(),
+                                  "its knob: " + HowFar(drawn, parent->world)});
+        }
+        if (w.noOverlap && shown && !isRoot) {
+            const Widget* cover = nullptr;
+            for (const Widget* p = &w; p && !cover; p = p->Parent())
+                if (p->covers) cover = p;
+            marked.push_back({&w, seen, cover});
+        }
         // One cover may hide another (the loading cover over a full-screen panel).
         if (!overCover && shown && !w.covers && Shows(w))
             for (const Widget* cover : covers)
@@ -106,6 +128,30 @@ struct Checker {
         if (w.covers && shown) covers.push_back(&w);
     }
 
+    // What a widget covers on the screen: a slider's knob stands out of its rectangle.
+    static Rect Drawn(const Widget& w) {
+        if (dynamic_cast<const Slider*>(&w)) return Slider::Drawn(w.world);
+        return w.world;
+    }
+    static bool IsAncestor(const Widget* a, const Widget* of) {
+        for (const Widget* p = of->Parent(); p; p = p->Parent())
+            if (p == a) return true;
+        return false;
+    }
+    // noOverlap widgets of different panels (siblings are checked above): a header laid out in
+    // one panel must not lie over a bar pinned in another. Under different covers they are
+    // never seen together.
+    void CheckMarked() {
+        for (size_t i = 0; i < marked.size(); ++i)
+            for (size_t j = i + 1; j < marked.size(); ++j) {
+                const Marked& a = marked[i];
+                const Marked& b = marked[j];
+                if (a.w->Parent() == b.w->Parent() || a.cover != b.cover || IsAncestor(a.w, b.w) || IsAncestor(b.w, a.w))
+                    continue;
+                if (Meets(a.seen, b.seen)) issues.push_back({LayoutIssue::Kind::Overlap, a.w->Path(), b.w->Path(), ""});
+            }
+    }
+
     void CheckSiblings(const Widget& parent) {
         const auto& kids = parent.Children();
         bool laidOut = parent.layout.kind != LayoutKind::None;
@@ -117,7 +163,7 @@ struct Checker {
                 if (!b.visible || b.opacity <= 0.01f) continue;
                 bool inFlow = laidOut && !a.ignoreLayout && !b.ignoreLayout;
                 bool exclusive = (a.noOverlap && b.noOverlap) || inFlow;
-                if (exclusive && Meets(a.world, b.world))
+                if (exclusive && Meets(Drawn(a), Drawn(b)))
                     issues.push_back({LayoutIssue::Kind::Overlap, a.Path(), b.Path(), ""});
             }
         }
@@ -183,6 +229,7 @@ std::vector<LayoutIssue> CheckLayout(Widget& root, Rect screen, TextMeasure* mea
     Checker c{screen, measure, pixelsPerUnit, script, {}, {}};
     const float inf = std::numeric_limits<float>::max() / 4;
     c.Visit(root, Rect{-inf, -inf, 2 * inf, 2 * inf}, 1, true, false);
+    c.CheckMarked();
     return c.issues;
 }
 

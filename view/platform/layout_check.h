@@ -31,8 +31,10 @@ extern const std::vector<std::string> kForeignWordsAllowed;
 // Walks the visible widgets (after a layout pass) and reports each one that lies
 // outside `screen` (what a clipping ancestor hides does not count), each pair of
 // siblings that overlap though they may not (both `noOverlap`, or both placed by a
-// row, column or grid), each text whose caption does not fit its box even at the
-// smallest size, each widget drawn outside its parent (unless it `overhangs`), each
+// row, column or grid), each pair of `noOverlap` widgets of different panels that overlap
+// (a header over a bar; not under different covers), each text whose caption does not fit
+// its box even at the smallest size, each widget drawn outside its parent (unless it
+// `overhangs`; a slider with its knob at either end), each
 // widget drawn over a `covers` widget it is not part of, and, with a `script`, each
 // caption with a word in the other alphabet. `pixelsPerUnit` is the drawing scale the
 // texts are measured at; without a measure, texts are not measured.

@@ -74,7 +74,8 @@ public:
     float grow = 0;             // inside a row or column: share of the room left over
     bool ignoreLayout = false;  // inside a container: placed the anchored way all the same
     bool clipChildren = false;  // children draw and take taps only inside this node
-    bool noOverlap = false;     // the layout check reports a sibling of the same kind that overlaps it
+    bool noOverlap = false;     // the layout check reports any other noOverlap widget that overlaps it
+                                // (a sibling, or a part of another panel: a header over a bar)
     bool overhangs = false;     // sticks out of its parent on purpose (a badge): the layout check lets it
     bool covers = false;        // hides what lies under it: the layout check reports anything else drawn over it
 
@@ -271,6 +272,14 @@ public:
     Color fill = Color::Rgb(92, 184, 92);
     Listeners<float> onValueChanged;
     void SetValue(float v);  // clamps and notifies on change
+    // The knob is a disc as tall as this share of the slider, centred on the value: at either
+    // end half of it stands out of the slider's rectangle.
+    static constexpr float kKnobShare = 0.9f;
+    // What the slider draws in `r` (its rectangle), the knob at either end included.
+    static Rect Drawn(Rect r) {
+        float half = r.h * kKnobShare / 2;
+        return {r.x - half, r.y + r.h * (1 - kKnobShare) / 2, r.w + 2 * half, r.h * kKnobShare};
+    }
     bool TakesDrag() const override { return true; }
     void OnPress(Vec2 p) override { Follow(p); }
     void OnDrag(Vec2 p, Vec2) override { Follow(p); }

@@ -31,9 +31,19 @@ struct Theme {
         engine::Color textDim = engine::Color::Rgb(160, 165, 180);
         engine::Color disabled = engine::Color::Rgb(58, 60, 68);
         engine::Color backdrop{0, 0, 0, 0.6f};
+        // The battle: the two sides' tints (a unit's cell, its name) and the floating numbers.
+        engine::Color ally = engine::Color::Rgb(56, 112, 200, 0.55f);
+        engine::Color enemy = engine::Color::Rgb(196, 64, 60, 0.55f);
+        engine::Color allyText = engine::Color::Rgb(120, 170, 255);
+        engine::Color enemyText = engine::Color::Rgb(255, 120, 110);
+        engine::Color damage = engine::Color::Rgb(255, 176, 72);
+        engine::Color crit = engine::Color::Rgb(255, 64, 64);
+        engine::Color heal = engine::Color::Rgb(96, 230, 120);
+        engine::Color pure = engine::Color::Rgb(110, 220, 255);
     } colour;
     float scale = 1;  // the UI scale the sizes above were multiplied by
     bool colourBlind = false;
+    unsigned revision = 0;  // counts Apply calls: a view that lives across screens builds again
 
     // The theme every view reads.
     static Theme& Current();

@@ -20,7 +20,7 @@ void AdsView::Start() {
     button->picture->anchor = button->picture->pivot = {0.5f, 0.3f};
     Text* pay = button->Add<Text>("text", "+" + std::to_string(Ads::kCoins));
     pay->anchor = pay->pivot = {0.5f, 1};
-    pay->size = {th.height.small, th.font.caption * 1.2f};
+    pay->size = {th.height.small, th.font.caption * 1.4f};
     pay->fontSize = th.font.caption;
     pay->bold = true;
     pay->color = th.colour.panelDark;

@@ -1,4 +1,5 @@
 #include "app/views/battle_view.h"
+#include "app/views/view_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +34,23 @@ constexpr float kNumberRise = 70;
 constexpr float kNumberLife = 0.9f;
 
 Color NumberColour(BattleEffects::NumberKind kind) {
+    const Theme& th = Theme::Current();
     switch (kind) {
-        case BattleEffects::NumberKind::Crit: return Color::Rgb(255, 64, 64);
-        case BattleEffects::NumberKind::Heal: return Color::Rgb(96, 230, 120);
-        case BattleEffects::NumberKind::Pure: return Color::Rgb(110, 220, 255);
+        case BattleEffects::NumberKind::Crit: return th.colour.crit;
+        case BattleEffects::NumberKind::Heal: return th.colour.heal;
+        case BattleEffects::NumberKind::Pure: return th.colour.pure;
         case BattleEffects::NumberKind::Damage: break;
     }
-    return Color::Rgb(255, 176, 72);
+    return th.colour.damage;
+}
+
+// A floating number as shown: healing "+12", a critical hit "12!"; with the colour-blind
+// palette damage also takes a "−", so healing and damage differ by sign, not by hue alone.
+std::string NumberText(BattleEffects::NumberKind kind, const std::string& value) {
+    using K = BattleEffects::NumberKind;
+    if (kind == K::Heal) return "+" + value;
+    std::string shown = Theme::Current().colourBlind ? "−" + value : value;
+    return kind == K::Crit ? shown + "!" : shown;
 }
 
 std::string LocOr(const std::string& key) {
@@ -110,10 +121,10 @@ void BattleView::Build() {
     heading->size.y = th.height.large - 2 * th.space.xs;
     heading->grow = 1;
     heading->layout.justify = Justify::Center;
-    title = MakeLabel(*heading, "title", "", th.font.title, 60, th.colour.gold);
+    title = MakeLabel(*heading, "title", "", th.font.title, views::Scaled(60), th.colour.gold);
     title->bold = true;
     title->align = Text::Align::Left;
-    waveText = MakeLabel(*heading, "wave", "", th.font.body, 50, th.colour.textDim);
+    waveText = MakeLabel(*heading, "wave", "", th.font.body, views::Scaled(50), th.colour.textDim);
     waveText->align = Text::Align::Left;
     enemiesText = MakeLabel(*top, "enemies", "", th.font.title, 80);
     enemiesText->size.x = 170;
@@ -266,9 +277,7 @@ void BattleView::SyncEffects() {
                     // A number with a dark outline, so it reads over any cell.
                     bool crit = p.kind == BattleEffects::NumberKind::Crit;
                     float size = crit ? th.font.heading : th.font.title;
-                    std::string shown = p.kind == BattleEffects::NumberKind::Heal ? "+" + p.sprite
-                                        : crit                                     ? p.sprite + "!"
-                                                                                   : p.sprite;
+                    std::string shown = NumberText(p.kind, p.sprite);
                     w = effectsRoot_->Add<Widget>(p.name + std::to_string(id));
                     w->anchor = {0, 0};
                     w->pivot = {0.5f, 0.5f};

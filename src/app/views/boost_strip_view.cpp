@@ -1,6 +1,7 @@
 #include "app/views/boost_strip_view.h"
 
 #include "app/views/colony_view.h"
+#include "app/views/view_texts.h"
 #include "economy/boost_manager.h"
 #include "platform/engine.h"
 #include "ui/localization_manager.h"
@@ -30,7 +31,7 @@ void BoostStripView::Start() {
     if (!colony || !colony->root) return;
     const Theme& th = Theme::Current();
     boostRoot = colony->root->Add<Widget>("boosts");
-    boostRoot->size.x = kStripWidth;
+    boostRoot->size.x = views::Scaled(kStripWidth);
     boostRoot->Column(th.space.s);
     boostRoot->layout.align = Align::Stretch;
     boostRoot->layout.justify = Justify::End;  // badges gather at the bottom, near the thumb
@@ -66,9 +67,9 @@ void BoostStripView::Rebuild() {
         bt->Column(0, Insets::All(th.space.xs));
         bt->layout.align = Align::Center;
         bt->picture = bt->Add<Image>("icon", bm->boostList[kind].sprite);
-        bt->picture->size = {kBadgeIcon, kBadgeIcon};
+        bt->picture->size = {views::Scaled(kBadgeIcon), views::Scaled(kBadgeIcon)};
         Text* time = UiKit::MakeLabel(*bt, "time", "", th.font.caption, th.font.caption + th.space.s, th.colour.gold);
-        time->size.x = kStripWidth - 2 * th.space.xs;
+        time->size.x = views::Scaled(kStripWidth) - 2 * th.space.xs;
         time->bold = true;
         bt->onClick.AddListener([kind] {
             if (auto* boosts = BoostManager::Instance()) boosts->OnBoostClick(kind);

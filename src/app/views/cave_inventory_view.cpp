@@ -15,12 +15,14 @@ using namespace engine;
 
 namespace {
 
-// Layout values of a card, in canvas units.
-constexpr float kPortrait = 80;
-constexpr float kItem = 130;
-constexpr float kLine = 40;
-constexpr float kBar = 18;
-constexpr float kFigureLabel = 110;  // the kind's name before its two figures
+// Layout values of a card, in canvas units at the UI scale of 1; its lines take them at the
+// theme's scale, so they grow with their texts (the item slots and the kinds' labels keep theirs:
+// three cards side by side have no wider room).
+constexpr float kPortraitUnits = 80;
+constexpr float kItemUnits = 130;
+constexpr float kLineUnits = 40;
+constexpr float kBarUnits = 18;
+constexpr float kFigureLabelUnits = 120;  // the kind's name before its two figures ("smash" at the smallest size)
 constexpr const char* kKinds[3] = {"battle_slash", "battle_pierce", "battle_smash"};
 
 void Click() {
@@ -32,7 +34,7 @@ std::string Percent(float v) { return std::to_string(static_cast<int>(std::lroun
 
 Text* Figure(Widget& row, const std::string& name, float width, Color colour) {
     const Theme& th = Theme::Current();
-    Text* t = UiKit::MakeLabel(row, name, "", th.font.caption, kLine, colour);
+    Text* t = UiKit::MakeLabel(row, name, "", th.font.caption, views::Scaled(kLineUnits), colour);
     t->size.x = width;
     t->grow = 1;
     t->align = Text::Align::Right;
@@ -43,10 +45,10 @@ Text* Figure(Widget& row, const std::string& name, float width, Color colour) {
 Button* ItemSlot(Widget& parent, const std::string& name, Panel*& icon, Button*& selector) {
     const Theme& th = Theme::Current();
     Button* b = parent.Add<Button>(name);
-    b->size = {kItem, kItem};
+    b->size = {kItemUnits, kItemUnits};
     b->color = th.colour.panelDark;
     b->radius = th.radius.normal;
-    icon = ItemCard::MakeIcon(*b, "icon", kItem - 2 * th.space.xs);
+    icon = ItemCard::MakeIcon(*b, "icon", kItemUnits - 2 * th.space.xs);
     selector = UiKit::MakeActionButton(*b, "selector", "⬇", th.colour.accent);
     selector->Fill();
     selector->opacity = 0.85f;
@@ -65,20 +67,21 @@ void CaveInventoryObject::Build(Widget& parent, int c) {
     panel->size.x = 0;
     panel->color = th.colour.panel;
     panel->radius = th.radius.large;
-    panel->Column(th.space.xs, Insets::All(th.space.s));
+    // Three cards side by side: at a larger UI scale a narrower frame leaves the figures their room.
+    panel->Column(th.space.xs, Insets::All(th.scale > 1 ? th.space.xs : th.space.s));
     panel->layout.align = Align::Stretch;
 
     Widget* head = UiKit::MakeRow(*panel, "head", th.space.xs);
-    head->size.y = kPortrait;
-    portrait = views::Picture(*head, "portrait", "emoji:🧑", kPortrait);
-    name = UiKit::MakeLabel(*head, "name", "", th.font.body, kPortrait);
+    head->size.y = views::Scaled(kPortraitUnits);
+    portrait = views::Picture(*head, "portrait", "emoji:🧑", views::Scaled(kPortraitUnits));
+    name = UiKit::MakeLabel(*head, "name", "", th.font.body, views::Scaled(kPortraitUnits));
     name->align = Text::Align::Left;
     name->bold = true;
     name->size.x = 0;
     name->grow = 1;
 
     Widget* items = UiKit::MakeRow(*panel, "items", th.space.s);
-    items->size.y = kItem;
+    items->size.y = kItemUnits;
     items->layout.justify = Justify::Center;
     weaponBt = ItemSlot(*items, "weaponBt", weaponIcon, weaponSelector);
     armorBt = ItemSlot(*items, "armorBt", armorIcon, armorSelector);
@@ -98,29 +101,29 @@ void CaveInventoryObject::Build(Widget& parent, int c) {
     Widget* table = UiKit::MakeColumn(*panel, "figures", 0);
     table->layout.fitContent = true;
     Widget* top = UiKit::MakeRow(*table, "head", th.space.xs);
-    top->size.y = kLine;
+    top->size.y = views::Scaled(kLineUnits);
     Widget* gap = top->Add<Widget>("kind");
-    gap->size = {kFigureLabel, kLine};
+    gap->size = {kFigureLabelUnits, views::Scaled(kLineUnits)};
     Figure(*top, "attack", 0, th.colour.textDim)->text = "⚔️";
     Figure(*top, "defence", 0, th.colour.textDim)->text = "🛡";
     for (int k = 0; k < 3; ++k) {
         Widget* row = UiKit::MakeRow(*table, "kind" + std::to_string(k), th.space.xs);
-        row->size.y = kLine;
-        Text* label = UiKit::MakeLabel(*row, "name", "", th.font.caption, kLine, th.colour.textDim);
-        label->size.x = kFigureLabel;
+        row->size.y = views::Scaled(kLineUnits);
+        Text* label = UiKit::MakeLabel(*row, "name", "", th.font.caption, views::Scaled(kLineUnits), th.colour.textDim);
+        label->size.x = kFigureLabelUnits;
         label->align = Text::Align::Left;
         damage[static_cast<size_t>(k)] = Figure(*row, "attack", 0, th.colour.text);
         defence[static_cast<size_t>(k)] = Figure(*row, "defence", 0, th.colour.text);
     }
-    reload = UiKit::MakeLabel(*panel, "reload", "", th.font.caption, kLine);
+    reload = UiKit::MakeLabel(*panel, "reload", "", th.font.caption, views::Scaled(kLineUnits));
     reload->align = Text::Align::Left;
 
-    health = UiKit::MakeLabel(*panel, "health", "", th.font.caption, kLine);
+    health = UiKit::MakeLabel(*panel, "health", "", th.font.caption, views::Scaled(kLineUnits));
     health->align = Text::Align::Left;
-    hpSlider = views::Bar(*panel, "hpSlider", kBar, th.colour.good);
-    armor = UiKit::MakeLabel(*panel, "armor", "", th.font.caption, kLine);
+    hpSlider = views::Bar(*panel, "hpSlider", views::Scaled(kBarUnits), th.colour.good);
+    armor = UiKit::MakeLabel(*panel, "armor", "", th.font.caption, views::Scaled(kLineUnits));
     armor->align = Text::Align::Left;
-    armorSlider = views::Bar(*panel, "armorSlider", kBar, th.colour.accent);
+    armorSlider = views::Bar(*panel, "armorSlider", views::Scaled(kBarUnits), th.colour.accent);
 
     healthBt = UiKit::MakeActionButton(*panel, "healthBt", "", th.colour.good);
     healthBt->size.y = th.height.small;
@@ -131,6 +134,7 @@ void CaveInventoryObject::Build(Widget& parent, int c) {
     reviveBt = UiKit::MakeActionButton(*panel, "reviveBt", "", th.colour.accent);
     reviveBt->size.y = th.height.small;
     reviveBt->label->fontSize = th.font.caption;
+    reviveBt->label->Fill(Insets::Sym(th.space.xs, 0));  // two lines of the caption fit a narrow card
     reviveBt->onClick.AddListener([c] {
         if (auto* inv = CaveInventoryLogic::Instance()) inv->Resurect(c);
     });
@@ -178,8 +182,9 @@ void CaveInventoryView::Build(Widget& page) {
     for (int c = 0; c < 3; ++c) invObjects[static_cast<size_t>(c)].Build(*root, c);
     // As tall as a card's column: head, items, the four figure rows, the interval, health and
     // armour with their bars, the button; the gaps between them and the padding.
-    root->size.y = 2 * th.space.s + kPortrait + kItem + 4 * kLine + kLine + 2 * (kLine + kBar) + th.height.small +
-                   8 * th.space.xs;
+    const float line = views::Scaled(kLineUnits);
+    root->size.y = 2 * th.space.s + views::Scaled(kPortraitUnits) + kItemUnits + 4 * line + line +
+                   2 * (line + views::Scaled(kBarUnits)) + th.height.small + 8 * th.space.xs;
 }
 
 void CaveInventoryView::Update() {

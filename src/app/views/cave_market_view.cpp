@@ -69,11 +69,11 @@ void CaveMarketView::Build(Widget& page) {
     root = UiKit::MakeColumn(page, "offer", th.space.s);
     root->layout.fitContent = true;
     auto row = [&](const std::string& name, Text*& title, std::array<Card, kRowCards>& cards, bool armour) {
-        title = UiKit::MakeLabel(*root, name + "Title", "", th.font.body, kPriceLine);
+        title = UiKit::MakeLabel(*root, name + "Title", "", th.font.body, views::Scaled(kPriceLine));
         title->align = Text::Align::Left;
         title->bold = true;
         Widget* r = UiKit::MakeRow(*root, name, th.space.s);
-        r->size.y = kCardIcon + kPriceLine + 3 * th.space.xs;
+        r->size.y = kCardIcon + views::Scaled(kPriceLine) + 3 * th.space.xs;
         r->layout.align = Align::Stretch;
         for (int k = 0; k < kRowCards; ++k) {
             Card& c = cards[static_cast<size_t>(k)];
@@ -85,10 +85,10 @@ void CaveMarketView::Build(Widget& page) {
             c.card->Column(th.space.xs, Insets::All(th.space.xs));
             c.card->layout.align = Align::Center;
             c.icon = ItemCard::MakeIcon(*c.card, "icon", kCardIcon);
-            c.price = UiKit::MakeLabel(*c.card, "price", "", th.font.body, kPriceLine);
+            c.price = UiKit::MakeLabel(*c.card, "price", "", th.font.body, views::Scaled(kPriceLine));
             c.price->bold = true;
             c.price->size.x = kCardIcon + th.space.l;
-            c.bought = UiKit::MakeLabel(*c.card, "bought", "", th.font.caption, kPriceLine, th.colour.textDim);
+            c.bought = UiKit::MakeLabel(*c.card, "bought", "", th.font.caption, views::Scaled(kPriceLine), th.colour.textDim);
             c.bought->size.x = kCardIcon + th.space.l;
             c.bought->visible = false;
             c.card->onClick.AddListener([this, armour, k] {
@@ -117,10 +117,10 @@ void CaveMarketView::Build(Widget& page) {
         info->size = {0, th.height.row - 2 * th.space.xs};
         info->grow = 1;
         info->layout.justify = Justify::Center;
-        u.name = UiKit::MakeLabel(*info, "name", "", th.font.body, kPriceLine);
+        u.name = UiKit::MakeLabel(*info, "name", "", th.font.body, views::Scaled(kPriceLine));
         u.name->align = Text::Align::Left;
         u.name->bold = true;
-        u.note = UiKit::MakeLabel(*info, "note", "", th.font.caption, 40, th.colour.textDim);
+        u.note = UiKit::MakeLabel(*info, "note", "", th.font.caption, views::Scaled(40), th.colour.textDim);
         u.note->align = Text::Align::Left;
         u.price = UiKit::MakeLabel(*u.row, "price", "", th.font.title, th.height.small);
         u.price->size.x = kUpgradePrice;
@@ -252,11 +252,11 @@ void CaveMarketView::OpenDialog(CaveMarketLogic& m, int entry) {
     figures->layout.fitContent = true;
     int line = 0;
     for (const std::string& text : FigureLines(*item))
-        UiKit::MakeLabel(*figures, "line" + std::to_string(line++), text, th.font.body, 56, th.colour.textDim);
+        UiKit::MakeLabel(*figures, "line" + std::to_string(line++), text, th.font.body, views::Scaled(56), th.colour.textDim);
     dialogPrice_ = UiKit::MakeLabel(*w, "price", CaveCoins(m.itemsPriceList[static_cast<size_t>(entry)]),
                                     th.font.title, th.height.small);
     dialogPrice_->bold = true;
-    dialogRefusal_ = UiKit::MakeLabel(*w, "refusal", "", th.font.caption, 50, th.colour.bad);
+    dialogRefusal_ = UiKit::MakeLabel(*w, "refusal", "", th.font.caption, views::Scaled(50), th.colour.bad);
     dialogRefusal_->visible = false;
     Widget* buttons = UiKit::MakeRow(*w, "buttons", th.space.m);
     buttons->size.y = th.height.normal;

@@ -75,25 +75,27 @@ void CharactersView::BuildScreen() {
         cp.panel->layout.fitContent = true;
 
         Widget* head = UiKit::MakeRow(*cp.panel, "head", th.space.s);
-        head->size.y = kPortrait;
+        head->size.y = views::Scaled(kPortrait);
         head->layout.align = Align::Center;
-        cp.portrait = views::Picture(*head, "portrait", "", kPortrait - th.space.xs);
+        cp.portrait = views::Picture(*head, "portrait", "", views::Scaled(kPortrait) - th.space.xs);
         Widget* about = UiKit::MakeColumn(*head, "about", 0);
         about->grow = 1;
-        about->size.y = kPortrait;
-        cp.name = UiKit::MakeLabel(*about, "name", "", th.font.title, 60);
+        about->size.y = views::Scaled(kPortrait);
+        cp.name = UiKit::MakeLabel(*about, "name", "", th.font.title, views::Scaled(60));
         cp.name->align = Text::Align::Left;
         cp.name->bold = true;
-        cp.className = Line(*about, "class", 50, th.colour.gold);
-        cp.health = Line(*cp.panel, "health", 48);
-        cp.attack = Line(*cp.panel, "attack", 48);
-        cp.armour = Line(*cp.panel, "armour", 48);
+        cp.className = Line(*about, "class", views::Scaled(50), th.colour.gold);
+        cp.health = Line(*cp.panel, "health", views::Scaled(48));
+        cp.attack = Line(*cp.panel, "attack", views::Scaled(48));
+        cp.armour = Line(*cp.panel, "armour", views::Scaled(48));
 
+        // A slot holds its kind, a name of up to two lines and the level's dots.
+        const float slotHeight = views::Scaled(40 + 38) + th.font.caption * 2.5f + 2 * th.space.xs;
         // The middle panel: the choose-class group, or the class's two skill slots.
         Panel* mid = cp.panel->Add<Panel>("mid");
         mid->color = th.colour.panelDark;
         mid->radius = th.radius.normal;
-        mid->size.y = kSlot + 2 * th.space.s;
+        mid->size.y = slotHeight + 2 * th.space.s;
         mid->Row(th.space.s, Insets::All(th.space.s));
         mid->layout.align = Align::Stretch;
         cp.chooseClassGroup = UiKit::MakeRow(*mid, "chooseClass", th.space.s);
@@ -115,21 +117,21 @@ void CharactersView::BuildScreen() {
         for (int slot = 0; slot < 2; ++slot) {
             Button* b = cp.slots->Add<Button>("slot" + std::to_string(slot));
             b->grow = 1;
-            b->size.y = kSlot;
+            b->size.y = slotHeight;
             b->color = th.colour.panelLight;
             b->radius = th.radius.normal;
             b->Row(th.space.s, Insets::Sym(th.space.s, th.space.xs));
             b->layout.align = Align::Center;
-            b->picture = views::Picture(*b, "icon", "", kSlot - 4 * th.space.xs);
+            b->picture = views::Picture(*b, "icon", "", slotHeight - 4 * th.space.xs);
             Widget* texts = UiKit::MakeColumn(*b, "texts", 0);
             texts->grow = 1;
-            texts->size.y = kSlot - 2 * th.space.xs;
-            Text* kind = UiKit::MakeLabel(*texts, "kind", "", th.font.caption, 40, th.colour.textDim);
+            texts->size.y = slotHeight - 2 * th.space.xs;
+            Text* kind = UiKit::MakeLabel(*texts, "kind", "", th.font.caption, views::Scaled(40), th.colour.textDim);
             kind->align = Text::Align::Left;
-            Text* name = UiKit::MakeLabel(*texts, "name", "", th.font.caption, 56);
+            Text* name = UiKit::MakeLabel(*texts, "name", "", th.font.caption, th.font.caption * 2.5f);
             name->align = Text::Align::Left;
             // kind, name and dots share the slot's height exactly
-            Text* dots = UiKit::MakeLabel(*texts, "dots", "", th.font.body, 38, th.colour.gold);
+            Text* dots = UiKit::MakeLabel(*texts, "dots", "", th.font.body, views::Scaled(38), th.colour.gold);
             dots->align = Text::Align::Left;
             b->onClick.AddListener([c, slot] {
                 auto* sm = SkillManager::Instance();
@@ -151,7 +153,7 @@ void CharactersView::BuildScreen() {
     discriptionPanel->layout.fitContent = true;
     discriptionPanel->visible = false;
     for (size_t i = 0; i < 4; ++i) {
-        discTexts_[i] = Line(*discriptionPanel, "text" + std::to_string(i), i == 0 ? 56 : 100,
+        discTexts_[i] = Line(*discriptionPanel, "text" + std::to_string(i), i == 0 ? views::Scaled(56) : views::Scaled(100),
                              i == 0 ? th.colour.gold : th.colour.text);
         if (i == 0) discTexts_[i]->bold = true;
     }

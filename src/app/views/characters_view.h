@@ -10,7 +10,6 @@
 class CharactersView : public engine::Behaviour {
 public:
     static constexpr float kPortrait = 150;
-    static constexpr float kSlot = 150;
 
     engine::Panel* screen = nullptr;
     engine::Panel* backGuard = nullptr;  // an empty modal entry, so the back key closes the window

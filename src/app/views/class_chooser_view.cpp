@@ -54,24 +54,24 @@ void ClassChooserView::Open() {
     });
     for (int i = 0; i < 3; ++i) {
         Button* p = w->Add<Button>("class" + std::to_string(i));
-        p->size.y = kPanelHeight;
+        p->size.y = views::Scaled(kPanelHeight) + 1.2f * th.font.caption;  // the bonus may take two lines
         p->radius = th.radius.normal;
         p->Row(th.space.s, Insets::All(th.space.s));
         p->layout.align = Align::Center;
         p->picture = views::Picture(*p, "icon", kIcons[i], kIcon);
         Widget* texts = UiKit::MakeColumn(*p, "texts", 0);
         texts->grow = 1;
-        texts->size.y = kPanelHeight - 2 * th.space.s;
+        texts->size.y = views::Scaled(kPanelHeight) + 1.2f * th.font.caption - 2 * th.space.s;
         std::string base = "class" + std::to_string(i);
-        Text* name = UiKit::MakeLabel(*texts, "name", Loc(base + "Name"), th.font.title, 64);
+        Text* name = UiKit::MakeLabel(*texts, "name", Loc(base + "Name"), th.font.title, views::Scaled(64));
         name->bold = true;
         name->align = Text::Align::Left;
-        Text* disc = UiKit::MakeLabel(*texts, "discription", Loc(base + "Descripton"), th.font.caption, 100);
+        Text* disc = UiKit::MakeLabel(*texts, "discription", Loc(base + "Descripton"), th.font.caption, views::Scaled(100));
         disc->align = Text::Align::Left;
         // A class another survivor has shows that it is taken instead of its bonus.
         bool taken = false;
         if (auto* sm = SkillManager::Instance()) taken = sm->classChooser.closed[static_cast<size_t>(i)];
-        Text* bonus = UiKit::MakeLabel(*texts, "bonus", Loc(taken ? "class_taken" : base + "Bonus"), th.font.caption, 60,
+        Text* bonus = UiKit::MakeLabel(*texts, "bonus", Loc(taken ? "class_taken" : base + "Bonus"), th.font.caption, th.font.caption * 2.6f,
                                        taken ? th.colour.bad : th.colour.gold);
         bonus->align = Text::Align::Left;
         p->onClick.AddListener([i] {

@@ -41,15 +41,16 @@ void ColonyNavView::Awake() {
         if (Widget* w = root.Find(part)) w->margin.bottom += room;
     nav = root.Add<Widget>("nav");
     nav->size = {100, kButtonSide};
-    nav->Pin(kHorizontal | kBottom, {ColonyView::kRoom.left, 0, ColonyView::kRoom.right, ColonyView::kRoom.bottom});
-    nav->Row(th.space.m);
+    const Insets colony = ColonyView::Room();
+    nav->Pin(kHorizontal | kBottom, {colony.left, 0, colony.right, colony.bottom});
+    nav->Row(th.space.s);  // five round buttons and the attack fit a narrow screen at any UI scale
     nav->layout.align = Align::Center;
     menuBt = RoundButton(*nav, "menuBt", "emoji:📜", th.colour.panelLight);
     healingAlertBt = RoundButton(*nav, "healingAlertBt", "emoji:🩹", th.colour.bad);
     // The survivors' and the level-up buttons go here (their views add them).
     colonyBts = nav->Add<Widget>("colonyBts");
     colonyBts->size = {0, kButtonSide};
-    colonyBts->Row(th.space.m);
+    colonyBts->Row(th.space.s);
     colonyBts->layout.fitContent = true;
     Widget* gap = nav->Add<Widget>("gap");
     gap->size = {0, kButtonSide};  // only the room the buttons leave

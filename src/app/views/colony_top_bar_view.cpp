@@ -18,6 +18,7 @@ constexpr float kCoinsWidth = 170;
 constexpr float kLevelWidth = 300;
 constexpr float kClockWidth = 270;
 constexpr float kTimerWidth = 150;
+constexpr float kLeast = 0.5f;  // the share of its width the level keeps at least
 constexpr float kExpPopupWidth = 300;
 
 void Click() {
@@ -36,13 +37,17 @@ void ColonyTopBarView::Awake() {
     top->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m, 0});
     top->Column(th.space.s, Insets::All(th.space.s));
     top->layout.align = Align::Stretch;
+    top->noOverlap = true;
 
     // Coins, health, level, settings.
     Widget* stats = UiKit::MakeRow(*top, "stats", th.space.s);
     stats->size = {100, th.height.small};
     views::Picture(*stats, "coinIcon", pictures::kCoin, th.height.small * 0.8f);
     coinText = UiKit::MakeLabel(*stats, "coins", "0", th.font.title, th.height.small, th.colour.gold);
+    // Coins, health and level share what the row leaves, from a least width each, so a larger
+    // UI scale narrows them instead of pushing the gear off the screen.
     coinText->size.x = kCoinsWidth;
+    coinText->grow = 0.5f;
     coinText->align = Text::Align::Left;
     coinText->bold = true;
     coinAdSlot = stats->Add<Widget>("coinAd");
@@ -52,7 +57,7 @@ void ColonyTopBarView::Awake() {
 
     views::Picture(*stats, "healthIcon", pictures::kHealth, th.height.small * 0.8f);
     Widget* health = UiKit::MakeColumn(*stats, "health", th.space.xs);
-    health->size = {100, th.height.small};
+    health->size = {0, th.height.small};
     health->grow = 1;
     health->layout.justify = Justify::Center;
     healthBar = views::Bar(*health, "healthBar", th.height.small * 0.55f, th.colour.bad);
@@ -63,7 +68,8 @@ void ColonyTopBarView::Awake() {
     healthIcone = views::Bar(*health, "healthRecovery", th.space.xs, th.colour.good);
 
     Widget* level = UiKit::MakeColumn(*stats, "level", th.space.xs);
-    level->size = {kLevelWidth, th.height.small};
+    level->size = {kLevelWidth * kLeast, th.height.small};
+    level->grow = 1;
     level->layout.justify = Justify::Center;
     lvlText = UiKit::MakeLabel(*level, "lvl", "", th.font.body, th.font.body * 1.2f);
     lvlText->align = Text::Align::Left;
@@ -103,7 +109,7 @@ void ColonyTopBarView::Awake() {
     healthAlertCanvas->grow = 1;
     healthAlertCanvas->color = th.colour.panelDark;
     healthAlertCanvas->radius = th.radius.small;
-    healthAlertCanvas->Row(th.space.s, Insets::Sym(th.space.s, th.space.xs));
+    healthAlertCanvas->Row(th.space.s, Insets::Sym(th.space.s, 0));  // two lines of the caption fit
     healthAlertCanvas->layout.align = Align::Stretch;
     // It reads "full" at full health, else the time to the next point.
     healthTimerLabel = UiKit::MakeLabel(*healthAlertCanvas, "label", "", th.font.caption, th.height.small,
@@ -234,16 +240,17 @@ void ColonyTopBarView::OnExpLineClick() {
 
 void ColonyTopBarView::OpenNewGameDialog() {
     const Theme& th = Theme::Current();
-    newGameDialog_ = UiKit::OpenModal(engine::E().Modals(), "newGameDialog", 900, 640, [this] {
+    newGameDialog_ = UiKit::OpenModal(engine::E().Modals(), "newGameDialog", 900, 0, [this] {
         newGameDialog_ = nullptr;
         // Closed by the back key or the backdrop: the same as "cancel".
         if (auto* gm = GameManager::Instance(); gm && gm->newGameAsked) gm->OnCloseNewGameDialog();
     });
     Panel* w = UiKit::DialogWindow(newGameDialog_);
+    w->layout.fitContent = true;  // as tall as it needs at any UI scale
     views::Picture(*w, "icon", "emoji:🔄", th.height.large)->preserveAspect = true;
     Text* title = views::Caption(*w, "title", "new_game_title", th.font.title, th.font.title * 1.4f);
     title->bold = true;
-    views::Caption(*w, "text", "new_game_text", th.font.body, th.font.body * 4.5f, th.colour.textDim)->grow = 1;
+    views::Caption(*w, "text", "new_game_text", th.font.body, th.font.body * 4.5f, th.colour.textDim);
     Widget* row = UiKit::MakeRow(*w, "buttons", th.space.m);
     row->size = {100, th.height.normal};
     row->layout.align = Align::Stretch;

@@ -1,4 +1,6 @@
 #include "app/views/colony_view.h"
+#include "app/views/main_tabs_view.h"
+#include "app/views/resource_bar_view.h"
 #include "app/views/view_texts.h"
 
 #include <algorithm>
@@ -42,6 +44,7 @@ Text* KeyLabel(Widget& parent, const std::string& name, const std::string& key, 
 }
 Image* Picture(Widget& parent, const std::string& sprite) {
     Image* i = parent.Add<Image>("picture", sprite);
+    i->size = {0, 0};  // only the room the texts leave, however short the plot
     i->grow = 1;
     return i;
 }
@@ -51,7 +54,7 @@ Button* PlotButton(Widget& plot, const std::string& name) {
     Button* b = plot.Add<Button>(name);
     b->Fill();
     b->color = {0, 0, 0, 0};
-    b->Column(th.space.xs, Insets::All(th.space.m));
+    b->Column(th.space.xs, Insets::Sym(th.space.s, th.space.m));  // a long name keeps room beside a boost strip
     b->layout.align = Align::Stretch;
     return b;
 }
@@ -59,17 +62,24 @@ Button* PlotButton(Widget& plot, const std::string& name) {
 
 ColonyView* ColonyView::Instance() { return engine::Instance<ColonyView>(); }
 
+Insets ColonyView::Room() {
+    const Theme& th = Theme::Current();
+    const float side = MainTabsView::kMargin;
+    return {side, ResourceBarView::Bottom() + th.space.xs, side, MainTabsView::BarHeight() + 2 * side};
+}
+
 void ColonyView::Awake() {
     const Theme& th = Theme::Current();
     nlohmann::json buildings = ReadContent("buildings.json");
     siteSprite = ContentValue<std::string>(buildings, "site", siteSprite);
     plotSprite = ContentValue<std::string>(buildings, "plot", plotSprite);
     root = GetScene()->Root().Add<Widget>("colony");
-    root->Fill(kRoom);
+    root->Fill(Room());
     root->Row(th.space.s);
     root->layout.align = Align::Stretch;
     ground = root->Add<Panel>("ground");
     ground->grow = 1;
+    ground->noOverlap = true;  // the layout check: clear of the bars above and below
     ground->color = kGround;
     ground->radius = th.radius.large;
     ground->Grid(static_cast<int>(kColumns), th.space.m, Insets::All(th.space.m));
@@ -92,8 +102,8 @@ void ColonyView::BuildPlot(int i) {
     // The finished building: a tap opens its menu.
     Button* building = PlotButton(*plot, "building");
     buildingPictures[i] = Picture(*building, "");
-    KeyLabel(*building, "name", nameKey, th.font.body, 56)->bold = true;
-    buildingLvlTexts[i] = Label(*building, "lvl", th.font.body, 48, th.colour.gold);
+    KeyLabel(*building, "name", nameKey, th.font.body, th.font.body * 1.55f)->bold = true;
+    buildingLvlTexts[i] = Label(*building, "lvl", th.font.body, th.font.body * 1.35f, th.colour.gold);
     building->onClick.AddListener(open);
     buildingObjs[i] = building;
 
@@ -102,9 +112,11 @@ void ColonyView::BuildPlot(int i) {
     Button* plotBt = PlotButton(*plot, "plotBt");
     Image* plotPic = Picture(*plotBt, warehouse && bm ? bm->buildings[i].SpriteForLvl() : plotSprite);
     if (warehouse) plotPic->opacity = 0.4f;
-    KeyLabel(*plotBt, "name", nameKey, th.font.body, 56)->bold = true;
+    KeyLabel(*plotBt, "name", nameKey, th.font.body, th.font.body * 1.55f)->bold = true;
     // "Build", or what opens it (set every frame, it follows the colony level).
-    plotHints[i] = Label(*plotBt, "hint", th.font.caption, 44, th.colour.textDim);
+    // At a larger UI scale a long requirement takes two lines.
+    plotHints[i] = Label(*plotBt, "hint", th.font.caption, th.font.caption * (th.scale > 1 ? 2.6f : 1.6f),
+                         th.colour.textDim);
     plotBt->onClick.AddListener(open);
     plotBts[i] = plotBt;
 

@@ -15,8 +15,8 @@ public:
     static ColonyView* Instance();
 
     // The room the colony's parts take (the colony view, the works tab): under the top bar and
-    // the resource bar, over the tabs.
-    static constexpr engine::Insets kRoom{20, 350, 20, 220};
+    // the resource bar, over the tabs, at the theme's sizes.
+    static engine::Insets Room();
 
     // The progress panel of one building: title, time, progress bar, advert and cancel buttons.
     struct BuildProcessCanvas {

@@ -1,5 +1,7 @@
 #include "app/views/dialog_view.h"
 
+#include <algorithm>
+
 #include "app/views/view_texts.h"
 #include "characters/character_stats.h"
 #include "ui/dialog_manager.h"
@@ -52,7 +54,7 @@ void DialogView::Open(DialogController& window) {
     talk->size.y = th.font.body * 1.3f * kTextRows;
     std::string portrait;
     if (auto* images = ImageFactory::Instance()) portrait = images->GetCharImage(window.charInd, static_cast<int>(window.emotionType));
-    charImage = views::Picture(*talk, "portrait", portrait, kPortrait);
+    charImage = views::Picture(*talk, "portrait", portrait, std::min(views::Scaled(kPortrait), talk->size.y));
     charImage->visible = !portrait.empty();
     dialogText = UiKit::MakeLabel(*talk, "text", "", th.font.body, talk->size.y);
     dialogText->align = Text::Align::Left;

@@ -21,10 +21,12 @@ void EventsAlertView::Start() {
     if (!colony || !colony->ground) return;
     alertRow = UiKit::MakeRow(*colony->ground, "eventsAlert", th.space.s);
     alertRow->ignoreLayout = true;
-    alertRow->size = {100, th.height.small};
+    // At a larger UI scale the longest note takes three lines of the caption.
+    const float rowHeight = th.height.small + (th.scale > 1 ? th.font.caption : 0);
+    alertRow->size = {100, rowHeight};
     alertRow->Pin(kHorizontal | kBottom, {th.space.s, 0, th.space.s, th.space.s});
     // The plots keep clear of it.
-    colony->ground->layout.padding.bottom += th.height.small;
+    colony->ground->layout.padding.bottom += rowHeight;
 
     eventsBt = UiKit::MakeActionButton(*alertRow, "eventsBt", "", th.colour.panelLight, th.height.small);
     eventsBt->size.y = th.height.small;
@@ -48,8 +50,8 @@ void EventsAlertView::Start() {
     alert->color = th.colour.bad;
     alert->radius = th.radius.normal;
     alert->grow = 1;
-    alert->size.y = th.height.small;
-    alert->Row(th.space.s, Insets::Sym(th.space.m, 0));
+    alert->size.y = rowHeight;
+    alert->Row(th.space.s, Insets::Sym(th.space.s, 0));
     alert->layout.align = Align::Center;
     alert->onClick.AddListener([] {
         if (auto* em = EventManager::Instance()) em->OnAttackAlertClick();
@@ -57,7 +59,7 @@ void EventsAlertView::Start() {
     alertObj = alert;
     alertIcon = alert->Add<Image>("icon", "emoji:⚔️");
     alertIcon->size = {kIcon * 0.8f, kIcon * 0.8f};
-    alertText = UiKit::MakeLabel(*alert, "text", "", th.font.body, th.height.small);
+    alertText = UiKit::MakeLabel(*alert, "text", "", th.scale > 1 ? th.font.caption : th.font.body, rowHeight);
     alertText->grow = 1;
     alertText->bold = true;
     alert->visible = false;

@@ -50,7 +50,7 @@ void DamageRow(Widget& parent, const std::string& damage, const std::string& cap
     row->size = {100, th.height.small};
     row->layout.align = Align::Center;
     row->layout.justify = Justify::Center;
-    row->Add<Image>("icon", "emoji:❤️")->size = {kIcon, kIcon};
+    row->Add<Image>("icon", "emoji:❤️")->size = {views::Scaled(kIcon), views::Scaled(kIcon)};
     Text* value = UiKit::MakeLabel(*row, "value", damage, th.font.title, th.height.small, th.colour.bad);
     value->bold = true;
     value->size.x = 140;

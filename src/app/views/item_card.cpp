@@ -150,7 +150,7 @@ void SetIcon(Panel* tile, const HeldItem& item, const std::string& emptySprite) 
     pic->sprite = filled ? item->sprite : emptySprite;
     pic->visible = !pic->sprite.empty();  // a blank sprite would draw a plain square
     pic->opacity = filled ? 1.f : 0.35f;
-    chip->visible = filled && tile->size.x >= kChipMinTile;
+    chip->visible = filled && tile->size.x >= kChipMinTile * th.scale;  // its caption grows with the UI scale
     if (filled) chip->FindAs<Text>("mark")->text = TierMark(item->tier);
     int up = filled ? InventoryLogic::UpgradeBadge(item->name) : 0;
     badge->visible = up > 0;

@@ -76,9 +76,11 @@ void LevelMapView::Awake() {
     page->layout.align = Align::Stretch;
 
     // Header: the map arrows around the chosen camp's title.
-    // Room for the title and a note of two lines (the replay note says what a replay changes).
+    // Room for the title and a note of two lines (the replay note says what a replay changes),
+    // three at a larger UI scale.
+    const float noteLines = th.scale > 1 ? 3 : 2;
     Panel* header = page->Add<Panel>("header");
-    header->size = {100, th.height.large + th.font.caption * 1.2f};
+    header->size = {100, th.height.large + th.font.caption * 1.2f * (noteLines - 1)};
     header->color = th.colour.panel;
     header->radius = th.radius.large;
     header->Row(th.space.s, Insets::Sym(th.space.s, th.space.s));
@@ -91,7 +93,7 @@ void LevelMapView::Awake() {
     titles->layout.justify = Justify::Center;
     levelText = UiKit::MakeLabel(*titles, "levelText", "", th.font.title, th.font.title * 1.3f);
     levelText->bold = true;
-    UiKit::MakeLabel(*titles, "note", "", th.font.caption, th.font.caption * 2.6f, th.colour.textDim);
+    UiKit::MakeLabel(*titles, "note", "", th.font.caption, th.font.caption * 1.3f * noteLines, th.colour.textDim);
     Button* right = ArrowButton(*header, "mapRight", "emoji:▶️");
     left->onClick.AddListener([] {
         if (auto* logic = LevelSceneLogic::Instance()) logic->OnMapChangeClick(-1);
@@ -147,7 +149,9 @@ void LevelMapView::Awake() {
     box->size.y = kEnemySide;
     UiKit::MakeScrollList(*box, "waves", &enemiesRoot, th.space.s);
     // The map shows between the camp's panels.
-    page->Add<Widget>("spacer")->grow = 1;
+    Widget* spacer = page->Add<Widget>("spacer");
+    spacer->size = {0, 0};  // only what the panels leave
+    spacer->grow = 1;
 
     Panel* footer = page->Add<Panel>("footer");
     footer->color = th.colour.panel;
@@ -279,7 +283,8 @@ void LevelMapView::ShowLevel(LevelSceneLogic& logic) {
     UnitsManager* units = UnitsManager::Instance();
     // As tall as the waves up to a few; more scroll.
     float waveHeight = kEnemySide + 2 * th.space.xs;
-    size_t rows = std::clamp<size_t>(logic.waves.size(), 1, kWavesShown);
+    // At a larger UI scale the panels leave room for fewer.
+    size_t rows = std::clamp<size_t>(logic.waves.size(), 1, th.scale > 1 ? kWavesShown / 2 : kWavesShown);
     enemiesRoot->Parent()->Parent()->size.y =
         waveHeight * static_cast<float>(rows) + th.space.s * static_cast<float>(rows - 1);
     for (size_t g = 0; g < logic.waves.size(); ++g) {

@@ -8,21 +8,29 @@ using namespace engine;
 
 namespace {
 
-// A tab: its picture and its caption side by side, the caption taking the room left.
+// A tab: its picture and its caption side by side, the caption taking the room left; at a
+// larger UI scale the caption needs the tab's whole width, and the picture goes above it.
 Button* Tab(Widget& bar, const std::string& name, const std::string& key, const std::string& icon) {
     const Theme& th = Theme::Current();
+    const bool stacked = th.scale > 1;
     Button* b = bar.Add<Button>(name);
     b->size = {100, th.height.large};
     b->grow = 1;
     b->color = th.colour.panelLight;
     b->disabledColor = th.colour.disabled;
     b->radius = th.radius.normal;
-    b->Row(th.space.s, Insets::Sym(th.space.m, th.space.s));
-    b->layout.align = Align::Center;
-    b->picture = views::Picture(*b, "icon", icon, th.height.large - 2 * th.space.m);
-    b->label = views::Caption(*b, "label", key, th.font.title, th.height.normal);
+    if (stacked) {
+        b->Column(0, Insets::Sym(th.space.s, th.space.xs));
+        b->layout.justify = Justify::Center;
+    } else {
+        b->Row(th.space.s, Insets::Sym(th.space.m, th.space.s));
+    }
+    b->layout.align = stacked ? Align::Stretch : Align::Center;
+    b->picture = views::Picture(*b, "icon", icon, stacked ? th.height.small * 0.6f : th.height.large - 2 * th.space.m);
+    b->picture->preserveAspect = stacked;  // as wide as the tab, drawn square in the middle
+    b->label = views::Caption(*b, "label", key, th.font.title, stacked ? th.font.title * 1.25f : th.height.normal);
     b->label->bold = true;
-    b->label->grow = 1;
+    if (!stacked) b->label->grow = 1;
     return b;
 }
 
@@ -46,12 +54,15 @@ void Click() {
 
 }  // namespace
 
+float MainTabsView::BarHeight() { return kBarHeight * Theme::Current().scale; }
+
 void MainTabsView::Awake() {
     const Theme& th = Theme::Current();
     bar = GetScene()->Root().Add<Panel>("tabs");
-    bar->size = {100, kBarHeight};
+    bar->size = {100, BarHeight()};
     bar->color = th.colour.panel;
     bar->radius = th.radius.large;
+    bar->noOverlap = true;
     bar->Pin(kHorizontal | kBottom, {kMargin, 0, kMargin, kMargin});  // the bottom of any screen
     bar->Row(th.space.m, Insets::All(th.space.m));
     bar->layout.align = Align::Center;

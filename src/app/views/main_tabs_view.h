@@ -9,7 +9,8 @@
 // of the workshop and the equipment screens (the craft in progress shows over the first).
 class MainTabsView : public engine::Behaviour {
 public:
-    static constexpr float kBarHeight = 180;
+    static constexpr float kBarHeight = 180;  // at the UI scale of 1
+    static float BarHeight();                 // at the theme's scale
     static constexpr float kMargin = 20;  // from the screen's sides and bottom (the colony's parts keep clear of it)
     static constexpr float kEntryWidth = 130;  // the workshop and equipment buttons
 

@@ -1,5 +1,6 @@
 #include "app/views/market_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/views/colony_view.h"
@@ -86,7 +87,7 @@ void MarketView::BuildButton() {
     Widget* host = nullptr;
     if (ColonyView* colony = ColonyView::Instance(); colony && colony->ground) host = colony->ground->Find("eventsAlert");
     if (!host) host = &GetScene()->Root();
-    marketBt = UiKit::MakeActionButton(*host, "marketBt", "", th.colour.accent, kButtonWidth);
+    marketBt = UiKit::MakeActionButton(*host, "marketBt", "", th.colour.accent, views::Scaled(kButtonWidth));
     marketBt->size.y = th.height.small;
     marketBt->Row(th.space.xs, Insets::Sym(th.space.s, 0));
     marketBt->layout.align = Align::Center;
@@ -94,7 +95,7 @@ void MarketView::BuildButton() {
     if (marketBt->label) marketBt->label->visible = false;
     views::Picture(*marketBt, "icon", "emoji:🐪", th.height.small - 2 * th.space.s);
     btTimeText = UiKit::MakeLabel(*marketBt, "time", "", th.font.body, th.height.small);
-    btTimeText->size.x = kButtonWidth - th.height.small - th.space.s;
+    btTimeText->size.x = views::Scaled(kButtonWidth) - th.height.small - th.space.s;
     btTimeText->bold = true;
     // Always answers: the market while the trader is here, else when he comes, in words.
     marketBt->onClick.AddListener([this] { OnOpenClick(); });
@@ -194,17 +195,20 @@ void MarketView::BuildItemsPage(Widget& body) {
     pages_[2] = page;
     for (int i = 0; i < kEntries; ++i) {
         ItemEntry& e = items_[static_cast<size_t>(i)];
-        e.card = Card(*content, "item" + std::to_string(i), kItemIcon + 2 * th.space.s);
+        // At a larger UI scale a long name takes two lines and the card grows for it.
+        const float nameHeight = th.scale > 1 ? th.font.body * 2.4f : views::Scaled(50);
+        const float infoHeight = std::max(views::Scaled(kItemIcon), nameHeight + th.space.xs + views::Scaled(80));
+        e.card = Card(*content, "item" + std::to_string(i), std::max(kItemIcon, infoHeight) + 2 * th.space.s);
         e.icon = ItemCard::MakeIcon(*e.card, "icon", kItemIcon);
         Widget* info = UiKit::MakeColumn(*e.card, "info", th.space.xs);
         info->grow = 1;
-        info->size.y = kItemIcon;
+        info->size.y = infoHeight;
         info->layout.justify = Justify::Center;
         info->layout.align = Align::Stretch;
-        e.name = UiKit::MakeLabel(*info, "name", "", th.font.body, 50);
+        e.name = UiKit::MakeLabel(*info, "name", "", th.font.body, nameHeight);
         e.name->align = Text::Align::Left;
         e.name->bold = true;
-        e.figures = UiKit::MakeLabel(*info, "figures", "", th.font.caption, 80, th.colour.textDim);
+        e.figures = UiKit::MakeLabel(*info, "figures", "", th.font.caption, views::Scaled(80), th.colour.textDim);
         e.figures->align = Text::Align::Left;
         e.price = UiKit::MakeLabel(*e.card, "price", "", th.font.title, th.height.small);
         e.price->size.x = kPriceWidth;
@@ -286,7 +290,7 @@ void MarketView::RefreshButton(MarketController& m) {
     Widget* alert = marketBt->Parent() ? marketBt->Parent()->Find("alert") : nullptr;
     bool wide = timed && !(alert && alert->visible);
     btTimeText->visible = wide;
-    float width = wide ? kButtonWidth : th.height.small;
+    float width = wide ? views::Scaled(kButtonWidth) : th.height.small;
     if (marketBt->size.x != width) marketBt->size.x = width;
     views::SetText(btTimeText, timed ? minutes + seconds : std::string());
     btTimeText->color = m.traderIsHere ? th.colour.good : th.colour.bad;

@@ -40,14 +40,14 @@ void OfferCardsView::Awake() {
     vkPanel->Row(th.space.m, Insets::Sym(th.space.m, th.space.s));
     vkPanel->layout.align = Align::Center;
     views::Picture(*vkPanel, "icon", "emoji:👥", th.height.normal * 0.8f);
-    Text* text = views::Caption(*vkPanel, "text", "vk_text", th.font.caption, kSocialHeight - 2 * th.space.s);
+    Text* text = views::Caption(*vkPanel, "text", "vk_text", th.font.caption, views::Scaled(kSocialHeight) - 2 * th.space.s);
     text->grow = 1;
     text->align = Text::Align::Left;
-    Button* vkBt = views::KeyButton(*vkPanel, "vkBt", "vk_join", th.colour.accent, 280);
+    Button* vkBt = views::KeyButton(*vkPanel, "vkBt", "vk_join", th.colour.accent, views::Scaled(280));
     // The one-time reward, on the button's corner.
     Panel* marker = vkBt->Add<Panel>("reward");
     marker->anchor = marker->pivot = {1, 0};
-    marker->size = {kMarkerWidth, th.font.caption * 1.5f};
+    marker->size = {views::Scaled(kMarkerWidth), th.font.caption * 1.5f};
     marker->color = th.colour.gold;
     marker->radius = th.radius.round;
     Text* reward = marker->Add<Text>("text", "+50 " + pictures::Glyph(pictures::kCoin));
@@ -104,13 +104,13 @@ void OfferCardsView::PlaceSocialCard() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
     Rect area = root.WorldRect();
-    Rect at{area.x + th.space.m, area.y + th.space.m, area.w - 2 * th.space.m, kSocialHeight};
+    Rect at{area.x + th.space.m, area.y + th.space.m, area.w - 2 * th.space.m, views::Scaled(kSocialHeight)};
     Widget* colony = root.Find("colony");
     Widget* tabs = root.Find("tabs");
     if (colony && tabs) {
         Rect c = colony->WorldRect(), t = tabs->WorldRect();
         float room = t.y - (c.y + c.h);
-        if (room >= kSocialHeight + 2 * th.space.s) at.y = c.y + c.h + (room - kSocialHeight) / 2;
+        if (room >= views::Scaled(kSocialHeight) + 2 * th.space.s) at.y = c.y + c.h + (room - views::Scaled(kSocialHeight)) / 2;
     }
     vkPanel->pos = {at.x - area.x, at.y - area.y};
     vkPanel->size = {at.w, at.h};

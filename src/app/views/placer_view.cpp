@@ -39,7 +39,8 @@ void PlacerView::Start() {
     // The panel under the board: the hint across the top, the cards and the buttons in a row.
     panel = MakePanel(root, "placer", 0, 0, 0, 0, th.colour.panel, th.radius.large);
     panel->grow = 1;
-    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, kHintHeight, th.colour.textDim);
+    hintHeight_ = views::Scaled(kHintHeight);
+    plaseCharText = MakeLabel(*panel, "hint", "", th.font.body, hintHeight_, th.colour.textDim);
     plaseCharText->ignoreLayout = true;
     plaseCharText->Pin(kHorizontal | kTop, {th.space.m, th.space.m, th.space.m, 0});
     for (int c = 0; c < 3; ++c) {
@@ -50,10 +51,10 @@ void PlacerView::Start() {
         Widget* info = MakeColumn(*card, "info", th.space.xs);
         info->layout.fitContent = true;
         info->layout.justify = Justify::Center;
-        charNames[static_cast<size_t>(c)] = MakeLabel(*info, "name", "", th.font.caption, 40);
+        charNames[static_cast<size_t>(c)] = MakeLabel(*info, "name", "", th.font.caption, views::Scaled(40));
         healthFills[static_cast<size_t>(c)] = views::Bar(*info, "health", 18, th.colour.good);
         // The mark of a placed character, over the card's corner.
-        Text* mark = MakeLabel(*card, "placed", "", th.font.caption, 44, th.colour.gold);
+        Text* mark = MakeLabel(*card, "placed", "", th.font.caption, views::Scaled(44), th.colour.gold);
         mark->ignoreLayout = true;
         mark->Pin(kHorizontal | kTop, {th.space.xs, th.space.xs, th.space.xs, 0});
         mark->bold = true;
@@ -64,11 +65,14 @@ void PlacerView::Start() {
     buttons->layout.align = Align::Stretch;
     randomBt = MakeActionButton(*buttons, "random", "", th.colour.accent);
     randomBt->grow = 1;
+    randomBt->size.y = 0;  // the two share the panel's height, however little the board leaves
+    randomBt->label->Fill(Insets::Sym(th.space.xs, 0));  // its caption has the most to say
     randomBt->onClick.AddListener([] {
         if (auto* p = CharPlacer::Instance()) p->OnRandomClick();
     });
     startBt = MakeActionButton(*buttons, "start", "", th.colour.good);
     startBt->grow = 1;
+    startBt->size.y = 0;
     startBt->onClick.AddListener([] {
         if (auto* snd = SoundFactory::Instance()) snd->InvokeClickSound();
         if (auto* p = CharPlacer::Instance()) p->OnReadyClickClick();
@@ -112,7 +116,7 @@ void PlacerView::Arrange(bool stacked) {
     } else {
         panel->Row(th.space.m, pad);
         buttons->Column(th.space.s);
-        buttons->size.x = kButtonsWidth;
+        buttons->size.x = views::Scaled(kButtonsWidth);
     }
     panel->layout.align = Align::Stretch;
     buttons->layout.align = Align::Stretch;
@@ -137,7 +141,7 @@ void PlacerView::Arrange(bool stacked) {
             info->grow = 0;
             charNames[c]->align = Text::Align::Center;
             charNames[c]->fontSize = th.font.caption;
-            charNames[c]->size.y = 40;
+            charNames[c]->size.y = views::Scaled(40);
         }
     }
 }

@@ -18,10 +18,12 @@ double Now() { return E().Time().RealtimeSinceStartup(); }
 
 void RandomAdView::Awake() {
     const Theme& th = Theme::Current();
+    const float kPictureSide = views::Scaled(RandomAdView::kPictureSide);
+    const float kWatchWidth = views::Scaled(RandomAdView::kWatchWidth);
     Panel& root = GetScene()->Root();
     card = root.Add<Button>("randomAd");
     card->ignoreLayout = true;
-    card->size = {kCardWidth, kPictureSide + th.font.caption / 2 + th.space.xs + 2 * th.space.s};
+    card->size = {views::Scaled(kCardWidth), kPictureSide + th.font.caption / 2 + th.space.xs + 2 * th.space.s};
     card->color = th.colour.accent;
     card->radius = th.radius.large;
     card->Column(th.space.xs, Insets::All(th.space.s));
@@ -80,11 +82,11 @@ void RandomAdView::Place() {
     onWorks_ = works_ && works_->visible;
     // On the colony: over the lower right plot's foot, just above the navigation strip. On the
     // works: beside the tab's title, clear of the rows' taps, the streak and the works' advert.
+    const Insets room = ColonyView::Room();
     if (onWorks_)
-        card->Pin(kRight | kTop, {0, ColonyView::kRoom.top + th.space.s, ColonyView::kRoom.right + th.space.s, 0});
+        card->Pin(kRight | kTop, {0, room.top + th.space.s, room.right + th.space.s, 0});
     else
-        card->Pin(kRight | kBottom, {0, 0, ColonyView::kRoom.right + th.space.s,
-                                     ColonyView::kRoom.bottom + ColonyNavView::kButtonSide + 2 * th.space.s});
+        card->Pin(kRight | kBottom, {0, 0, room.right + th.space.s, room.bottom + ColonyNavView::kButtonSide + 2 * th.space.s});
 }
 
 void RandomAdView::Fill() {

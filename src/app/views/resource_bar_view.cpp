@@ -14,6 +14,18 @@ constexpr float kTipWidth = 460;
 float BarTop(const Theme& th) { return th.space.m + 2 * th.height.small + 3 * th.space.s + th.space.s; }
 }  // namespace
 
+int ResourceBarView::Columns() { return Theme::Current().scale > 1 ? 4 : 7; }
+
+namespace {
+int Rows() { return (7 + ResourceBarView::Columns() - 1) / ResourceBarView::Columns(); }
+float CellHeight(const Theme& th) { return Rows() == 1 ? th.height.normal : th.height.small * 0.7f; }
+float BarHeight(const Theme& th) {
+    return Rows() == 1 ? th.height.normal : Rows() * CellHeight(th) + (Rows() - 1) * th.space.xs + 2 * th.space.s;
+}
+}  // namespace
+
+float ResourceBarView::Bottom() { return BarTop(Theme::Current()) + BarHeight(Theme::Current()); }
+
 void ResourceBarView::Awake() {
     const Theme& th = Theme::Current();
     Panel& root = GetScene()->Root();
@@ -21,14 +33,17 @@ void ResourceBarView::Awake() {
     bar = root.Add<Panel>("resources");
     bar->color = th.colour.panelDark;
     bar->radius = th.radius.normal;
-    bar->size = {100, th.height.normal};
+    bar->size = {100, BarHeight(th)};
     bar->Pin(kHorizontal | kTop, {th.space.m, BarTop(th), th.space.m, 0});
-    bar->Row(th.space.s, Insets::Sym(th.space.s, th.space.s));
+    bar->noOverlap = true;  // what the colony and the works lay out keeps below it
+    if (Columns() == 7) bar->Row(th.space.s, Insets::Sym(th.space.s, th.space.s));
+    else bar->Grid(Columns(), th.space.xs, Insets::Sym(th.space.s, th.space.s));
     bar->layout.align = Align::Stretch;
+    bar->layout.cellHeight = Columns() == 7 ? 0 : CellHeight(th);
     for (int i : kShown) {
         // Each material is a button: its picture and count, a tap names it.
         Button* cell = bar->Add<Button>("res" + std::to_string(i));
-        cell->size = {100, th.height.normal};
+        cell->size = {100, CellHeight(th)};
         cell->grow = 1;
         cell->color = {0, 0, 0, 0};
         cell->Row(th.space.xs);

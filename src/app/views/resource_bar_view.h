@@ -11,6 +11,10 @@ class ResourceBarView : public engine::Behaviour {
 public:
     static constexpr int kShown[7] = {0, 1, 2, 3, 4, 5, 10};
     static constexpr float kTipSeconds = 3;
+    // Where the bar ends, from the top of the screen, at the theme's sizes.
+    static float Bottom();
+    // Seven counters in one row; at a larger UI scale their numbers need two rows of four.
+    static int Columns();
 
     engine::Panel* bar = nullptr;
     std::array<engine::Text*, 11> resTexts{};

@@ -68,13 +68,13 @@ void RewardPanelView::FillObjects() {
     for (const auto& o : rm->rewardObjs) {
         if (n % kColumns == 0) {
             row = UiKit::MakeRow(*objects, "row" + std::to_string(n / kColumns), th.space.m);
-            row->size.y = kObject;
+            row->size.y = views::Scaled(kObject);
             row->layout.justify = Justify::Center;
         }
         Widget* cell = UiKit::MakeColumn(*row, "obj" + std::to_string(n++), th.space.xs);
-        cell->size = {kObject, kObject};
+        cell->size = {views::Scaled(kObject), views::Scaled(kObject)};
         cell->layout.align = Align::Center;
-        cell->Add<Image>("icon", o.sprite)->size = {kIcon, kIcon};
+        cell->Add<Image>("icon", o.sprite)->size = {views::Scaled(kIcon), views::Scaled(kIcon)};
         if (!o.text.empty()) UiKit::MakeLabel(*cell, "count", o.text, th.font.body, th.font.body * 1.3f);
     }
     shownObjects_ = ObjectsKey(*rm);

@@ -1,5 +1,7 @@
 #include "app/views/settings_view.h"
 
+#include "app/views/access_view.h"
+#include "app/views/colony_move_view.h"
 #include "app/views/view_texts.h"
 #include "core/practice_logic.h"
 #include "ui/settings_manager.h"
@@ -39,7 +41,7 @@ void SettingsView::Open() {
         }
     });
     Panel* w = UiKit::DialogWindow(settingsCanvas);
-    w->layout.fitContent = true;  // as tall as its rows, however many the panel has
+    w->layout.fitContent = true;  // as tall as its rows, at any UI scale
     views::Caption(*w, "title", "settings", th.font.title, th.font.title * 1.5f)->bold = true;
     auto slider = [&](const std::string& name, const std::string& key, float value) {
         views::Caption(*w, name + "Text", key, th.font.body, th.font.body * 1.4f)->align = Text::Align::Left;
@@ -50,6 +52,7 @@ void SettingsView::Open() {
         Slider* s = track->Add<Slider>(name);
         s->size = {100, th.height.small};
         s->grow = 1;
+        s->fill = th.colour.good;  // the palette's, not the widget's own green
         s->value = value;
         return s;
     };
@@ -92,6 +95,9 @@ void SettingsView::Open() {
             if (auto* p = PracticeLogic::Instance()) p->Restart();
         });
     }
+    // The look and moving the colony.
+    if (auto* access = engine::Instance<AccessView>()) access->AddSettingsRows(*w);
+    if (auto* move = engine::Instance<ColonyMoveView>()) move->AddSettingsRows(*w);
     Button* close = views::KeyButton(*w, "close", "close", th.colour.accent);
     close->onClick.AddListener([] {
         if (auto* s = SettingsManager::Instance()) {

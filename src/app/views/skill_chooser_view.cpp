@@ -1,5 +1,7 @@
 #include "app/views/skill_chooser_view.h"
 
+#include <algorithm>
+
 #include "app/views/view_texts.h"
 #include "characters/skill_manager.h"
 #include "ui/sound_factory.h"
@@ -62,7 +64,7 @@ void SkillChooserView::Open() {
     });
     tiers = UiKit::MakeColumn(*w, "tiers", th.space.xs);
     tiers->layout.fitContent = true;
-    UiKit::MakeLabel(*w, "generalTitle", Loc("abilGeneral"), th.font.body, 50, th.colour.textDim);
+    UiKit::MakeLabel(*w, "generalTitle", Loc("abilGeneral"), th.font.body, views::Scaled(50), th.colour.textDim);
     general = UiKit::MakeRow(*w, "general", th.space.s);
     general->size.y = kCell + 40;
 
@@ -79,12 +81,12 @@ void SkillChooserView::Open() {
     Widget* texts = UiKit::MakeColumn(*row, "texts", 0);
     texts->grow = 1;
     texts->size.y = kDetailIcon;
-    detailName = UiKit::MakeLabel(*texts, "name", "", th.font.title, 60);
+    detailName = UiKit::MakeLabel(*texts, "name", "", th.font.title, views::Scaled(60));
     detailName->bold = true;
     detailName->align = Text::Align::Left;
-    detailMana = UiKit::MakeLabel(*texts, "mana", "", th.font.body, 50, Color::Rgb(110, 160, 255));
+    detailMana = UiKit::MakeLabel(*texts, "mana", "", th.font.body, views::Scaled(50), Color::Rgb(110, 160, 255));
     detailMana->align = Text::Align::Left;
-    detailDisc = UiKit::MakeLabel(*detailPanel, "discription", "", th.font.body, 110, th.colour.textDim);
+    detailDisc = UiKit::MakeLabel(*detailPanel, "discription", "", th.font.body, views::Scaled(110), th.colour.textDim);
     detailDisc->align = Text::Align::Left;
     Widget* buttons = UiKit::MakeRow(*detailPanel, "buttons", th.space.m);
     buttons->size.y = th.height.normal;
@@ -104,11 +106,13 @@ void SkillChooserView::Open() {
         Click();
         sm->skillChooser.OnSkillSelectClick(sm->skillChooser.detail, sm->skillChooser.charInd);
     });
-    message = UiKit::MakeLabel(*w, "message", "", th.font.body, 56, th.colour.bad);
+    message = UiKit::MakeLabel(*w, "message", "", th.font.body, views::Scaled(56), th.colour.bad);
 }
 
 Button* SkillChooserView::MakeCell(Widget& parent, const std::string& name, const std::shared_ptr<Skill>& skill,
                                    int state) {
+    // A cell keeps its size at any UI scale: its caption's larger line takes from the picture.
+    const float kUnder = views::Scaled(40);
     const Theme& th = Theme::Current();
     Button* b = parent.Add<Button>(name);
     b->size = {kCell, kCell + 40};
@@ -117,10 +121,11 @@ Button* SkillChooserView::MakeCell(Widget& parent, const std::string& name, cons
     b->Column(0, Insets::All(th.space.xs));
     b->layout.align = Align::Center;
     bool closed = state == SkillChooserGUI::CLOSED;
-    b->picture = views::Picture(*b, "icon", closed ? "emoji:🔒" : skill->sprite, kCell - 3 * th.space.xs);
+    b->picture = views::Picture(*b, "icon", closed ? "emoji:🔒" : skill->sprite,
+                                     std::min(kCell, kCell + 40 - kUnder) - 3 * th.space.xs);
     if (state == SkillChooserGUI::NOT_BOUGHT) b->picture->opacity = 0.45f;
     std::string under = closed ? "" : state == SkillChooserGUI::LEARNED ? Dots(skill->lvl) : pictures::Glyph(pictures::kEssence) + std::to_string(skill->cost[0]);
-    Text* t = UiKit::MakeLabel(*b, "under", under, th.font.caption, 40,
+    Text* t = UiKit::MakeLabel(*b, "under", under, th.font.caption, kUnder,
                                state == SkillChooserGUI::LEARNED ? th.colour.gold : th.colour.text);
     t->size.x = kCell;
     if (!closed)
@@ -152,8 +157,8 @@ void SkillChooserView::Fill() {
         row->Row(th.space.s, Insets::All(th.space.xs));
         row->layout.align = Align::Center;
         Text* label = UiKit::MakeLabel(*row, "label", Loc("abilTier") + " " + std::to_string(tier + 1), th.font.caption,
-                                       60, th.colour.textDim);
-        label->size.x = kTierLabel;
+                                       views::Scaled(60), th.colour.textDim);
+        label->size.x = views::Scaled(kTierLabel) + th.space.s;  // "Ступень 4" at the smallest size
         // Active skills in the first two places, the passive one in the third.
         std::array<const SkillChooserGUI::Cell*, 3> places{};
         for (const auto& cell : ch.classCells)

@@ -107,17 +107,18 @@ void SkillsScreenView::Open() {
         });
         slotBts[static_cast<size_t>(i)] = b;
     }
-    // Two cards to a row across the window: the icon, the name, the level and the price.
+    // Two cards to a row across the window (one at a larger UI scale, for the names' room):
+    // the icon, the name, the level and the price.
     list = w->Add<Widget>("skills");
-    list->Grid(2, th.space.s, Insets::All(0));
-    list->layout.cellHeight = kCardHeight;
+    list->Grid(th.scale > 1 ? 1 : 2, th.space.s, Insets::All(0));
+    list->layout.cellHeight = views::Scaled(kCardHeight);
     list->layout.align = Align::Stretch;
     list->layout.fitContent = true;
     skillBts_.clear();
     skillMetas_.clear();
     for (const ActiveSkillPtr& skill : sm->Listed()) {
         Button* b = list->Add<Button>("skill" + std::to_string(skill->id));
-        b->size = {100, kCardHeight};
+        b->size = {100, views::Scaled(kCardHeight)};
         b->color = th.colour.panelDark;
         b->radius = th.radius.normal;
         b->Row(th.space.s, Insets::Sym(th.space.s, th.space.xs));
@@ -125,12 +126,12 @@ void SkillsScreenView::Open() {
         b->picture = views::Picture(*b, "icon", skill->sprite, kCardIcon);
         Widget* texts = UiKit::MakeColumn(*b, "texts", 0);
         texts->grow = 1;
-        texts->size.y = kCardHeight - 2 * th.space.xs;
+        texts->size.y = views::Scaled(kCardHeight) - 2 * th.space.xs;
         texts->layout.justify = Justify::Center;
-        Text* name = UiKit::MakeLabel(*texts, "name", Loc(skill->name), th.font.caption, 48);
+        Text* name = UiKit::MakeLabel(*texts, "name", Loc(skill->name), th.font.caption, views::Scaled(48));
         name->bold = true;
         name->align = Text::Align::Left;
-        Text* meta = UiKit::MakeLabel(*texts, "meta", "", th.font.caption, 44, th.colour.gold);
+        Text* meta = UiKit::MakeLabel(*texts, "meta", "", th.font.caption, views::Scaled(44), th.colour.gold);
         meta->align = Text::Align::Left;
         skillMetas_.push_back(meta);
         b->onClick.AddListener([skill] {

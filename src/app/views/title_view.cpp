@@ -163,8 +163,15 @@ void LoadingView::Update() {
 void SaveNoticeView::Update() {
     SaveNotice* notice = engine::Instance<SaveNotice>();  // cached: this runs every frame
     if (!notice) return;
+    // It outlives the screens: a new look builds it again.
+    if (panel && themeRevision != Theme::Current().revision) {
+        engine::E().Overlay().RemoveChild(panel);
+        panel = nullptr;
+        label = nullptr;
+    }
     if (!panel) {
         const Theme& th = Theme::Current();
+        themeRevision = th.revision;
         Panel& overlay = engine::E().Overlay();
         panel = overlay.Add<Panel>("saveNotice");
         panel->color = th.colour.panelDark;

@@ -45,6 +45,7 @@ public:
     engine::Panel* panel = nullptr;
     engine::Text* label = nullptr;
     void Update() override;
+    unsigned themeRevision = 0;  // the look it was built in
     // Once per run: the view lives as long as the engine.
     static void Attach(engine::Engine& engine);
 };

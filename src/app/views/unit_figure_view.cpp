@@ -7,8 +7,6 @@
 #include "ui/ui_kit.h"
 
 namespace {
-const engine::Color kAlly = engine::Color::Rgb(56, 112, 200, 0.55f);
-const engine::Color kEnemy = engine::Color::Rgb(196, 64, 60, 0.55f);
 const engine::Color kArmour = engine::Color::Rgb(150, 160, 176);
 const engine::Color kMana = engine::Color::Rgb(70, 120, 230);
 const engine::Color kStun = engine::Color::Rgb(240, 200, 60);
@@ -26,7 +24,12 @@ void UnitFigureView::Build(engine::Widget& parent, const UnitObject& u, float ce
     root->size = {cellPx, cellPx};
     // Inside a cell the bars scale with it: a cell is 120 units on the narrowest canvas.
     const float k = cellPx / 124;
-    bg = MakePanel(*root, "bg", 6 * k, 6 * k, cellPx - 12 * k, cellPx - 12 * k, u.isAlly ? kAlly : kEnemy, 18 * k);
+    // With the colour-blind palette the sides differ in shape too: an enemy's cell is square
+    // and framed, an ally's round.
+    const bool squareEnemy = th.colourBlind && !u.isAlly;
+    bg = MakePanel(*root, "bg", 6 * k, 6 * k, cellPx - 12 * k, cellPx - 12 * k, u.isAlly ? th.colour.ally : th.colour.enemy,
+                   squareEnemy ? 2 * k : 18 * k);
+    if (squareEnemy) bg->border = th.colour.enemyText;
     selectPointer = MakePanel(*root, "select", 2 * k, 2 * k, cellPx - 4 * k, cellPx - 4 * k, {1, 0.85f, 0.2f, 0}, 20 * k);
     selectPointer->border = th.colour.gold;
     selectPointer->visible = false;
@@ -56,7 +59,7 @@ void UnitFigureView::Sync(const UnitObject& u, engine::Vec2 canvas, bool selecte
     if (!root) return;
     root->pos = canvas;
     root->opacity = u.isDestroyed ? 0.45f : 1;
-    bg->color = u.isAlly ? kAlly : kEnemy;
+    bg->color = u.isAlly ? Theme::Current().colour.ally : Theme::Current().colour.enemy;
     selectPointer->visible = selected;
     unitImage->sprite = u.isGate ? (u.IsOpened() ? "battle/gate_open.svg" : "battle/gate.svg") : u.sprite;
     attackSlider->fillAmount = Ratio(u.weaponCd, u.attackSpeed);

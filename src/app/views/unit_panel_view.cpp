@@ -225,7 +225,7 @@ bool UnitPanelView::ShowUnit(UnitObject& u) {
     unitHint->visible = false;
     unitImage->sprite = u.sprite;
     unitName->text = LocOr(u.unitName);
-    unitName->color = u.isAlly ? Color::Rgb(120, 170, 255) : Color::Rgb(255, 120, 110);
+    unitName->color = u.isAlly ? Theme::Current().colour.allyText : Theme::Current().colour.enemyText;
     healthSlider->fillAmount = u.maxHp > 0 ? std::clamp(float(u.curHp) / float(u.maxHp), 0.0f, 1.0f) : 0;
     manaSlider->fillAmount = u.maxMana > 0 ? std::clamp(float(u.curMana) / float(u.maxMana), 0.0f, 1.0f) : 0;
     mana->text = "🔷 " + std::to_string(u.curMana) + "/" + std::to_string(u.maxMana);

@@ -43,6 +43,10 @@ inline void TellLocked(const std::string& why) {
     notices->StartMessage({why});
 }
 
+// A view's named size (a row's height, a label's box) at the theme's UI scale, so it grows
+// and shrinks with the texts and pictures it holds.
+inline float Scaled(float units) { return units * Theme::Current().scale; }
+
 inline void SetText(engine::Text* t, const std::string& s) {
     if (t && t->text != s) t->text = s;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/views/view_texts.h"
 #include "economy/colony_links.h"
 #include "economy/resourses_manager.h"
 #include "economy/works.h"
@@ -26,13 +27,9 @@ constexpr float kLockIconSide = 64;
 constexpr float kCaveBtWidth = 300;
 const Color kAdColour = Color::Rgb(120, 84, 196);
 
-Slider* MakeProgress(Widget& parent, const std::string& name, Color fill) {
-    Slider* s = parent.Add<Slider>(name);
-    s->size = {100, Theme::Current().height.bar};
-    s->interactable = false;
-    s->raycastTarget = false;
-    s->fill = fill;
-    return s;
+// A bar, not a slider: a knob on it would stand out of its row and look draggable.
+Image* MakeProgress(Widget& parent, const std::string& name, Color fill) {
+    return views::Bar(parent, name, Theme::Current().height.bar, fill);
 }
 
 // One work's row: picture, name, rates and progress, the tap area on the right, and the
@@ -43,7 +40,7 @@ WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite
     WorksView::WorkRow row;
     Panel* root = list.Add<Panel>("row" + std::to_string(i));
     row.root = root;
-    root->size = {100, kRowHeight};
+    root->size = {100, views::Scaled(kRowHeight)};
     root->color = th.colour.panel;
     root->radius = th.radius.large;
     root->Row(th.space.m, Insets::All(pad));
@@ -54,7 +51,7 @@ WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite
 
     Widget* info = UiKit::MakeColumn(*root, "info", th.space.xs);
     info->grow = 1;
-    row.nameText = UiKit::MakeLabel(*info, "name", "", th.font.body, kNameHeight);
+    row.nameText = UiKit::MakeLabel(*info, "name", "", th.font.body, views::Scaled(kNameHeight));
     row.nameText->align = Text::Align::Left;
     row.nameText->bold = true;
     Widget* rates = UiKit::MakeRow(*info, "rates", th.space.xs);
@@ -107,7 +104,7 @@ WorksView::WorkRow MakeWorkRow(Widget& list, size_t i, const std::string& sprite
     Panel* lock = root->Add<Panel>("lock");
     lock->ignoreLayout = true;
     lock->Pin(kHorizontal | kBottom, {pad + kIconSide, 0, 0, 0});
-    lock->size = {100, kRowHeight - pad - kNameHeight};
+    lock->size = {100, views::Scaled(kRowHeight - kNameHeight) - pad};
     lock->color = th.colour.panelDark;
     lock->radius = th.radius.large;
     lock->raycastTarget = true;
@@ -149,6 +146,7 @@ void WorksView::BuildTab() {
     Text* title = UiKit::MakeLabel(tab, "title", "", th.font.title, th.font.title * 1.3f);
     title->align = Text::Align::Left;
     title->bold = true;
+    title->noOverlap = true;  // the layout check: never under the resource bar
     forTranslate.push_back({title, "works_title"});
     // Room for three lines: the Russian hint takes two at the smallest size.
     Text* hint = UiKit::MakeLabel(tab, "hint", "", th.font.caption, th.font.caption * 3.6f, th.colour.textDim);
@@ -158,7 +156,7 @@ void WorksView::BuildTab() {
     UiKit::MakeScrollList(tab, "rows", &rowsContent)->grow = 1;
 
     Widget* bottom = tab.Add<Widget>("bottom");
-    bottom->size = {100, kBottomHeight};
+    bottom->size = {100, views::Scaled(kBottomHeight)};
     Panel* streak = bottom->Add<Panel>("streak");
     streak->Fill({0, 0, kAdWidth + th.space.m, 0});
     streak->color = th.colour.panel;
@@ -182,7 +180,7 @@ void WorksView::BuildTab() {
 
     Widget* ad = UiKit::MakeColumn(*bottom, "ad", th.space.xs);
     ad->Pin(kRight | kVertical);
-    ad->size = {kAdWidth, kBottomHeight};
+    ad->size = {kAdWidth, views::Scaled(kBottomHeight)};
     workAdBt = ad->Add<Button>("adBt");
     workAdBt->grow = 1;
     workAdBt->color = kAdColour;
@@ -215,7 +213,7 @@ void WorksView::BuildTab() {
     // The streak's firework goes off just above the streak display.
     fireworkPoint = tab.Add<Widget>("firework");
     fireworkPoint->ignoreLayout = true;
-    fireworkPoint->Pin(kBottom, {0, 0, 0, kBottomHeight - kFireworkSide / 2});
+    fireworkPoint->Pin(kBottom, {0, 0, 0, views::Scaled(kBottomHeight) - kFireworkSide / 2});
     fireworkPoint->size = {kFireworkSide, kFireworkSide};
 }
 
@@ -247,8 +245,8 @@ void WorksView::Update() {
 
     tapStreakObject->visible = gui->streakShown;
     streakText->text = "x" + WorksGUIController::RateNumber(gui->streaksPowers[gui->streakLvl]);
-    streakTimeSlider->value = gui->StreakTimeLeft();
-    streakProgressSlider->value = gui->StreakProgress();
+    streakTimeSlider->fillAmount = gui->StreakTimeLeft();
+    streakProgressSlider->fillAmount = gui->StreakProgress();
     workAdBt->interactable = gui->AdAvailable();
     workAdFill->fillAmount = gui->AdFill();
     ShowTapEffects(*gui);
@@ -346,7 +344,7 @@ Routine WorksView::HideEffect(Widget* effect) {
 void WorksView::RefreshRow(size_t i, const Work& work, WorksGUIController& gui) {
     const Theme& th = Theme::Current();
     WorkRow& row = workObjects[i];
-    row.slider->value = gui.RowProgress(i);
+    row.slider->fillAmount = gui.RowProgress(i);
     WorksGUIController::RowKey key = gui.RowState(i);
     if (row.shown && key == row.key && row.shownName == work.workName) return;
     row.shown = true;

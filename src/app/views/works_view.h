@@ -23,7 +23,7 @@ public:
         engine::Image* picture = nullptr;    // the material
         engine::Image* tapPic1 = nullptr;    // the tap area's two pictures
         engine::Image* tapPic2 = nullptr;
-        engine::Slider* slider = nullptr;    // progress of the current unit
+        engine::Image* slider = nullptr;     // progress of the current unit (a bar's fill)
         engine::Widget* lockNotice = nullptr;
         engine::Text* lockText = nullptr;
         engine::Button* caveBt = nullptr;
@@ -48,8 +48,8 @@ public:
     std::vector<WorkRow> workObjects;
     engine::Widget* tapStreakObject = nullptr;
     engine::Text* streakText = nullptr;
-    engine::Slider* streakTimeSlider = nullptr;
-    engine::Slider* streakProgressSlider = nullptr;
+    engine::Image* streakTimeSlider = nullptr;  // bars' fills
+    engine::Image* streakProgressSlider = nullptr;
     engine::Widget* fireworkPoint = nullptr;
     engine::Button* workAdBt = nullptr;
     engine::Image* workAdFill = nullptr;

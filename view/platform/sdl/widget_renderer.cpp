@@ -500,7 +500,7 @@ void WidgetRenderer::DrawSelf(Widget& w, SDL_FRect r, float opacity) {
         SDL_FRect filled = track;
         filled.w *= std::clamp(share, 0.f, 1.f);
         FillRounded(filled, 12, s->interactable ? s->fill : Color::Rgb(96, 98, 108), opacity);
-        float knob = r.h * 0.9f;
+        float knob = r.h * Slider::kKnobShare;
         SDL_FRect k{r.x + r.w * share - knob / 2, r.y + (r.h - knob) / 2, knob, knob};
         FillRounded(k, knob, Color::Rgb(240, 240, 245), opacity);
     } else if (auto* d = dynamic_cast<Dropdown*>(&w)) {
