@@ -45,7 +45,7 @@ protected:
     // A tap in the open settings panel that changes the look: the screen goes out and comes
     // back built in the new look.
     void ChangeLook(const std::string& row) {
-        ASSERT_TRUE(Tap("Overlay/modals/settings/window/" + row));
+        ASSERT_TRUE(Tap("Overlay/modals/settings/window/rows/content/" + row));
         for (int i = 0; i < 120; ++i) Frame();
         WaitForCover("MainScene");
     }
@@ -70,7 +70,7 @@ TEST_F(AccessTest, AScaleChosenInThePanelBuildsTheScreenAgainInItKeepsTheColonyA
               ResourceBarView::Bottom());
     EXPECT_EQ(ColonyModel::Instance().Coins(), 77) << "the colony came across with the screen";
     EXPECT_NE(SettingsText().find("<uiScale>1.25</uiScale>"), std::string::npos) << SettingsText();
-    engine::Text* chosen = engine->FindWidget("Overlay/modals/settings/window/scale/scale125")->FindAs<engine::Text>("label");
+    engine::Text* chosen = engine->FindWidget("Overlay/modals/settings/window/rows/content/scale/scale125")->FindAs<engine::Text>("label");
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->text, "●\u00A0125\u00A0%") << "the scale in use is marked by more than its colour";
 
@@ -89,7 +89,7 @@ TEST_F(AccessTest, ThePaletteSwitchTurnsTheColoursAndTheNextStartTakesTheLookFro
     ChangeLook("palette/colourBlind");
     EXPECT_TRUE(Theme::Current().colourBlind);
     EXPECT_FALSE(Theme::Current().colour.good.r == green.r && Theme::Current().colour.good.g == green.g);
-    auto* label = dynamic_cast<engine::Text*>(engine->FindWidget("Overlay/modals/settings/window/palette/colourBlind/label"));
+    auto* label = dynamic_cast<engine::Text*>(engine->FindWidget("Overlay/modals/settings/window/rows/content/palette/colourBlind/label"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, Loc("on")) << "the switch says its state in words";
     EXPECT_NE(SettingsText().find("<colourBlind>true</colourBlind>"), std::string::npos);

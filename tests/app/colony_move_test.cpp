@@ -64,7 +64,7 @@ TEST_F(ColonyMoveTest, AnExportedColonyComesBackInPlaceOfANewOneAndTheNewOneIsKe
     SettingsManager::Instance()->settingsState.sfxVolume = 0.25f;
     ASSERT_TRUE(Tap("MainScene/top/stats/settingsBt"));
     Frame();
-    ASSERT_TRUE(Tap("Overlay/modals/settings/window/move/exportBt"));
+    ASSERT_TRUE(Tap("Overlay/modals/settings/window/rows/content/move/exportBt"));
     const fs::path file = dataDir / ColonyMover::kFileName;
     ASSERT_TRUE(fs::exists(file));
     EXPECT_TRUE(Mover()->outcome.ok);
@@ -91,7 +91,7 @@ TEST_F(ColonyMoveTest, AnExportedColonyComesBackInPlaceOfANewOneAndTheNewOneIsKe
 
     ASSERT_TRUE(Tap("MainScene/top/stats/settingsBt"));
     Frame();
-    ASSERT_TRUE(Tap("Overlay/modals/settings/window/move/importBt"));
+    ASSERT_TRUE(Tap("Overlay/modals/settings/window/rows/content/move/importBt"));
     Frame();
     ASSERT_EQ(engine->Modals().Top()->name, "importColony");
     ASSERT_TRUE(Tap("Overlay/modals/importColony/window/buttons/accept"));
@@ -105,7 +105,7 @@ TEST_F(ColonyMoveTest, AnExportedColonyComesBackInPlaceOfANewOneAndTheNewOneIsKe
     EXPECT_EQ(Mover()->outcome.key, "move_imported");
     ASSERT_NE(engine->Modals().Top(), nullptr);
     EXPECT_EQ(engine->Modals().Top()->name, "settings") << "the panel shows how it went";
-    auto* line = dynamic_cast<engine::Text*>(engine->FindWidget("Overlay/modals/settings/window/moveResult"));
+    auto* line = dynamic_cast<engine::Text*>(engine->FindWidget("Overlay/modals/settings/window/rows/content/moveResult"));
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->visible);
     EXPECT_EQ(line->text, "✅ " + Loc("move_imported"));

@@ -59,6 +59,35 @@ inline ::testing::AssertionResult Tap(engine::Engine& e, const std::string& path
     return TapAt(e, centre);
 }
 
+// Drags the list at `list` up with a slow finger, stroke after stroke, until the widget at
+// `path` lies wholly inside it (as a player scrolls to a row below the fold).
+inline ::testing::AssertionResult ScrollToShow(engine::Engine& e, const std::string& list, const std::string& path) {
+    engine::Widget* view = e.FindWidget(list);
+    engine::Widget* w = e.FindWidget(path);
+    if (!view || !w) return ::testing::AssertionFailure() << "no widget " << (view ? path : list);
+    for (int stroke = 0; stroke < 12; ++stroke) {
+        engine::Rect v = view->WorldRect(), r = w->WorldRect();
+        if (r.y >= v.y && r.y + r.h <= v.y + v.h) return ::testing::AssertionSuccess();
+        engine::Vec2 at{v.x + v.w / 2, v.y + v.h * 0.75f};
+        float step = (r.y + r.h > v.y + v.h ? -1.f : 1.f) * v.h * 0.5f / 30.f;
+        e.PushTouch({0, at, engine::TouchPhase::Began});
+        e.RunFrame(1.0 / 60.0);
+        for (int i = 0; i < 30; ++i) {
+            at.y += step;
+            e.PushTouch({0, at, engine::TouchPhase::Moved});
+            e.RunFrame(1.0 / 60.0);
+        }
+        // Held still before the lift, so the list does not fly on.
+        for (int i = 0; i < 10; ++i) {
+            e.PushTouch({0, at, engine::TouchPhase::Stationary});
+            e.RunFrame(1.0 / 60.0);
+        }
+        e.PushTouch({0, at, engine::TouchPhase::Ended});
+        for (int i = 0; i < 60; ++i) e.RunFrame(1.0 / 60.0);
+    }
+    return ::testing::AssertionFailure() << path << " never came into " << list;
+}
+
 // Every widget drawn on the screen that reaches past its edges.
 inline void CollectOffScreen(const engine::Widget& w, const engine::Rect& screen, std::vector<std::string>& out) {
     for (const auto& c : w.Children()) {

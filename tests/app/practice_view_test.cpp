@@ -149,7 +149,7 @@ TEST_F(PracticeViewTest, TheSettingsPanelStartsThePracticeAgain) {
     Settings()->settingsState.attackScenePractice = true;
     ASSERT_TRUE(Tap("MainScene/nav/menuBt"));
     ASSERT_TRUE(Tap("Overlay/modals/mainMenu/window/settingsBt"));
-    ASSERT_TRUE(Tap("Overlay/modals/settings/window/practice/practiceBt"));
+    ASSERT_TRUE(Tap("Overlay/modals/settings/window/rows/content/practice/practiceBt"));
     Frame();
     EXPECT_EQ(engine->FindWidget("Overlay/modals/settings"), nullptr) << "one dialog at a time";
     EXPECT_EQ(engine->Modals().ShownNames(), std::vector<std::string>{"practice"});

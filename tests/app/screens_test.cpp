@@ -721,10 +721,12 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "settings");
                     // Moving the colony: the outcome's line in the panel, the question before an import.
-                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/move/exportBt"));
+                    ASSERT_TRUE(player::ScrollToShow(*engine, "Overlay/modals/settings/window/rows",
+                                                     "Overlay/modals/settings/window/rows/content/move"));
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/rows/content/move/exportBt"));
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "colony exported");
-                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/move/importBt"));
+                    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/rows/content/move/importBt"));
                     Frame();
                     ExpectCleanLayout(*engine, backend, seen, "import question");
                     ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/importColony/window/buttons/cancel"));

@@ -157,7 +157,7 @@ TEST_F(NotificationsTest, TheSwitchesActWithinFiveSeconds) {
     ASSERT_TRUE(Tap("MainScene/nav/menuBt"));
     ASSERT_TRUE(Tap("Overlay/modals/mainMenu/window/settingsBt"));
     Frame();
-    const std::string panel = "Overlay/modals/settings/window/";
+    const std::string panel = "Overlay/modals/settings/window/rows/content/";
     for (const auto& [button, key] : {std::pair{"attack/attackNotif", "notif_attack_title"},
                                       std::pair{"trader/traderNotif", "notif_trader_title"}}) {
         SCOPED_TRACE(button);

@@ -160,8 +160,8 @@ TEST_F(SettingsManagerTest, ThePanelSetsTheSettingsAndClosingSavesThem) {
     Frame();
     ASSERT_NE(view->settingsCanvas, nullptr);
     EXPECT_EQ(engine->Modals().Top(), view->settingsCanvas);
-    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/attack/attackNotif"));
-    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/trader/traderNotif"));
+    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/rows/content/attack/attackNotif"));
+    ASSERT_TRUE(player::Tap(*engine, "Overlay/modals/settings/window/rows/content/trader/traderNotif"));
     EXPECT_FALSE(manager->settingsState.attackNotif);
     EXPECT_FALSE(manager->settingsState.traderNotif);
     Frame();

@@ -62,9 +62,9 @@ void AccessView::OnLookChanged() {
     E().LoadScene(E().ActiveSceneName());
 }
 
-void AccessView::AddSettingsRows(Panel& window) {
+void AccessView::AddSettingsRows(Widget& window, Panel* dialog) {
     const Theme& th = Theme::Current();
-    canvas_ = window.Parent();
+    canvas_ = dialog;
     Widget* palette = UiKit::MakeRow(window, "palette", th.space.m);
     palette->size = {100, th.height.normal};
     palette->layout.align = Align::Stretch;

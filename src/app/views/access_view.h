@@ -23,7 +23,8 @@ public:
     static void AddTo(engine::Scene& scene);
 
     // The settings panel's rows of the look, added to its window.
-    void AddSettingsRows(engine::Panel& window);
+    // Its rows at the end of the settings panel's list; `dialog` is the panel it belongs to.
+    void AddSettingsRows(engine::Widget& window, engine::Panel* dialog);
     engine::Button* colourBlindBt = nullptr;
     std::vector<engine::Button*> scaleBts;  // one per offered scale
 

@@ -20,9 +20,9 @@ void ColonyMoveView::Start() {
         moverChanged_ = mover->changed.Connect([this] { dirty_ = true; });
 }
 
-void ColonyMoveView::AddSettingsRows(Panel& window) {
+void ColonyMoveView::AddSettingsRows(Widget& window, Panel* dialog) {
     const Theme& th = Theme::Current();
-    canvas_ = window.Parent();
+    canvas_ = dialog;
     shownRevision_ = 0;
     Widget* row = UiKit::MakeRow(window, "move", th.space.m);
     row->size = {100, th.height.normal};

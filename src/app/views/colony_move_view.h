@@ -8,7 +8,8 @@
 class ColonyMoveView : public engine::Behaviour {
 public:
     // The settings panel's rows of the move, added to its window.
-    void AddSettingsRows(engine::Panel& window);
+    // Its rows at the end of the settings panel's list; `dialog` is the panel it belongs to.
+    void AddSettingsRows(engine::Widget& window, engine::Panel* dialog);
     engine::Button* exportBt = nullptr;
     engine::Button* importBt = nullptr;
     engine::Text* resultText = nullptr;

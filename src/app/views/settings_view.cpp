@@ -1,5 +1,7 @@
 #include "app/views/settings_view.h"
 
+#include <algorithm>
+
 #include "app/views/access_view.h"
 #include "app/views/colony_move_view.h"
 #include "app/views/view_texts.h"
@@ -29,6 +31,16 @@ void SettingsView::ShowSwitch(Button* bt, bool on) {
     views::SetText(bt->label, Loc(on ? "on" : "off"));
 }
 
+void SettingsView::FitRows(Panel& window, ScrollView& rows, Widget& content) {
+    const Theme& th = Theme::Current();
+    float rowsHeight = content.WorldRect().h;
+    // What the window holds beside the rows: its padding, the title, the close button, the gaps.
+    float around = window.layout.padding.top + window.layout.padding.bottom + th.font.title * 1.5f + th.height.normal +
+                   2 * window.layout.gap;
+    float room = E().CanvasSize().y - E().SafeInsets().top - E().SafeInsets().bottom - 2 * th.space.l;
+    rows.size.y = std::max(th.height.normal, std::min(rowsHeight, room - around));
+}
+
 void SettingsView::Open() {
     const Theme& th = Theme::Current();
     SettingsManager* settings = SettingsManager::Instance();
@@ -40,9 +52,15 @@ void SettingsView::Open() {
             s->SaveSettings();
         }
     });
-    Panel* w = UiKit::DialogWindow(settingsCanvas);
-    w->layout.fitContent = true;  // as tall as its rows, at any UI scale
-    views::Caption(*w, "title", "settings", th.font.title, th.font.title * 1.5f)->bold = true;
+    Panel* window = UiKit::DialogWindow(settingsCanvas);
+    window->layout.fitContent = true;  // as tall as its rows, at any UI scale
+    views::Caption(*window, "title", "settings", th.font.title, th.font.title * 1.5f)->bold = true;
+    // The rows scroll between the title and the close button once they are taller than the screen
+    // allows (a large UI scale on a small phone).
+    Widget* w = nullptr;
+    ScrollView* rows = UiKit::MakeScrollList(*window, "rows", &w, window->layout.gap);
+    rows->pins = kNoEdge;
+    rows->size = {100, 0};
     auto slider = [&](const std::string& name, const std::string& key, float value) {
         views::Caption(*w, name + "Text", key, th.font.body, th.font.body * 1.4f)->align = Text::Align::Left;
         // Inset by the knob's half, so that it stays inside the window at either end.
@@ -96,9 +114,10 @@ void SettingsView::Open() {
         });
     }
     // The look and moving the colony.
-    if (auto* access = engine::Instance<AccessView>()) access->AddSettingsRows(*w);
-    if (auto* move = engine::Instance<ColonyMoveView>()) move->AddSettingsRows(*w);
-    Button* close = views::KeyButton(*w, "close", "close", th.colour.accent);
+    if (auto* access = engine::Instance<AccessView>()) access->AddSettingsRows(*w, settingsCanvas);
+    if (auto* move = engine::Instance<ColonyMoveView>()) move->AddSettingsRows(*w, settingsCanvas);
+    FitRows(*window, *rows, *w);
+    Button* close = views::KeyButton(*window, "close", "close", th.colour.accent);
     close->onClick.AddListener([] {
         if (auto* s = SettingsManager::Instance()) {
             s->OnBgClick();

@@ -18,4 +18,6 @@ public:
 private:
     void Open();
     void ShowSwitch(engine::Button* bt, bool on);
+    // The rows as tall as they are, or as the screen leaves room for.
+    static void FitRows(engine::Panel& window, engine::ScrollView& rows, engine::Widget& content);
 };
