@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/known_layout_issues.h"
+#include "app/looks.h"
 #include "app/player_tap.h"
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
@@ -28,8 +29,16 @@ const char* const kChecked[] = {"Overlay/modals/practice", "MainScene/encycloped
                                 "Overlay/modals/settings", "LevelScene"};
 constexpr const char* kButton = "Overlay/modals/practice/window/buttons/button";
 
-class PracticeScreensTest : public ColonyTest, public ::testing::WithParamInterface<const char*> {
+class PracticeScreensTest : public ColonyTest, public ::testing::WithParamInterface<Look> {
 protected:
+    void SetUp() override {
+        ColonyTest::SetUp();
+        WriteLook(dataDir, GetParam());
+    }
+    void TearDown() override {
+        ColonyTest::TearDown();
+        Theme::Apply(false, 1);  // the theme is the program's: the next test starts from the defaults
+    }
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(InitSdl(false, error)) << error;
@@ -41,14 +50,14 @@ protected:
         float ppu = engine->ScreenSize().x / engine->CanvasSize().x;
         for (Widget* root : {static_cast<Widget*>(&engine->ActiveScene()->Root()), static_cast<Widget*>(&engine->Overlay())})
             for (const LayoutIssue& issue : CheckLayout(*root, player::VisibleCanvas(*engine), backend.Measure(), ppu,
-                                                        layout_known::AlphabetOf(GetParam()))) {
+                                                        layout_known::AlphabetOf(GetParam().lang))) {
                 bool checked = false;
                 for (const char* prefix : kChecked)
                     checked |= issue.path == prefix || issue.path.rfind(std::string(prefix) + "/", 0) == 0;
                 if (checked && !layout_known::IsKnown(issue)) ADD_FAILURE() << issue.ToString();
             }
         if (const char* dir = std::getenv("COLONY_SHOT_DIR")) {
-            std::string name = std::string(dir) + "/practice_" + state + "_" + GetParam() + "_" +
+            std::string name = std::string(dir) + "/practice_" + state + "_" + GetParam().lang + LookSuffix(GetParam()) + "_" +
                                std::to_string(static_cast<int>(engine->ScreenSize().x)) + "x" +
                                std::to_string(static_cast<int>(engine->ScreenSize().y)) + ".png";
             for (char& c : name)
@@ -75,7 +84,7 @@ protected:
 };
 
 TEST_P(PracticeScreensTest, EachPanelAndPageLaysOutCleanlyAtPhoneSizes) {
-    engine->GetDevice().languageOverride = GetParam();  // one language an engine: the texts load once
+    engine->GetDevice().languageOverride = GetParam().lang;  // one language an engine: the texts load once
     RegisterLevelScene(*engine);
     engine->RegisterScene("TestBattleScene", [](Scene&) {});
     for (Vec2 size : {Vec2{540, 960}, Vec2{720, 1560}, Vec2{1080, 2400}}) {
@@ -145,6 +154,6 @@ TEST_P(PracticeScreensTest, EachPanelAndPageLaysOutCleanlyAtPhoneSizes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PracticeScreensTest, ::testing::Values("ru", "en"));
+INSTANTIATE_TEST_SUITE_P(Languages, PracticeScreensTest, EveryLook(), LookName);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/known_layout_issues.h"
+#include "app/looks.h"
 #include "app/player_tap.h"
 #include "battle/units_manager.h"
 #include "core/statistics_logic.h"
@@ -18,8 +19,16 @@ namespace {
 
 using engine::Vec2;
 
-class PromptsViewsTest : public ColonyTest, public ::testing::WithParamInterface<const char*> {
+class PromptsViewsTest : public ColonyTest, public ::testing::WithParamInterface<Look> {
 protected:
+    void SetUp() override {
+        ColonyTest::SetUp();
+        WriteLook(dataDir, GetParam());
+    }
+    void TearDown() override {
+        ColonyTest::TearDown();
+        Theme::Apply(false, 1);  // the theme is the program's: the next test starts from the defaults
+    }
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(engine::InitSdl(false, error)) << error;  // the fonts measure the texts
@@ -33,12 +42,12 @@ protected:
         ASSERT_TRUE(w->VisibleInTree()) << path << " is not shown";
         for (const engine::LayoutIssue& issue :
              engine::CheckLayout(engine->Overlay(), player::VisibleCanvas(*engine), backend.Measure(), size.x / 1080.f,
-                                 layout_known::AlphabetOf(GetParam())))
+                                 layout_known::AlphabetOf(GetParam().lang)))
             if (issue.path.rfind(path, 0) == 0 && !layout_known::IsKnown(issue)) ADD_FAILURE() << issue.ToString();
         if (const char* dir = std::getenv("COLONY_SHOT_DIR")) {
             Frame();
             std::string error;
-            std::string name = state + "_" + GetParam() + "_" + std::to_string(static_cast<int>(size.x)) + "x" +
+            std::string name = state + "_" + GetParam().lang + LookSuffix(GetParam()) + "_" + std::to_string(static_cast<int>(size.x)) + "x" +
                                std::to_string(static_cast<int>(size.y)) + ".png";
             EXPECT_TRUE(backend.SaveScreenshot(std::string(dir) + "/" + name, error)) << error;
         }
@@ -46,9 +55,9 @@ protected:
 };
 
 TEST_P(PromptsViewsTest, StatisticsAndReviewFitEveryPhone) {
-    engine->GetDevice().languageOverride = GetParam();
+    engine->GetDevice().languageOverride = GetParam().lang;
     for (Vec2 size : {Vec2{540, 960}, Vec2{720, 1560}, Vec2{1080, 2400}}) {
-        SCOPED_TRACE(std::string(GetParam()) + " " + std::to_string(static_cast<int>(size.x)) + "x" +
+        SCOPED_TRACE(std::string(GetParam().lang) + " " + std::to_string(static_cast<int>(size.x)) + "x" +
                      std::to_string(static_cast<int>(size.y)));
         engine::HeadlessBackend backend(static_cast<int>(size.x), static_cast<int>(size.y), AssetsPath());
         engine->SetBackend(&backend);
@@ -81,6 +90,6 @@ TEST_P(PromptsViewsTest, StatisticsAndReviewFitEveryPhone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PromptsViewsTest, ::testing::Values("ru", "en"));
+INSTANTIATE_TEST_SUITE_P(Languages, PromptsViewsTest, EveryLook(), LookName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/known_layout_issues.h"
+#include "app/looks.h"
 #include "app/player_tap.h"
 #include "app/screens.h"
 #include "battle/attack_translator.h"
@@ -73,22 +74,11 @@ protected:
     static void TearDownTestSuite() { QuitSdl(); }
 };
 
-// The look a run of the screens is checked in: the language (a fresh engine each, as the texts
-// load once a run), the palette and the UI scale, as the player's settings file holds them.
-struct Look {
-    const char* lang;
-    bool colourBlind = false;
-    float uiScale = 1;
-};
-
 class ScreensInLanguageTest : public ScreensTest, public ::testing::WithParamInterface<Look> {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        SettingsState s;
-        s.colourBlind = GetParam().colourBlind;
-        s.uiScale = GetParam().uiScale;
-        std::ofstream(dataDir / SettingsFile::kFileName) << SettingsFile::Write(s);
+        WriteLook(dataDir, GetParam());
     }
     void TearDown() override {
         ScreensTest::TearDown();
@@ -763,13 +753,6 @@ TEST_P(ScreensInLanguageTest, EveryScreenLaysOutCleanlyAtPhoneSizes) {
         if (!seen.count(prefix) && prefix != "Overlay/saveNotice") ADD_FAILURE() << prefix << " was never on the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreensInLanguageTest,
-                         ::testing::Values(Look{"ru"}, Look{"en"}, Look{"ru", false, 1.25f}, Look{"en", false, 1.25f},
-                                           Look{"ru", false, 0.8f}, Look{"en", false, 0.8f}, Look{"ru", true},
-                                           Look{"en", true, 1.25f}),
-                         [](const ::testing::TestParamInfo<Look>& info) {
-                             return std::string(info.param.lang) + (info.param.colourBlind ? "_colourBlind" : "") +
-                                    "_scale" + std::to_string(static_cast<int>(info.param.uiScale * 100 + 0.5f));
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensInLanguageTest, EveryLook(), LookName);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/views/craft_view.h"
 #include "app/views/view_texts.h"
 
+#include <algorithm>
+
 #include "ads/construct_ad.h"
 #include "app/views/item_card.h"
 #include "core/misc_func.h"
@@ -51,13 +53,14 @@ void AddCosts(Widget& row, const Item& item, std::vector<std::pair<Text*, int>>*
     for (int r = 0; r < 6 && r < static_cast<int>(item.cost.size()); ++r) {
         if (item.cost[static_cast<size_t>(r)] <= 0) continue;
         Widget* pair = UiKit::MakeRow(row, "cost" + std::to_string(r), th.space.xs);
-        pair->size = {150, kCostIcon};
+        pair->size.y = kCostIcon;
         Image* icon = pair->Add<Image>("icon", ItemCard::ResourceSprite(r));
         icon->size = {kCostIcon, kCostIcon};
         Text* t = UiKit::MakeLabel(*pair, "count", std::to_string(item.cost[static_cast<size_t>(r)]), th.font.caption,
                                    kCostIcon);
         t->align = Text::Align::Left;
-        t->grow = 1;
+        t->size.x = views::Scaled(100);  // room for four digits at the caption's size
+        pair->size.x = kCostIcon + th.space.xs + t->size.x;
         bool short_ = Stock(r) < item.cost[static_cast<size_t>(r)];
         t->color = short_ ? th.colour.bad : th.colour.text;
         if (texts) texts->push_back({t, r});
@@ -111,6 +114,12 @@ void CraftView::BuildScreen() {
     Widget* sub = UiKit::MakeRow(*body, "subTabs", th.space.xs);
     sub->size.y = th.height.small;
     sub->layout.align = Align::Stretch;
+    if (th.scale > 1) {
+        // Larger texts: the six kinds in two rows of three, so the longest names still fit.
+        sub->Grid(3, th.space.xs);
+        sub->layout.cellHeight = th.height.small;
+        sub->size.y = th.height.small * 2 + th.space.xs;
+    }
     for (int i = 0; i < 6; ++i) {
         Button* b = UiKit::MakeActionButton(*sub, "sub" + std::to_string(i), "", th.colour.panelDark);
         b->grow = 1;
@@ -310,7 +319,10 @@ void CraftView::RebuildList(CraftLogic& craft) {
         const ItemPtr item = pair.item;
         if (!item) continue;
         Button* card = listContent_->Add<Button>("item" + std::to_string(item->itemCode));
-        card->size.y = kCardIcon + th.space.s * 2;
+        // The name, the figures and the costs grow with the UI scale; the picture does not.
+        const float nameH = views::Scaled(48), figuresH = views::Scaled(40), metaH = std::max(kCostIcon, views::Scaled(kCostIcon));
+        const float infoH = nameH + figuresH + metaH + 2 * 4;
+        card->size.y = std::max(kCardIcon, infoH) + th.space.s * 2;
         card->color = th.colour.panel;
         card->radius = th.radius.normal;
         card->Row(th.space.m, Insets::All(th.space.s));
@@ -318,18 +330,18 @@ void CraftView::RebuildList(CraftLogic& craft) {
         ItemCard::SetIcon(ItemCard::MakeIcon(*card, "icon", kCardIcon), item);
         Widget* col = UiKit::MakeColumn(*card, "info", 4);
         col->grow = 1;
-        col->size.y = kCardIcon;
-        Text* name = UiKit::MakeLabel(*col, "name", ItemCard::Name(*item), th.font.body, 48);
+        col->size.y = std::max(kCardIcon, infoH);
+        Text* name = UiKit::MakeLabel(*col, "name", ItemCard::Name(*item), th.font.body, nameH);
         name->align = Text::Align::Left;
         name->bold = true;
-        Text* fig = UiKit::MakeLabel(*col, "figures", ItemCard::Figures(*item), th.font.caption, 40, th.colour.textDim);
+        Text* fig = UiKit::MakeLabel(*col, "figures", ItemCard::Figures(*item), th.font.caption, figuresH, th.colour.textDim);
         fig->align = Text::Align::Left;
         Widget* meta = UiKit::MakeRow(*col, "meta", th.space.s);
-        meta->size.y = kCostIcon;
+        meta->size.y = metaH;
         Text* time = UiKit::MakeLabel(*meta, "time",
                                       "⏳ " + MiscFunc::TimeToString(static_cast<int>(CraftLogic::Duration(*item))),
-                                      th.font.caption, kCostIcon, th.colour.gold);
-        time->size.x = 220;
+                                      th.font.caption, metaH, th.colour.gold);
+        time->size.x = views::Scaled(220);
         time->align = Text::Align::Left;
         std::vector<std::pair<Text*, int>> costs;
         AddCosts(*meta, *item, &costs);

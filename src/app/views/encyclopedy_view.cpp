@@ -42,9 +42,9 @@ void EncyclopedyView::Build() {
         if (auto* logic = EncyclopedyLogic::Instance()) logic->OnEcCloseClick();
     });
 
-    // A button a page, four to a row.
+    // A button a page, four to a row (three with larger texts).
     Widget* pages = frame.body->Add<Widget>("pages");
-    pages->Grid(kColumns, th.space.xs);
+    pages->Grid(th.scale > 1 ? kColumns - 1 : kColumns, th.space.xs);  // larger texts: three to a row
     pages->layout.cellHeight = th.height.normal;
     pages->layout.fitContent = true;
     pages->layout.align = Align::Stretch;  // each button as wide as its cell

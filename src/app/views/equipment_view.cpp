@@ -88,7 +88,7 @@ void EquipmentView::BuildScreen() {
     // The three survivors.
     Widget* row = UiKit::MakeRow(*body, "chars", th.space.s);
     row->layout.align = Align::Stretch;
-    row->size.y = kPortrait + kSlot * 2 + th.space.xs + 4 * 40 + th.space.s * 7;
+    row->size.y = kPortrait + kSlot * 2 + th.space.xs + 4 * views::Scaled(40) + th.space.s * 7;  // the lines grow with the texts
     for (int c = 0; c < 3; ++c) {
         CharPanel& cp = chars_[static_cast<size_t>(c)];
         cp.panel = row->Add<Panel>("char" + std::to_string(c));
@@ -123,7 +123,7 @@ void EquipmentView::BuildScreen() {
             });
         }
         auto line = [&](const std::string& name, Color colour) {
-            Text* t = UiKit::MakeLabel(*cp.panel, name, "", th.font.caption, 40, colour);
+            Text* t = UiKit::MakeLabel(*cp.panel, name, "", th.font.caption, views::Scaled(40), colour);
             t->align = Text::Align::Left;
             return t;
         };
