@@ -101,23 +101,31 @@ void EndPanelView::ShowLoadCanvas() {
     text->anchor = text->pivot = {0.5f, 0.5f};
 }
 
-void EndPanelView::SyncColony(AutoBattleManager& m) {
-    if (m.loading && !loadCanvas) {
+bool EndPanelView::FollowEnd(bool loading, bool ended, unsigned endRevision) {
+    if (loading) {
         // On the way home: the loading cover over everything.
-        CloseBattleEndCanvas();
-        ShowLoadCanvas();
-        return;
+        if (!loadCanvas) {
+            CloseBattleEndCanvas();
+            ShowLoadCanvas();
+        }
+        return false;
     }
-    if (m.loading) return;
-    if (!m.ended) {
+    if (!ended) {
         if (endBattleCanvas) CloseBattleEndCanvas();
-        endSeen_ = m.endRevision;
-        return;
+        endSeen_ = endRevision;
+        return false;
     }
-    if (endSeen_ != m.endRevision || !endBattleCanvas) {
-        endSeen_ = m.endRevision;
+    if (endSeen_ != endRevision || !endBattleCanvas) {
+        endSeen_ = endRevision;
+        return true;
+    }
+    return false;
+}
+
+void EndPanelView::SyncColony(AutoBattleManager& m) {
+    if (FollowEnd(m.loading, m.ended, m.endRevision))
         SetEndBattleCanvas(m.win, m.expGained, m.restartBtShown, m.threat ? m.threat->reward : nullptr);
-    }
+    if (m.loading || !m.ended) return;
     if (m.rewardDoubled && !doubledSeen_) UpdateReward();
     // The buttons follow the battle, the advert ones the video.
     auto* ad = engine::Instance<IExpAd>();
@@ -226,21 +234,8 @@ void EndPanelView::SetEndBattleCanvas(bool win, int expGained, bool restart, con
 // ---------------------------------------------------------------- the cave
 
 void EndPanelView::SyncCave(CaveBattleManager& m) {
-    if (m.loading && !loadCanvas) {
-        CloseBattleEndCanvas();
-        ShowLoadCanvas();
-        return;
-    }
-    if (m.loading) return;
-    if (!m.ended) {
-        if (endBattleCanvas) CloseBattleEndCanvas();
-        endSeen_ = m.endRevision;
-        return;
-    }
-    if (endSeen_ != m.endRevision || !endBattleCanvas) {
-        endSeen_ = m.endRevision;
-        SetCaveEndCanvas(m);
-    }
+    if (FollowEnd(m.loading, m.ended, m.endRevision)) SetCaveEndCanvas(m);
+    if (m.loading || !m.ended) return;
     if (m.rewardDoubled && !doubledSeen_) UpdateReward();
     auto* ad = engine::Instance<IExpAd>();
     bool videoReady = ad && ad->RewardReady();

@@ -47,6 +47,9 @@ public:
     void CloseBattleEndCanvas();
 
 private:
+    // The panel follows its manager: the loading cover on the way home, closed while no battle has
+    // ended; true when an end not shown yet is to be opened now.
+    bool FollowEnd(bool loading, bool ended, unsigned endRevision);
     // The end panel's window, opened empty; `goHome` runs when the back key closes it.
     engine::Panel* OpenEndWindow(std::function<void()> goHome);
     void ShowEnd(bool win);
