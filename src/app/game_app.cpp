@@ -196,6 +196,7 @@ int RunGame(int argc, char** argv, const DesktopParts& desktop) {
         const double backendReadyAt = MsSinceStart();
         // What was scheduled for while the game was closed is over: the colony schedules anew.
         LocalNotifications::Of(engine).CancelAll();
+        LocalNotifications::Of(engine).Flush();
         // In the window, a reminder that falls due while the game runs shows on the desktop.
         auto* reminders = dynamic_cast<ScheduledNotifications*>(&LocalNotifications::Of(engine));
         if (reminders && !cl.headless && desktop.notifications) reminders->SetPresenter(desktop.notifications(config.assetsPath));

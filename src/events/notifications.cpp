@@ -53,6 +53,7 @@ void Notifications::Pass() {
     service.CancelAll();
     scheduled = Plan();
     for (const Reminder& r : scheduled) service.Schedule(r.notification);
+    service.Flush();
     ++passes;
 }
 

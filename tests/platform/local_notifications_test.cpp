@@ -2,6 +2,7 @@
 // reminders that fall due while the game runs, handed to the desktop's service once each.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +70,7 @@ TEST_F(LocalNotificationsTest, TheScheduleFileHoldsWhatIsPendingWithItsMoment) {
     const int64_t now = engine->Clock().UtcNow().UnixSeconds();
     s.Schedule(Reminder("trader", 321.5));
     s.Schedule(Reminder("daily", 86400));
+    s.Flush();
     nlohmann::json file = File();
     ASSERT_EQ(file["notifications"].size(), 2u);
     EXPECT_EQ(file["notifications"][0]["title"], "trader");
@@ -79,10 +81,21 @@ TEST_F(LocalNotificationsTest, TheScheduleFileHoldsWhatIsPendingWithItsMoment) {
     EXPECT_FLOAT_EQ(file["notifications"][1]["colour"][1].get<float>(), 0.6f);
 
     s.CancelAll();
+    s.Flush();
     EXPECT_TRUE(File()["notifications"].empty());
     s.Schedule(Reminder("return", 259200));
+    s.Flush();
     ASSERT_EQ(File()["notifications"].size(), 1u);
     EXPECT_EQ(File()["notifications"][0]["title"], "return");
+
+    // A round that cancels and schedules the same again writes nothing: the file is not made anew.
+    engine::StorageWriter::OfRun().Finish();
+    std::filesystem::remove(s.FilePath());
+    s.CancelAll();
+    s.Schedule(Reminder("return", 259200));
+    s.Flush();
+    engine::StorageWriter::OfRun().Finish();
+    EXPECT_FALSE(std::filesystem::exists(s.FilePath())) << "an unchanged round was written again";
 }
 
 // A reminder shows once, when its moment has come, and leaves the schedule; the later one waits.

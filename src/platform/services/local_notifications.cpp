@@ -20,15 +20,13 @@ LocalNotifications& LocalNotifications::Of(Engine& engine) {
 ScheduledNotifications::ScheduledNotifications(std::string filePath, std::function<DateTime()> utcNow)
     : filePath_(std::move(filePath)), utcNow_(std::move(utcNow)) {}
 
-void ScheduledNotifications::CancelAll() {
-    pending_.clear();
-    Write();
-}
+void ScheduledNotifications::CancelAll() { pending_.clear(); }
 
 void ScheduledNotifications::Schedule(const LocalNotification& notification) {
     pending_.push_back({utcNow_().AddSeconds(notification.delaySeconds), notification});
-    Write();
 }
+
+void ScheduledNotifications::Flush() { Write(); }
 
 int ScheduledNotifications::ShowDue() {
     const double now = utcNow_().ToUniversalMs();

@@ -28,6 +28,9 @@ public:
     virtual ~LocalNotifications() = default;
     virtual void CancelAll() = 0;
     virtual void Schedule(const LocalNotification& notification) = 0;
+    // A round of cancelling and scheduling is over: what stands now reaches the platform (the
+    // schedule file is written once a round, and only when the round changed it).
+    virtual void Flush() {}
 
     // The service of `engine`'s run: the one set on it, else the schedule file in its data
     // folder (made on first use).
@@ -72,6 +75,7 @@ public:
     ScheduledNotifications(std::string filePath, std::function<DateTime()> utcNow);
     void CancelAll() override;
     void Schedule(const LocalNotification& notification) override;
+    void Flush() override;
     void SetPresenter(std::unique_ptr<NotificationPresenter> presenter) { presenter_ = std::move(presenter); }
     // Shows what is due now; the number of reminders that fell due.
     int ShowDue();
