@@ -23,7 +23,12 @@ ScheduledNotifications::ScheduledNotifications(std::string filePath, std::functi
 void ScheduledNotifications::CancelAll() { pending_.clear(); }
 
 void ScheduledNotifications::Schedule(const LocalNotification& notification) {
-    pending_.push_back({utcNow_().AddSeconds(notification.delaySeconds), notification});
+    // To the whole second: a reminder is no more precise than that, and a round that schedules
+    // the same moments again then leaves the file as it was.
+    DateTime due = utcNow_().AddSeconds(notification.delaySeconds);
+    const int64_t second = DateTime::kTicksPerSecond;
+    due.ticks = (due.ticks + second / 2) / second * second;
+    pending_.push_back({due, notification});
 }
 
 void ScheduledNotifications::Flush() { Write(); }
