@@ -27,7 +27,7 @@ void ScheduledNotifications::Schedule(const LocalNotification& notification) {
     // the same moments again then leaves the file as it was.
     DateTime due = utcNow_().AddSeconds(notification.delaySeconds);
     const int64_t second = DateTime::kTicksPerSecond;
-    due.ticks = (due.ticks + second / 2) / second * second;
+    due.ticks = due.ticks / second * second;
     pending_.push_back({due, notification});
 }
 
