@@ -5,6 +5,7 @@
 
 #include "app/player_tap.h"
 #include "app/screens.h"
+#include "caves/cave_screen.h"
 #include "app/views/cave_menu_view.h"
 #include "battle/char_placer.h"
 #include "battle/units_manager.h"
@@ -40,22 +41,10 @@ class CaveMenuViewTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine->RegisterScene("MainScene", [](engine::Scene&) {});
-        engine->RegisterScene("Departure", [](engine::Scene& s) {
-            Cave cave;
-            cave.waveCount = 2;
-            cave.stack.assign(2, {0});
-            cave.startGold = 0;
-            s.Add<CaveTranslator>()->PrepareAttackTranslatorToBattle(cave, {}, {}, cave.startGold);
-        });
-        RegisterCaveBattleScene(*engine);
+        cave_screen::RegisterTrip(*engine, cave_screen::SmallCave(2));
     }
     void OpenMenu() {
-        engine->LoadScene("Departure");
-        Frame();
-        engine->LoadScene(caves::kCaveScene);
-        for (int i = 0; i < 600 && !(Battle() && Battle()->Ready()); ++i) Frame();
-        ASSERT_TRUE(Battle() && Battle()->Ready());
+        ASSERT_TRUE(cave_screen::Enter(*engine));
         Frame();
         ASSERT_FALSE(Shown(kMenu));
         ASSERT_TRUE(Tap(kMenuBt));

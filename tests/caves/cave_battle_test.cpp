@@ -7,6 +7,7 @@
 #include "ads/exp_ad.h"
 #include "app/player_tap.h"
 #include "app/screens.h"
+#include "caves/cave_screen.h"
 #include "battle/attack_translator.h"
 #include "battle/auto_battle_manager.h"
 #include "battle/battle_setup.h"
@@ -32,30 +33,14 @@ constexpr int kStartCoins = 7;
 class CaveBattleTest : public EngineTest {
 protected:
     static Cave SmallCave(int waves, std::vector<int> wave = {0}) {
-        Cave c;
-        c.waveCount = waves;
-        c.stack.assign(static_cast<size_t>(waves), wave);
-        c.startGold = kStartCoins;
-        return c;
+        return cave_screen::SmallCave(waves, std::move(wave), kStartCoins);
     }
 
     void Open(const Cave& cave) {
-        engine->RegisterScene("MainScene", [](engine::Scene&) {});
-        engine->RegisterScene("Departure", [this, cave](engine::Scene& s) {
-            carrier = s.Add<CaveTranslator>();
-            carrier->PrepareAttackTranslatorToBattle(cave, {}, {}, cave.startGold);
-            carrier->workLvl = 1;
-        });
-        RegisterCaveBattleScene(*engine);
-        engine->LoadScene("Departure");
-        Frame();
-        engine->LoadScene(caves::kCaveScene);
-        manager = nullptr;
-        for (int i = 0; i < 600 && !(manager && manager->Ready()); ++i) {
-            Frame();
-            manager = CaveBattleManager::Instance();
-        }
-        ASSERT_TRUE(manager && manager->Ready()) << (manager ? manager->Dump().dump() : "no manager");
+        cave_screen::RegisterTrip(*engine, cave);
+        ASSERT_TRUE(cave_screen::Enter(*engine));
+        manager = CaveBattleManager::Instance();
+        carrier = CaveTranslator::Instance();
         core = CoreBattleManager::Instance();
         placer = CharPlacer::Instance();
         Frame();  // the views have their first frame

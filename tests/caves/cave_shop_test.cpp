@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screens.h"
+#include "caves/cave_screen.h"
 #include "battle/char_placer.h"
 #include "battle/units_manager.h"
 #include "caves/cave_battle_manager.h"
@@ -23,19 +24,8 @@ class CaveShopTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine->RegisterScene("MainScene", [](engine::Scene&) {});
-        engine->RegisterScene("Departure", [](engine::Scene& s) {
-            Cave cave;
-            cave.waveCount = 2;
-            cave.stack.assign(2, {0});
-            s.Add<CaveTranslator>()->PrepareAttackTranslatorToBattle(cave, {}, {}, 0);
-        });
-        RegisterCaveBattleScene(*engine);
-        engine->LoadScene("Departure");
-        Frame();
-        engine->LoadScene(caves::kCaveScene);
-        for (int i = 0; i < 600 && !(Battle() && Battle()->Ready()); ++i) Frame();
-        ASSERT_TRUE(Battle() && Battle()->Ready());
+        cave_screen::RegisterTrip(*engine, cave_screen::SmallCave(2));
+        ASSERT_TRUE(cave_screen::Enter(*engine));
         ASSERT_NE(Market(), nullptr);
         ASSERT_NE(WeaponItemsManager::Instance(), nullptr);
         for (int c = 0; c < 3; ++c) ASSERT_EQ(Record(c)->ind, 100 + c);
