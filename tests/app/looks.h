@@ -36,6 +36,21 @@ inline void WriteLook(const std::filesystem::path& dataDir, const Look& look) {
     std::ofstream(dataDir / SettingsFile::kFileName) << SettingsFile::Write(s);
 }
 
+// A screen test run in one look of EveryLook(): the look in the settings file before the screens
+// build, and the theme back to the defaults after (it is the program's, not the engine's).
+template <typename Base>
+class InLook : public Base, public ::testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        WriteLook(this->dataDir, GetParam());
+    }
+    void TearDown() override {
+        Base::TearDown();
+        Theme::Apply(false, 1);
+    }
+};
+
 // The look's part of a screenshot's name: empty for the plain look.
 inline std::string LookSuffix(const Look& look) {
     std::string s = look.colourBlind ? "_colourBlind" : "";

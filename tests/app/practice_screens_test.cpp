@@ -29,16 +29,8 @@ const char* const kChecked[] = {"Overlay/modals/practice", "MainScene/encycloped
                                 "Overlay/modals/settings", "LevelScene"};
 constexpr const char* kButton = "Overlay/modals/practice/window/buttons/button";
 
-class PracticeScreensTest : public ColonyTest, public ::testing::WithParamInterface<Look> {
+class PracticeScreensTest : public InLook<ColonyTest> {
 protected:
-    void SetUp() override {
-        ColonyTest::SetUp();
-        WriteLook(dataDir, GetParam());
-    }
-    void TearDown() override {
-        ColonyTest::TearDown();
-        Theme::Apply(false, 1);  // the theme is the program's: the next test starts from the defaults
-    }
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(InitSdl(false, error)) << error;

@@ -19,16 +19,8 @@ namespace {
 
 using engine::Vec2;
 
-class PromptsViewsTest : public ColonyTest, public ::testing::WithParamInterface<Look> {
+class PromptsViewsTest : public InLook<ColonyTest> {
 protected:
-    void SetUp() override {
-        ColonyTest::SetUp();
-        WriteLook(dataDir, GetParam());
-    }
-    void TearDown() override {
-        ColonyTest::TearDown();
-        Theme::Apply(false, 1);  // the theme is the program's: the next test starts from the defaults
-    }
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(engine::InitSdl(false, error)) << error;  // the fonts measure the texts

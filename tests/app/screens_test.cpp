@@ -74,17 +74,7 @@ protected:
     static void TearDownTestSuite() { QuitSdl(); }
 };
 
-class ScreensInLanguageTest : public ScreensTest, public ::testing::WithParamInterface<Look> {
-protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        WriteLook(dataDir, GetParam());
-    }
-    void TearDown() override {
-        ScreensTest::TearDown();
-        Theme::Apply(false, 1);  // the theme is the program's: the next test starts from the defaults
-    }
-};
+class ScreensInLanguageTest : public InLook<ScreensTest> {};
 
 TEST_F(ScreensTest, EveryScreenBuildsRunsAndDrawsAtPhoneSizes) {
     const Vec2 sizes[] = {{540, 960}, {720, 1560}, {1080, 1920}, {1080, 2400}};
