@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/views/buy_dialog.h"
 #include "app/views/item_card.h"
 #include "app/views/view_texts.h"
 #include "caves/cave_battle_manager.h"
@@ -21,7 +22,6 @@ constexpr float kPriceLine = 50;
 constexpr float kUpgradeButton = 170;
 constexpr float kUpgradePrice = 170;
 constexpr float kDialogWidth = 820;
-constexpr float kDialogIcon = 220;
 constexpr const char* kUpgradeNames[CaveMarketView::kUpgrades] = {"tierUp", "countUp", "refresh"};
 
 void Click() {
@@ -34,33 +34,6 @@ int Coins() {
 }
 
 std::string CaveCoins(int n) { return pictures::Glyph(pictures::kCaveCoin) + " " + std::to_string(n); }
-
-// A plain number with at most two decimals: "0.13", "0.1", "2".
-std::string Plain(float v) {
-    std::string s = std::to_string(std::lround(v * 100) / 100.0);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
-// What the buy dialog lists: a weapon's three damages and its interval; an armour's three
-// defences as they are kept (shares of the damage) and its points.
-std::vector<std::string> FigureLines(const Item& item) {
-    using MiscFunc::OneDecimal;
-    std::vector<std::string> lines;
-    if (auto* w = dynamic_cast<const Weapon*>(&item)) {
-        lines.push_back("⚔️ " + Loc("battle_slash") + " " + OneDecimal(w->damage.slash) + " · " + Loc("battle_pierce") +
-                        " " + OneDecimal(w->damage.piersing) + " · " + Loc("battle_smash") + " " +
-                        OneDecimal(w->damage.smash));
-        lines.push_back("⏱ " + Loc("battle_attack_speed") + " " + OneDecimal(w->attackSpeed) + " " +
-                        Loc("battle_seconds"));
-    } else if (auto* a = dynamic_cast<const Armor*>(&item)) {
-        lines.push_back("🛡 " + Loc("battle_slash") + " " + Plain(a->defence.slash) + " · " + Loc("battle_pierce") + " " +
-                        Plain(a->defence.piersing) + " · " + Loc("battle_smash") + " " + Plain(a->defence.smash));
-        lines.push_back(Loc("battle_armor") + " " + std::to_string(a->armorPower));
-    }
-    return lines;
-}
 
 }  // namespace
 
@@ -231,7 +204,6 @@ void CaveMarketView::OpenDialog(CaveMarketLogic& m, int entry) {
     if (entry < 0 || entry >= static_cast<int>(m.itemList.size())) return;
     const HeldItem& item = m.itemList[static_cast<size_t>(entry)];
     if (!item) return;
-    const Theme& th = Theme::Current();
     if (buyDialog) CloseDialog();
     dialogEntry_ = entry;
     buyDialog = UiKit::OpenModal(E().Modals(), "caveBuyDialog", kDialogWidth, 0, [this] {
@@ -239,36 +211,15 @@ void CaveMarketView::OpenDialog(CaveMarketLogic& m, int entry) {
         dialogEntry_ = -1;
         if (auto* logic = CaveMarketLogic::Instance()) logic->CloseBuyDialog();
     });
-    Panel* w = UiKit::DialogWindow(buyDialog);
-    w->layout.fitContent = true;
-    w->layout.align = Align::Stretch;
-    Text* name = UiKit::MakeLabel(*w, "name", ItemCard::Name(*item), th.font.title, th.height.small);
-    name->bold = true;
-    Widget* iconRow = UiKit::MakeRow(*w, "iconRow");
-    iconRow->size.y = kDialogIcon;
-    iconRow->layout.justify = Justify::Center;
-    ItemCard::SetIcon(ItemCard::MakeIcon(*iconRow, "icon", kDialogIcon), item);
-    Widget* figures = UiKit::MakeColumn(*w, "figures", th.space.xs);
-    figures->layout.fitContent = true;
-    int line = 0;
-    for (const std::string& text : FigureLines(*item))
-        UiKit::MakeLabel(*figures, "line" + std::to_string(line++), text, th.font.body, views::Scaled(56), th.colour.textDim);
-    dialogPrice_ = UiKit::MakeLabel(*w, "price", CaveCoins(m.itemsPriceList[static_cast<size_t>(entry)]),
-                                    th.font.title, th.height.small);
-    dialogPrice_->bold = true;
-    dialogRefusal_ = UiKit::MakeLabel(*w, "refusal", "", th.font.caption, views::Scaled(50), th.colour.bad);
-    dialogRefusal_->visible = false;
-    Widget* buttons = UiKit::MakeRow(*w, "buttons", th.space.m);
-    buttons->size.y = th.height.normal;
-    buttons->layout.align = Align::Stretch;
-    Button* close = UiKit::MakeActionButton(*buttons, "close", Loc("close"), th.colour.panelLight);
-    close->grow = 1;
-    close->onClick.AddListener([] {
+    BuyDialog d = BuyDialog::Build(*UiKit::DialogWindow(buyDialog), item, BuyDialog::FigureLines(*item, false),
+                                   CaveCoins(m.itemsPriceList[static_cast<size_t>(entry)]));
+    dialogPrice_ = d.price;
+    dialogRefusal_ = d.refusal;
+    dialogBuyBt_ = d.buy;
+    d.close->onClick.AddListener([] {
         Click();
         if (auto* logic = CaveMarketLogic::Instance()) logic->CloseBuyDialog();
     });
-    dialogBuyBt_ = UiKit::MakeActionButton(*buttons, "buyBt", Loc("market_buy"), th.colour.good);
-    dialogBuyBt_->grow = 1;
     dialogBuyBt_->onClick.AddListener([this] {
         auto* logic = CaveMarketLogic::Instance();
         // The command plays the coin and drops the choice; the dialog follows it next frame.

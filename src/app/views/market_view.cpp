@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/views/colony_view.h"
+#include "app/views/buy_dialog.h"
 #include "app/views/item_card.h"
 #include "app/views/view_texts.h"
 #include "core/colony_model.h"
@@ -26,7 +27,6 @@ constexpr float kPriceWidth = 220;     // "🪙 160" at the end of a material's 
 constexpr float kHeldWidth = 200;      // "held 1234" before it
 constexpr float kItemIcon = 150;
 constexpr float kDialogWidth = 860;
-constexpr float kDialogIcon = 220;
 constexpr float kTimeWidth = 110;      // minutes, and ":ss"
 constexpr const char* kTabKeys[MarketView::kTabs] = {"market_tab_buy", "market_tab_sell", "market_tab_items"};
 
@@ -35,28 +35,6 @@ void Click() {
 }
 
 std::string Coins(int n) { return "🪙 " + std::to_string(n); }
-
-// The figures the buy dialog shows, one line each: a weapon's three damages and its interval, an
-// armour's three defences in per cent and its power, a tool's material and income.
-std::vector<std::string> FigureLines(const Item& item) {
-    using MiscFunc::OneDecimal;
-    std::vector<std::string> lines;
-    if (auto* w = dynamic_cast<const Weapon*>(&item)) {
-        lines.push_back("⚔️ " + Loc("battle_slash") + " " + OneDecimal(w->damage.slash) + " · " + Loc("battle_pierce") +
-                        " " + OneDecimal(w->damage.piersing) + " · " + Loc("battle_smash") + " " +
-                        OneDecimal(w->damage.smash));
-        lines.push_back("⏱ " + Loc("battle_attack_speed") + " " + OneDecimal(w->attackSpeed) + " " +
-                        Loc("battle_seconds"));
-    } else if (auto* a = dynamic_cast<const Armor*>(&item)) {
-        auto pc = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; };
-        lines.push_back("🛡 " + Loc("battle_slash") + " " + pc(a->defence.slash) + " · " + Loc("battle_pierce") + " " +
-                        pc(a->defence.piersing) + " · " + Loc("battle_smash") + " " + pc(a->defence.smash));
-        lines.push_back(Loc("battle_armor") + " " + std::to_string(a->armorPower));
-    } else if (dynamic_cast<const Tool*>(&item)) {
-        lines.push_back(ItemCard::Figures(item));
-    }
-    return lines;
-}
 
 // A row of the screen: a full-width card that answers a tap.
 Button* Card(Widget& parent, const std::string& name, float height) {
@@ -367,7 +345,6 @@ void MarketView::Refresh(MarketController& m) {
 void MarketView::OpenDialog(MarketController& m, int ind) {
     ItemPtr item = m.Entry(ind);
     if (!item) return;
-    const Theme& th = Theme::Current();
     if (buyDialog) E().Modals().Close(buyDialog);
     dialogEntry_ = ind;
     buyDialog = UiKit::OpenModal(E().Modals(), "buyDialog", kDialogWidth, 0, [this] {
@@ -375,36 +352,15 @@ void MarketView::OpenDialog(MarketController& m, int ind) {
         dialogEntry_ = -1;
         if (auto* mc = MarketController::Instance(); mc && mc->buyDialogEntry >= 0) mc->CloseBuyDialog();
     });
-    Panel* w = UiKit::DialogWindow(buyDialog);
-    w->layout.fitContent = true;
-    w->layout.align = Align::Stretch;
-    Text* name = UiKit::MakeLabel(*w, "name", ItemCard::Name(*item), th.font.title, th.height.small);
-    name->bold = true;
-    Widget* iconRow = UiKit::MakeRow(*w, "iconRow");
-    iconRow->size.y = kDialogIcon;
-    iconRow->layout.justify = Justify::Center;
-    ItemCard::SetIcon(ItemCard::MakeIcon(*iconRow, "icon", kDialogIcon), HeldItem(item));
-    Widget* figures = UiKit::MakeColumn(*w, "figures", th.space.xs);
-    figures->layout.fitContent = true;
-    figures->layout.align = Align::Stretch;
-    int line = 0;
-    for (const std::string& text : FigureLines(*item))
-        UiKit::MakeLabel(*figures, "line" + std::to_string(line++), text, th.font.body, 56, th.colour.textDim);
-    dialogPrice_ = UiKit::MakeLabel(*w, "price", Coins(m.ItemsPriceList()[static_cast<size_t>(ind)]), th.font.title,
-                                    th.height.small);
-    dialogPrice_->bold = true;
-    dialogRefusal_ = UiKit::MakeLabel(*w, "refusal", "", th.font.caption, 50, th.colour.bad);
-    Widget* buttons = UiKit::MakeRow(*w, "buttons", th.space.m);
-    buttons->size.y = th.height.normal;
-    buttons->layout.align = Align::Stretch;
-    Button* close = UiKit::MakeActionButton(*buttons, "close", Loc("close"), th.colour.panelLight);
-    close->grow = 1;
-    close->onClick.AddListener([] {
+    BuyDialog d = BuyDialog::Build(*UiKit::DialogWindow(buyDialog), HeldItem(item), BuyDialog::FigureLines(*item, true),
+                                   Coins(m.ItemsPriceList()[static_cast<size_t>(ind)]));
+    dialogPrice_ = d.price;
+    dialogRefusal_ = d.refusal;
+    dialogBuyBt_ = d.buy;
+    d.close->onClick.AddListener([] {
         Click();
         if (auto* mc = MarketController::Instance()) mc->CloseBuyDialog();
     });
-    dialogBuyBt_ = UiKit::MakeActionButton(*buttons, "buyBt", Loc("market_buy"), th.colour.good);
-    dialogBuyBt_->grow = 1;
     dialogBuyBt_->onClick.AddListener([this] {
         auto* mc = MarketController::Instance();
         if (!mc || dialogEntry_ < 0) return;
