@@ -5,7 +5,7 @@
 #
 # Usage: tools/idle_cpu.sh [build dir] [seconds] [screen...]
 #   screens: title colony building works workshop equipment survivors buildmenu levelmap
-#            placement battle endpanel (default: all of them)
+#            placement battle endpanel cave cavemenu (default: all of them)
 #   SDL_RENDER_DRIVER picks the renderer (default: software, then opengl).
 #   REPEAT=n measures each screen n times (default 3) and prints every figure and the lowest:
 #   other work on the machine only ever adds to a figure, so the lowest is the closest.
@@ -14,7 +14,7 @@
 set -euo pipefail
 BUILD=${1:-build}
 SECONDS_MEASURED=${2:-10}
-ALL_SCREENS=(title colony building works workshop equipment survivors buildmenu levelmap placement battle endpanel)
+ALL_SCREENS=(title colony building works workshop equipment survivors buildmenu levelmap placement battle endpanel cave cavemenu)
 if [ $# -gt 2 ]; then SCREENS=("${@:3}"); else SCREENS=("${ALL_SCREENS[@]}"); fi
 COLONY=${COLONY:-$BUILD/colony}
 REPEAT=${REPEAT:-3}
@@ -56,6 +56,13 @@ advance 1' ;;
     placement) printf '%s\n%s\n' "$colony" "$battle" ;;
     battle) printf '%s\n%s\n%s\n' "$colony" "$battle" 'tap TestBattleScene/placer/buttons/random
 advance 2' ;;
+    # The first cave, entered by the script's command (the works' button waits for the mine's level).
+    cave) printf '%s\n%s\n' "$colony" 'cave 1
+advance 3' ;;
+    cavemenu) printf '%s\n%s\n' "$colony" 'cave 1
+advance 3
+tap CaveBattleScene/placer/caveMenu
+advance 1' ;;
     endpanel) printf '%s\n%s\n%s\n' "$colony" "$battle" 'tap TestBattleScene/placer/buttons/random
 advance 40
 advance 40
