@@ -23,27 +23,12 @@
 #include "events/wave_composer.h"
 #include "items/armor_item_manager.h"
 #include "items/weapon_items_manager.h"
+#include "core/counting_state.h"
 #include "persistence/pipeline_fixture.h"
 #include "platform/engine_fixture.h"
 #include "platform/random.h"
 
 namespace {
-
-// The colony's state as the caves see it: loaded, with a count of saves.
-class CountingState : public ColonyState {
-public:
-    bool IsLoaded() const override { return true; }
-    bool IsNewGame() const override { return false; }
-    bool SaveNow() override {
-        ++saves;
-        if (onSave) onSave();
-        return true;
-    }
-    void SaveSettingsNow() override {}
-    void StartNewGame() override {}
-    int saves = 0;
-    std::function<void()> onSave;
-};
 
 class CaveControllerTest : public EngineTest {
 public:
@@ -52,7 +37,7 @@ public:
     void SetUp() override {
         EngineTest::SetUp();
         engine->RegisterScene(kColony, [](engine::Scene& s) {
-            s.Add<CountingState>();
+            s.Add<CountingState>()->newGame = false;
             ColonyManagers::Add(s, ColonyManagers::kColony | ColonyManagers::kProduction | ColonyManagers::kCharacters |
                                        ColonyManagers::kBoosts | ColonyManagers::kThreats);
             s.Add<GUIController>();
@@ -340,7 +325,7 @@ TEST_F(CaveControllerTest, ACarrierThatNeverCameBackIsDroppedWithoutAResult) {
 // lower (bare-handed for caves 1 and 2, where a player starts).
 TEST_F(CaveControllerTest, TheAuthoredCavesClimbATierACave) {
     engine->RegisterScene("Whole", [](engine::Scene& s) {
-        s.Add<CountingState>();
+        s.Add<CountingState>()->newGame = false;
         ColonyManagers::Add(s);
     });
     engine->LoadScene("Whole");

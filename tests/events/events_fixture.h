@@ -7,6 +7,7 @@
 #include "battle/attack_translator.h"
 #include "battle/units_manager.h"
 #include "core/colony_state.h"
+#include "core/counting_state.h"
 #include "core/game_manager.h"
 #include "economy/boost_manager.h"
 #include "economy/buildings_manager.h"
@@ -19,23 +20,6 @@
 #include "quests/reward_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/sound_factory.h"
-
-// The colony's state as the threats see it: always loaded, a new game, and a count of saves.
-class CountingState : public ColonyState {
-public:
-    bool IsLoaded() const override { return true; }
-    bool IsNewGame() const override { return newGame; }
-    bool SaveNow() override {
-        ++saves;
-        if (onSave) onSave();
-        return true;
-    }
-    void SaveSettingsNow() override {}
-    void StartNewGame() override {}
-    int saves = 0;
-    std::function<void()> onSave;  // looks at the colony as it is saved
-    bool newGame = true;  // a new game drops any battle carrier
-};
 
 // The threats' managers with the colony around them, without widgets, on the virtual clock.
 class EventsTest : public EngineTest {
